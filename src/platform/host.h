@@ -1,0 +1,31 @@
+// The one thing that differs between playing and testing: who supplies time, input and a display.
+#pragma once
+
+#include <cstdint>
+
+namespace zz {
+
+class Machine;
+
+// A host drives the emulated PC from inside the program's own polls: the program is one thread of
+// nested busy loops, so the host does its work whenever the program asks the machine something.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called after every clock query; the machine's emulated time has just advanced by one step.
+  virtual void AfterClockQuery(Machine& machine) = 0;
+
+  // Called before the program looks at the keyboard or the mouse: time to deliver input.
+  virtual void BeforeInput(Machine& machine) = 0;
+
+  // Called when the program needs a key and none is buffered: returns once one is (or throws).
+  virtual void WaitForKey(Machine& machine) = 0;
+
+  // Wall-clock nanoseconds since the epoch at which the emulated PC was switched on (local time of day
+  // is derived from it), and whether a mouse driver is installed.
+  virtual int64_t StartTimeOfDayNs() const = 0;
+  virtual bool HasMouseDriver() const = 0;
+};
+
+}  // namespace zz

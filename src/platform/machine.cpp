@@ -1,0 +1,51 @@
+#include "platform/machine.h"
+
+namespace zz {
+
+namespace {
+bool IsMonochrome(DisplayAdapter adapter) {
+  return adapter == DisplayAdapter::Hercules || adapter == DisplayAdapter::Ibm3270 ||
+         adapter == DisplayAdapter::None;
+}
+}  // namespace
+
+Machine::Machine(Host& host, DisplayAdapter adapter)
+    : host_(host), adapter_(adapter), mouse_(host.HasMouseDriver()) {}
+
+TimeOfDay Machine::TimeOfDayNow() const {
+  constexpr int64_t nsPerDay = 86'400'000'000'000;
+  int64_t ns = (host_.StartTimeOfDayNs() + EmulatedNs()) % nsPerDay;
+  int64_t hundredths = ns / 10'000'000;
+  TimeOfDay time;
+  time.Hundredths = static_cast<uint8_t>(hundredths % 100);
+  time.Seconds = static_cast<uint8_t>(hundredths / 100 % 60);
+  time.Minutes = static_cast<uint8_t>(hundredths / 6000 % 60);
+  time.Hours = static_cast<uint8_t>(hundredths / 360000);
+  return time;
+}
+
+TimeOfDay Machine::QueryClock() {
+  ++queries_;
+  host_.AfterClockQuery(*this);
+  return TimeOfDayNow();
+}
+
+bool Machine::KeyWaiting() {
+  host_.BeforeInput(*this);
+  return !keys_.Empty();
+}
+
+Keystroke Machine::ReadKeystroke() {
+  host_.BeforeInput(*this);
+  while (keys_.Empty()) host_.WaitForKey(*this);
+  return *keys_.Pop();
+}
+
+void Machine::Interrupt33(MouseRegisters& registers) {
+  if (registers.Ax == 3) host_.BeforeInput(*this);
+  mouse_.Interrupt(registers);
+}
+
+VideoMemory& Machine::ShownVideo() { return IsMonochrome(adapter_) ? mono_ : colour_; }
+
+}  // namespace zz
