@@ -13,6 +13,9 @@ class Host {
  public:
   virtual ~Host() = default;
 
+  // Called once, when the machine this host drives is built.
+  virtual void Attach(Machine& machine) { (void)machine; }
+
   // Called after every clock query; the machine's emulated time has just advanced by one step.
   virtual void AfterClockQuery(Machine& machine) = 0;
 

@@ -10,7 +10,9 @@ bool IsMonochrome(DisplayAdapter adapter) {
 }  // namespace
 
 Machine::Machine(Host& host, DisplayAdapter adapter)
-    : host_(host), adapter_(adapter), mouse_(host.HasMouseDriver()) {}
+    : host_(host), adapter_(adapter), mouse_(host.HasMouseDriver()) {
+  host_.Attach(*this);
+}
 
 TimeOfDay Machine::TimeOfDayNow() const {
   constexpr int64_t nsPerDay = 86'400'000'000'000;

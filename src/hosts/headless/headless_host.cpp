@@ -62,8 +62,6 @@ std::string HeadlessHost::Dump() const {
   return out;
 }
 
-void HeadlessHost::Attach(Machine& machine) { machine_ = &machine; }
-
 bool HeadlessHost::Ready(const Step& step) {
   if (const auto* delay = std::get_if<DelayStep>(&step)) {
     if (delayStartNs_ < 0) delayStartNs_ = machine_->EmulatedNs();
@@ -89,7 +87,6 @@ void HeadlessHost::Release() {
 }
 
 void HeadlessHost::AfterClockQuery(Machine& machine) {
-  Attach(machine);
   // Delays and text waits also run out while the program only counts clock queries.
   if ((machine.ClockQueries() & 0x3F) == 0) Release();
   if (idleSinceNs_ >= 0 && machine.EmulatedNs() - idleSinceNs_ > options_.IdleLimitMs * 1'000'000)
@@ -97,12 +94,10 @@ void HeadlessHost::AfterClockQuery(Machine& machine) {
 }
 
 void HeadlessHost::BeforeInput(Machine& machine) {
-  Attach(machine);
   Release();
 }
 
 void HeadlessHost::WaitForKey(Machine& machine) {
-  Attach(machine);
   Release();
   if (!machine.Keys().Empty()) return;
   if (steps_.empty()) throw ScriptEnded("the program waits for a key after the script ended:\n" + Dump());

@@ -51,6 +51,7 @@ class HeadlessHost : public Host {
   Machine& GetMachine() const;
   bool ScriptDone() const { return steps_.empty(); }
 
+  void Attach(Machine& machine) override { machine_ = &machine; }
   void AfterClockQuery(Machine& machine) override;
   void BeforeInput(Machine& machine) override;
   void WaitForKey(Machine& machine) override;
@@ -64,7 +65,6 @@ class HeadlessHost : public Host {
   struct TextStep { std::string Utf8; };
   using Step = std::variant<KeyStep, MouseStep, DelayStep, TextStep>;
 
-  void Attach(Machine& machine);
   void Release();  // runs every step that is ready now
   bool Ready(const Step& step);
 
