@@ -1,0 +1,34 @@
+// Program entry for players: the emulated PC in the terminal, the program on it. No arguments are read.
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "hosts/terminal/terminal_host.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "startup/program.h"
+
+int main() {
+  std::optional<zz::TerminalHost> host;
+  try {
+    host.emplace();
+  } catch (const zz::NoTerminal& error) {
+    std::fprintf(stderr, "zickzack: %s\n", error.what());
+    return 1;
+  }
+  // Whatever way the program ends, the terminal is given back before a word is printed.
+  try {
+    zz::Machine machine(*host);
+    int code = zz::RunProgram(machine);
+    host->Restore();
+    return code;
+  } catch (const zz::ProgramExit& exit) {
+    host->Restore();
+    std::fputs(exit.Message.c_str(), stdout);
+    return exit.Code;
+  } catch (const std::exception& error) {
+    host->Restore();
+    std::fprintf(stderr, "zickzack: %s\n", error.what());
+    return 1;
+  }
+}
