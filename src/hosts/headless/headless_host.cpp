@@ -93,7 +93,7 @@ void HeadlessHost::AfterClockQuery(Machine& machine) {
     throw ScriptEnded("the program ran on after the script ended:\n" + Dump());
 }
 
-void HeadlessHost::BeforeInput(Machine& machine) {
+void HeadlessHost::BeforeInput(Machine&) {
   Release();
 }
 
