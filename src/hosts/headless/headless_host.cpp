@@ -68,6 +68,8 @@ bool HeadlessHost::Ready(const Step& step) {
     return machine_->EmulatedNs() - delayStartNs_ >= delay->Ms * 1'000'000;
   }
   if (const auto* text = std::get_if<TextStep>(&step)) return ScreenContains(text->Utf8);
+  // A scripted typist waits while the buffer is full instead of losing keys.
+  if (std::holds_alternative<KeyStep>(step)) return machine_->Keys().Count() < KeyBuffer::Capacity;
   return true;
 }
 
