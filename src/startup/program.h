@@ -28,7 +28,7 @@ class Random {
 };
 
 struct Program {
-  explicit Program(Machine& machine) : machine(machine), console(machine) {}
+  explicit Program(Machine& pc);
 
   Machine& machine;
   Console console;

@@ -1,0 +1,63 @@
+#include "game/level_set.h"
+
+#include <array>
+
+#include "platform/record_file.h"
+#include "startup/program.h"
+
+namespace zz {
+
+void LoadLevels(Program& program) {
+  for (int level = 1; level <= LevelCount; ++level) {
+    RecordFile file(LevelFileName(level), ObstacleRecordSize);
+    file.OpenForReading();
+    std::array<uint8_t, ObstacleRecordSize> bytes{};
+    for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {
+      file.Read(bytes);
+      program.levels.Obstacles[level][slot] = DecodeObstacle(bytes.data());
+    }
+    file.Close();
+  }
+}
+
+void DrawField(Program& program, uint8_t borderColour, uint8_t fieldColour) {
+  Console& console = program.console;
+  program.CurrentFieldColour = fieldColour;
+  console.Window(1, 2, 80, 25);
+  console.TextBackground(borderColour);
+  console.TextColor(7);
+  console.ClearWindow();
+  console.Window(FieldLeft, FieldTop, FieldRight, FieldBottom);
+  console.TextBackground(fieldColour);
+  console.ClearWindow();
+  SetCursorVisible(program, false);
+  console.Window(1, 1, 80, 25);
+}
+
+void DrawObstacles(Program& program, int level, uint8_t blockColour) {
+  if (level <= 1) return;  // the first level is an open field
+  static constexpr std::array<uint8_t, 3> Glyphs = {LowerHalfGlyph, UpperHalfGlyph, FullBlockGlyph};
+  for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {
+    const ObstacleCell& cell = program.levels.Obstacles[level][slot];
+    if (cell.Half >= Glyphs.size()) continue;
+    PutCell(program, cell.X, cell.Y, blockColour, program.CurrentFieldColour, Glyphs[cell.Half]);
+  }
+}
+
+bool ObstacleInCell(const Program& program, int level, int x, int y) {
+  for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {
+    const ObstacleCell& cell = program.levels.Obstacles[level][slot];
+    if (cell.X == x && cell.Y == y) return true;
+  }
+  return false;
+}
+
+bool ObstacleAtPoint(const Program& program, int level, int x, int y, uint8_t half) {
+  for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {
+    const ObstacleCell& cell = program.levels.Obstacles[level][slot];
+    if (cell.X == x && cell.Y == y && (cell.Half == half || cell.Half == WholeCell)) return true;
+  }
+  return false;
+}
+
+}  // namespace zz

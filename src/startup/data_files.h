@@ -1,0 +1,17 @@
+// The start-up check of the data files: all level files must be there, the rest is created if missing.
+#pragma once
+
+#include <string>
+
+namespace zz {
+
+struct Program;
+
+// True when the file opens as an existing file for reading and writing; never stops the program.
+bool FileExists(const std::string& name);
+
+// Creates every missing data file with its defaults. When a level file is missing it shows the
+// message, waits about three seconds and returns false: the program then ends normally.
+bool CheckDataFiles(Program& program);
+
+}  // namespace zz
