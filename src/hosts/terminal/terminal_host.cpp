@@ -90,6 +90,7 @@ void TerminalHost::WaitForKey(Machine& machine) {
 
 void TerminalHost::Pace(Machine& machine, bool input) {
   if (session_.SignalsPending()) HandleSignals(machine);
+  if (!mouseQueue_.empty()) ReleaseMouse(machine);
   int64_t now = WallNs();
   int64_t emulated = machine.EmulatedNs();
   if (emulated - now < -BehindLimitNs) {
@@ -128,6 +129,7 @@ void TerminalHost::PlanNextService(Machine& machine, int64_t nowNs) {
   if (ScreenChanged(machine)) next = std::min(next, nextFrameNs_ - SyncToleranceNs);
   if (blinks_) next = std::min(next, nextBlinkNs_ - SyncToleranceNs);
   if (auto deadline = decoder_.Deadline()) next = std::min(next, *deadline);
+  if (!mouseQueue_.empty()) next = std::min(next, pressedAtNs_ + ShortestPressNs);
   nextServiceNs_ = next;
 }
 
@@ -188,14 +190,30 @@ void TerminalHost::Deliver(Machine& machine, const std::vector<TerminalInput>& i
     if (const auto* key = std::get_if<Keystroke>(&input)) {
       machine.Keys().Push(*key);  // a full buffer drops the key, as the BIOS does
     } else if (const auto* mouse = std::get_if<TerminalMouse>(&input)) {
-      if (!session_.MouseReporting()) continue;
-      int column = mouse->Column - renderer_.FirstColumn() + 1;
-      int row = mouse->Row - renderer_.FirstRow() + 1;
-      machine.Mouse().MoveTo(8 * (column - 1), 8 * (row - 1));
-      machine.Mouse().SetButtons(mouse->Buttons);
+      if (session_.MouseReporting()) mouseQueue_.push_back(*mouse);
     }
   }
   inputs_.clear();
+  ReleaseMouse(machine);
+}
+
+void TerminalHost::ReleaseMouse(Machine& machine) {
+  MouseDriver& driver = machine.Mouse();
+  while (!mouseQueue_.empty()) {
+    const TerminalMouse& next = mouseQueue_.front();
+    // A tap sends its press and release together; the release waits until the program has had
+    // time to see the button down.
+    bool releases = (driver.Buttons() & ~next.Buttons) != 0;
+    if (releases && machine.EmulatedNs() < pressedAtNs_ + ShortestPressNs && mouseQueue_.size() < MouseQueueLimit)
+      return;
+    if (next.Buttons & ~driver.Buttons()) pressedAtNs_ = machine.EmulatedNs();
+    // The cell at column c, row r reads as its top-left pixel, as the text-mode driver reports it.
+    int column = next.Column - renderer_.FirstColumn() + 1;
+    int row = next.Row - renderer_.FirstRow() + 1;
+    driver.MoveTo(8 * (column - 1), 8 * (row - 1));
+    driver.SetButtons(next.Buttons);
+    mouseQueue_.pop_front();
+  }
 }
 
 void TerminalHost::HandleSignals(Machine& machine) {

@@ -1,7 +1,9 @@
 // The host for players: the emulated PC in a real terminal, its clock paced by the wall clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "hosts/terminal/key_decoder.h"
@@ -35,6 +37,9 @@ class TerminalHost : public Host {
   static constexpr int64_t BehindLimitNs = 50'000'000;
   // Pictures are shown at most this often.
   static constexpr int64_t FrameIntervalNs = 1'000'000'000 / 60;
+  // A button is seen down for at least this long, however short the click.
+  static constexpr int64_t ShortestPressNs = 20'000'000;
+  static constexpr size_t MouseQueueLimit = 64;
   // The VGA blinks characters every 16 frames of its 70 Hz picture.
   static constexpr int64_t BlinkHalfPeriodNs = 16 * 1'000'000'000LL * 1000 / 70086;
 
@@ -68,6 +73,7 @@ class TerminalHost : public Host {
   void Wait(Machine& machine, int64_t deadlineNs, bool showChanges);
   void ReadInput(Machine& machine, int64_t nowNs);
   void Deliver(Machine& machine, const std::vector<TerminalInput>& inputs);
+  void ReleaseMouse(Machine& machine);  // hands queued mouse reports to the driver
   void HandleSignals(Machine& machine);
   void Resized(Machine& machine);
   void WaitUntilLargeEnough(Machine& machine);
@@ -86,6 +92,8 @@ class TerminalHost : public Host {
   ScreenRenderer renderer_;
   KeyDecoder decoder_;
   std::vector<TerminalInput> inputs_;  // decoded and not yet delivered
+  std::deque<TerminalMouse> mouseQueue_;  // reports not yet handed to the mouse driver
+  int64_t pressedAtNs_ = 0;               // emulated time the driver last got a button down
   bool takesInput_ = true;             // false while the notice for a small terminal shows
 
   int64_t originNs_ = 0;  // monotonic clock when the emulated PC was switched on
