@@ -17,13 +17,15 @@ int main() {
     return 1;
   }
   // Whatever way the program ends, the terminal is given back before a word is printed.
+  std::optional<zz::Machine> machine;
   try {
-    zz::Machine machine(*host);
-    int code = zz::RunProgram(machine);
-    host->Restore();
+    machine.emplace(*host);
+    int code = zz::RunProgram(*machine);
+    host->Finish(*machine);
     return code;
   } catch (const zz::ProgramExit& exit) {
-    host->Restore();
+    if (machine) host->Finish(*machine);
+    else host->Restore();
     std::fputs(exit.Message.c_str(), stdout);
     return exit.Code;
   } catch (const std::exception& error) {

@@ -39,8 +39,6 @@ int64_t LocalTimeNs() {
   return ns + static_cast<int64_t>(local.tm_gmtoff) * 1'000'000'000;
 }
 
-[[noreturn]] void EndBySignal(int signal) { throw ProgramExit(128 + signal, ""); }
-
 }  // namespace
 
 TerminalHost::TerminalHost() : renderer_(session_.Depth()) {
@@ -251,6 +249,21 @@ void TerminalHost::WaitUntilLargeEnough(Machine& machine) {
   takesInput_ = true;
   // The game stood still meanwhile, as if this one moment had lasted that long.
   machine.SkipAhead(WallNs() - startNs);
+}
+
+void TerminalHost::Finish(Machine& machine) {
+  int64_t lead = machine.EmulatedNs() - WallNs();
+  if (!interrupted_ && lead > 0) {
+    int64_t wait = std::min(lead, RunAheadNs);
+    timespec pause = {0, static_cast<long>(wait)};
+    nanosleep(&pause, nullptr);
+  }
+  Restore();
+}
+
+void TerminalHost::EndBySignal(int signal) {
+  interrupted_ = true;
+  throw ProgramExit(128 + signal, "");
 }
 
 void TerminalHost::LoseTerminal() {

@@ -48,6 +48,9 @@ class TerminalHost : public Host {
 
   // Gives the terminal back; afterwards the program may print. Safe to call more than once.
   void Restore() { session_.Restore(); }
+  // The program has come to its end by itself (or by a runtime error): it may have run ahead of the
+  // wall clock, so its last moment is let come at its time, and then the terminal is given back.
+  void Finish(Machine& machine);
 
   void Attach(Machine& machine) override;
   void AfterClockQuery(Machine& machine) override;
@@ -78,6 +81,7 @@ class TerminalHost : public Host {
   void Resized(Machine& machine);
   void WaitUntilLargeEnough(Machine& machine);
   [[noreturn]] void LoseTerminal();
+  [[noreturn]] void EndBySignal(int signal);
 
   Overlay OverlayOf(Machine& machine) const;
   bool ScreenChanged(Machine& machine) const;
@@ -95,6 +99,7 @@ class TerminalHost : public Host {
   std::deque<TerminalMouse> mouseQueue_;  // reports not yet handed to the mouse driver
   int64_t pressedAtNs_ = 0;               // emulated time the driver last got a button down
   bool takesInput_ = true;             // false while the notice for a small terminal shows
+  bool interrupted_ = false;           // a signal or a lost terminal is ending the program
 
   int64_t originNs_ = 0;  // monotonic clock when the emulated PC was switched on
   int64_t startTimeOfDayNs_ = 0;
