@@ -9,7 +9,7 @@ namespace zz {
 namespace {
 
 constexpr int HalfRows = 2 * FieldRows;
-constexpr int PointsAhead = 6;  // a worm must see this far before it can first react
+constexpr int PointsAhead = 6;  // room for the player to react once the level has started
 constexpr std::string_view GridAlphabet = "._^#";  // free, lower, upper, whole (= HalfCell + 1)
 
 // ---- Parsing ----
