@@ -184,5 +184,37 @@ TEST_F(PlayedGameTest, AGameFromThePasswordStartsAtLevelTenWithoutBonusOrPasswor
   EXPECT_EQ(program.scores.HighScores[1].Level, 17);
 }
 
+// The status line's score as a number.
+int32_t ShownScore(const std::string& statusLine) { return std::stoi(statusLine.substr(statusLine.find("Punkte :") + 8)); }
+
+TEST_F(PlayedGameTest, TheShippedLevelsArePlayedInOrderAndEveryLostLifeReplaysItsLevel) {
+  CopyLevelFiles();
+  LoadLevels(program);
+  StartOnePlayerGame("Autopilot", 0);
+  host.Engage(program, session);
+  OnePlayerLevelLoop(program, session);
+  // The autopilot may lose a life on the tighter layouts; the game must then go on as it should.
+  const auto& messages = host.Messages();
+  int level = 1;
+  for (size_t i = 0; i + 1 < messages.size(); ++i) {
+    SCOPED_TRACE(messages[i].Text);
+    ASSERT_EQ(messages[i].Text, "Level " + std::to_string(level) + " ---- LEERTASTE drücken");
+    const auto& outcome = messages[++i];
+    if (outcome.Text.find("verloren") != std::string::npos) {
+      ASSERT_LT(i + 1, messages.size());
+      EXPECT_EQ(ShownScore(messages[i + 1].StatusLine), ScoreAfterLostLife(ShownScore(outcome.StatusLine)));
+      continue;
+    }
+    ASSERT_EQ(outcome.Text, LevelDoneMessage(level));
+    if (level == 9) {
+      EXPECT_EQ(messages[++i].Text, "Ihr Passwort für den nächsten Level lautet : " + std::to_string(LevelPasswords[1]));
+    }
+    ++level;
+  }
+  EXPECT_EQ(level, 18) << "the game ended on level " << level;
+  EXPECT_EQ(messages.back().Text, LevelDoneMessage(17));
+  EXPECT_EQ(program.scores.HighScores[1].Level, 17);
+}
+
 }  // namespace
 }  // namespace zz::test

@@ -147,8 +147,7 @@ TEST_F(SettingsScreenTest, OnlyEnterLeavesTheStartPrompt) {
 }
 
 TEST_F(SettingsScreenTest, AnEnterTypedAheadStartsTheGameAtOnce) {
-  TypeLines({"1", "Hans"});
-  host.Type("50").Key(13, Scan::Enter).Key(13, Scan::Enter);
+  TypeLines({"1", "Hans", "50", ""});
   GameSettingsScreen(program, session);
   EXPECT_TRUE(host.ScriptDone());
 }

@@ -88,11 +88,8 @@ uint8_t AutopilotHost::PlanDirection() {
       for (int h = 0; h < HalfRows; ++h)
         obstacleMap_[IndexOf({x, h})] = ObstacleAtPoint(*program_, session.Level, x, RowOf(h), HalfOf(h));
   }
-  std::vector<bool> blocked = obstacleMap_;
-  for (int slot = 1; slot <= worm.SegmentCount; ++slot) {
-    const WormSegment& point = worm.Segments[slot];
-    blocked[IndexOf(ToGrid(point.X, point.Y, point.Half))] = true;
-  }
+  const std::vector<bool> bodyOrObstacle = BodyAndObstacles();
+  std::vector<bool> blocked = bodyOrObstacle;
   const int digit = session.CurrentDigit;
   std::vector<int> cameFrom(Columns * HalfRows, -1);   // index of the previous point
   std::vector<int> stepTaken(Columns * HalfRows, -1);  // direction that led here
@@ -116,14 +113,58 @@ uint8_t AutopilotHost::PlanDirection() {
     ++room[firstStep[IndexOf(p)]];
     if (digit <= 9 && p.X == session.DigitX[digit] && RowOf(p.HalfRow) == session.DigitY[digit]) {
       RememberPath(p, cameFrom, stepTaken);
-      return pathSteps_.front();
+      if (RoomAtEndOfPath() > 2 * worm.TargetLength) return pathSteps_.front();
+      plannedDigit_ = -1;  // a pocket too small for the worm: wait for a better way in
+      break;
     }
     for (uint8_t direction = 0; direction < 4; ++direction) visit(p, IndexOf(p), direction, firstStep[IndexOf(p)]);
+  }
+  // Count the room behind every first step, not only what the search reached before it stopped.
+  room = {};
+  for (uint8_t direction = 0; direction < 4; ++direction) {
+    if (direction == (worm.Direction ^ 1)) continue;
+    const GridPoint next = Neighbour(head, direction);
+    if (Inside(next) && !bodyOrObstacle[IndexOf(next)]) room[direction] = FloodCount(bodyOrObstacle, next);
   }
   uint8_t roomiest = worm.Direction;
   for (uint8_t direction = 0; direction < 4; ++direction)
     if (room[direction] > room[roomiest]) roomiest = direction;
   return roomiest;
+}
+
+std::vector<bool> AutopilotHost::BodyAndObstacles() const {
+  const WormState& worm = session_->Worms[1];
+  std::vector<bool> blocked = obstacleMap_;
+  for (int slot = 1; slot <= worm.SegmentCount; ++slot) {
+    const WormSegment& point = worm.Segments[slot];
+    blocked[IndexOf(ToGrid(point.X, point.Y, point.Half))] = true;
+  }
+  return blocked;
+}
+
+int AutopilotHost::FloodCount(std::vector<bool> blocked, GridPoint from) {
+  int count = 0;
+  std::deque<GridPoint> queue{from};
+  blocked[IndexOf(from)] = true;
+  while (!queue.empty()) {
+    const GridPoint p = queue.front();
+    queue.pop_front();
+    ++count;
+    for (uint8_t direction = 0; direction < 4; ++direction) {
+      const GridPoint next = Neighbour(p, direction);
+      if (!Inside(next) || blocked[IndexOf(next)]) continue;
+      blocked[IndexOf(next)] = true;
+      queue.push_back(next);
+    }
+  }
+  return count;
+}
+
+// The free points left around the digit once the worm has followed the planned path there.
+int AutopilotHost::RoomAtEndOfPath() const {
+  std::vector<bool> blocked = BodyAndObstacles();
+  for (size_t i = 0; i + 1 < path_.size(); ++i) blocked[IndexOf(path_[i])] = true;
+  return FloodCount(blocked, path_.back());
 }
 
 void AutopilotHost::RememberPath(GridPoint target, const std::vector<int>& cameFrom, const std::vector<int>& stepTaken) {

@@ -40,6 +40,9 @@ class AutopilotHost : public HeadlessHost {
  private:
   std::optional<std::string> ShownMessage() const;
   uint8_t PlanDirection();
+  std::vector<bool> BodyAndObstacles() const;
+  static int FloodCount(std::vector<bool> blocked, GridPoint from);
+  int RoomAtEndOfPath() const;
   void RememberPath(GridPoint target, const std::vector<int>& cameFrom, const std::vector<int>& stepTaken);
 
   const Program* program_ = nullptr;

@@ -1,6 +1,5 @@
 #include "support/game_fixture.h"
 
-#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace zz::test {
@@ -37,15 +36,7 @@ void GameTest::DrawLevel(int level) {
   DrawObstacles(program, level, TestColours.Blocks);
 }
 
-void GameTest::TypeLine(std::string_view utf8) {
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    const size_t start = pos;
-    DecodeUtf8(utf8, pos);
-    host.Type(utf8.substr(start, pos - start)).WaitMs(1);
-  }
-  host.Key(13, Scan::Enter).WaitMs(1);
-}
+void GameTest::TypeLine(std::string_view utf8) { host.Type(utf8).Key(13, Scan::Enter); }
 
 WormState& GameTest::SetWorm(const std::vector<WormSegment>& points, uint8_t direction) {
   WormState& worm = session.Worms[1];

@@ -42,7 +42,7 @@ class GameTest : public ::testing::Test {
   // Worm 1 made of these points, tail first, head on the last; it may grow by one more point.
   WormState& SetWorm(const std::vector<WormSegment>& points, uint8_t direction);
 
-  // Keys one at a time, as a person types them, so that the keyboard buffer of 15 never overflows.
+  // The text and then Enter, which the script cannot type as a character.
   void TypeLine(std::string_view utf8);
 
   uint8_t CellAttr(int column, int row) const { return host.AttrAt(column, row); }
