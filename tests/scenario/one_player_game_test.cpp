@@ -211,7 +211,7 @@ TEST_F(PlayedGameTest, TheShippedLevelsArePlayedInOrderAndEveryLostLifeReplaysIt
     }
     ++level;
   }
-  EXPECT_EQ(level, 18) << "the game ended on level " << level;
+  EXPECT_EQ(level, 18) << "the autopilot lost its last life on level " << level;
   EXPECT_EQ(messages.back().Text, LevelDoneMessage(17));
   EXPECT_EQ(program.scores.HighScores[1].Level, 17);
 }

@@ -70,65 +70,87 @@ void AutopilotHost::BeforeInput(Machine& machine) {
   if (direction != session_->Worms[1].Direction) machine.Keys().Push({0, ArrowScan[direction]});
 }
 
-// Follows a shortest free path to the digit, found breadth-first over the field points and kept
-// until the digit moves (the worm only ever grows along it). When the digit cannot be reached, the
-// first step that leaves the most room.
+// Follows a shortest free path to the digit, kept until the digit moves (the worm only ever grows
+// along it). Where there is none, or it ends in a pocket too small for the worm, the step with the
+// most room behind it.
 uint8_t AutopilotHost::PlanDirection() {
+  if (auto step = PlannedStep()) return *step;
+  MapObstacles();
+  if (auto step = StepTowardsDigit()) return *step;
+  return RoomiestStep();
+}
+
+std::optional<uint8_t> AutopilotHost::PlannedStep() const {
+  const WormState& worm = session_->Worms[1];
+  if (plannedLevel_ != session_->Level || plannedDigit_ != session_->CurrentDigit) return std::nullopt;
+  const GridPoint head = ToGrid(worm.HeadX, worm.HeadY, worm.Half);
+  for (size_t i = 0; i + 1 < path_.size(); ++i)
+    if (path_[i].X == head.X && path_[i].HalfRow == head.HalfRow) return pathSteps_[i];
+  return std::nullopt;
+}
+
+void AutopilotHost::MapObstacles() {
+  if (mappedLevel_ == session_->Level) return;
+  mappedLevel_ = session_->Level;
+  obstacleMap_.assign(Columns * HalfRows, false);
+  for (int x = FieldLeft; x <= FieldRight; ++x)
+    for (int h = 0; h < HalfRows; ++h)
+      obstacleMap_[IndexOf({x, h})] = ObstacleAtPoint(*program_, mappedLevel_, x, RowOf(h), HalfOf(h));
+}
+
+// Breadth first from the head over the free field points; never a reversal as the first step.
+std::optional<uint8_t> AutopilotHost::StepTowardsDigit() {
   const GameSession& session = *session_;
   const WormState& worm = session.Worms[1];
-  const GridPoint head = ToGrid(worm.HeadX, worm.HeadY, worm.Half);
-  if (plannedLevel_ == session.Level && plannedDigit_ == session.CurrentDigit) {
-    for (size_t i = 0; i + 1 < path_.size(); ++i)
-      if (path_[i].X == head.X && path_[i].HalfRow == head.HalfRow) return pathSteps_[i];
-  }
-  if (mappedLevel_ != session.Level) {
-    mappedLevel_ = session.Level;
-    obstacleMap_.assign(Columns * HalfRows, false);
-    for (int x = FieldLeft; x <= FieldRight; ++x)
-      for (int h = 0; h < HalfRows; ++h)
-        obstacleMap_[IndexOf({x, h})] = ObstacleAtPoint(*program_, session.Level, x, RowOf(h), HalfOf(h));
-  }
-  const std::vector<bool> bodyOrObstacle = BodyAndObstacles();
-  std::vector<bool> blocked = bodyOrObstacle;
   const int digit = session.CurrentDigit;
-  std::vector<int> cameFrom(Columns * HalfRows, -1);   // index of the previous point
+  std::vector<bool> blocked = BodyAndObstacles();
+  std::vector<int> cameFrom(Columns * HalfRows, -1);   // index of the previous point, -1 for the head
   std::vector<int> stepTaken(Columns * HalfRows, -1);  // direction that led here
-  std::vector<int> firstStep(Columns * HalfRows, -1);
-  std::array<int, 4> room{};
   std::deque<GridPoint> queue;
-  const auto visit = [&](GridPoint from, int fromIndex, uint8_t direction, int first) {
-    GridPoint next = Neighbour(from, direction);
+  const auto visit = [&](GridPoint from, int fromIndex, uint8_t direction) {
+    const GridPoint next = Neighbour(from, direction);
     if (!Inside(next) || blocked[IndexOf(next)]) return;
     blocked[IndexOf(next)] = true;
     cameFrom[IndexOf(next)] = fromIndex;
     stepTaken[IndexOf(next)] = direction;
-    firstStep[IndexOf(next)] = first < 0 ? direction : first;
     queue.push_back(next);
   };
+  const GridPoint head = ToGrid(worm.HeadX, worm.HeadY, worm.Half);
   for (uint8_t direction = 0; direction < 4; ++direction)
-    if (direction != (worm.Direction ^ 1)) visit(head, -1, direction, -1);
+    if (direction != (worm.Direction ^ 1)) visit(head, -1, direction);
   while (!queue.empty()) {
-    GridPoint p = queue.front();
+    const GridPoint p = queue.front();
     queue.pop_front();
-    ++room[firstStep[IndexOf(p)]];
-    if (digit <= 9 && p.X == session.DigitX[digit] && RowOf(p.HalfRow) == session.DigitY[digit]) {
+    if (p.X == session.DigitX[digit] && RowOf(p.HalfRow) == session.DigitY[digit]) {
       RememberPath(p, cameFrom, stepTaken);
       if (RoomAtEndOfPath() > 2 * worm.TargetLength) return pathSteps_.front();
-      plannedDigit_ = -1;  // a pocket too small for the worm: wait for a better way in
-      break;
+      plannedDigit_ = -1;  // wait for a better way in
+      return std::nullopt;
     }
-    for (uint8_t direction = 0; direction < 4; ++direction) visit(p, IndexOf(p), direction, firstStep[IndexOf(p)]);
+    for (uint8_t direction = 0; direction < 4; ++direction) visit(p, IndexOf(p), direction);
   }
-  // Count the room behind every first step, not only what the search reached before it stopped.
-  room = {};
-  for (uint8_t direction = 0; direction < 4; ++direction) {
-    if (direction == (worm.Direction ^ 1)) continue;
+  return std::nullopt;
+}
+
+uint8_t AutopilotHost::RoomiestStep() const {
+  const WormState& worm = session_->Worms[1];
+  const std::vector<bool> blocked = BodyAndObstacles();
+  const GridPoint head = ToGrid(worm.HeadX, worm.HeadY, worm.Half);
+  const auto roomAfter = [&](uint8_t direction) {
     const GridPoint next = Neighbour(head, direction);
-    if (Inside(next) && !bodyOrObstacle[IndexOf(next)]) room[direction] = FloodCount(bodyOrObstacle, next);
-  }
+    if (direction == (worm.Direction ^ 1) || !Inside(next) || blocked[IndexOf(next)]) return 0;
+    return FloodCount(blocked, next);
+  };
+  // Straight on unless a turn leaves more room.
   uint8_t roomiest = worm.Direction;
-  for (uint8_t direction = 0; direction < 4; ++direction)
-    if (room[direction] > room[roomiest]) roomiest = direction;
+  int mostRoom = roomAfter(roomiest);
+  for (uint8_t direction = 0; direction < 4; ++direction) {
+    const int room = roomAfter(direction);
+    if (room > mostRoom) {
+      mostRoom = room;
+      roomiest = direction;
+    }
+  }
   return roomiest;
 }
 

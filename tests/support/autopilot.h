@@ -40,6 +40,10 @@ class AutopilotHost : public HeadlessHost {
  private:
   std::optional<std::string> ShownMessage() const;
   uint8_t PlanDirection();
+  std::optional<uint8_t> PlannedStep() const;
+  void MapObstacles();
+  std::optional<uint8_t> StepTowardsDigit();
+  uint8_t RoomiestStep() const;
   std::vector<bool> BodyAndObstacles() const;
   static int FloodCount(std::vector<bool> blocked, GridPoint from);
   int RoomAtEndOfPath() const;
