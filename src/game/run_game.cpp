@@ -36,8 +36,6 @@ void DrawStatusLine(Program& program, const GameSession& session) {
   console.WriteNumber(player.Score, 5);
 }
 
-void Crash(WormState& worm) { worm.Crashed = true; }
-
 }  // namespace
 
 void RunGame(Program& program) {
@@ -102,7 +100,7 @@ GameFlow OnePlayerTick(Program& program, GameSession& session) {
       return GameFlow::Abandoned;
   }
   if (MoveHead(worm)) {
-    Crash(worm);
+    worm.Crashed = true;
     return GameFlow::GoOn;
   }
   DrawHead(program, session, OnlyWorm, colour);
@@ -110,7 +108,7 @@ GameFlow OnePlayerTick(Program& program, GameSession& session) {
   // The tail still counts: running onto the point it is about to leave is a crash.
   if (HoldsPoint(worm, worm.HeadX, worm.HeadY, worm.Half) ||
       ObstacleAtPoint(program, session.Level, worm.HeadX, worm.HeadY, worm.Half)) {
-    Crash(worm);
+    worm.Crashed = true;
     return GameFlow::GoOn;
   }
   TestDigit(program, session, OnlyWorm, colour, program.scores.Player1Entry.Score, ScoreColumn);
