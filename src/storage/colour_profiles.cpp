@@ -20,8 +20,6 @@ constexpr std::array<ColourProfile, ProfileCount> DefaultProfiles = {{
     {9, 11, 4, 3, 1, 0},    // PROFIL 2: light blue, light cyan, red, cyan, blue, black
 }};
 
-std::string ProfileFileName(uint8_t profile) { return "user" + std::to_string(profile) + ".dat"; }
-
 std::array<uint8_t, ProfileRecordSize> EncodeProfile(const ColourProfile& colours) {
   return {colours.Worm1, colours.Worm2, colours.Digits, colours.Blocks, colours.Border, colours.Field};
 }
@@ -71,6 +69,8 @@ void AccessProfile(Program& program, FileOperation operation, uint8_t profile) {
 }
 
 }  // namespace
+
+std::string ProfileFileName(uint8_t profile) { return "user" + std::to_string(profile) + ".dat"; }
 
 void LoadSettings(Program& program) { AccessSettings(program, FileOperation::Load); }
 void SaveSettings(Program& program) { AccessSettings(program, FileOperation::Save); }
