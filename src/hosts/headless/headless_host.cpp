@@ -36,6 +36,11 @@ HeadlessHost& HeadlessHost::WaitForText(std::string_view utf8) {
   return *this;
 }
 
+HeadlessHost& HeadlessHost::Run(std::function<void()> check) {
+  steps_.push_back(RunStep{std::move(check)});
+  return *this;
+}
+
 Machine& HeadlessHost::GetMachine() const {
   if (!machine_) throw std::logic_error("the headless host has not run a machine yet");
   return *machine_;
@@ -83,6 +88,8 @@ void HeadlessHost::Release() {
     } else if (const auto* mouse = std::get_if<MouseStep>(&step)) {
       machine_->Mouse().SetButtons(mouse->Buttons);
       machine_->Mouse().MoveTo(mouse->X, mouse->Y);
+    } else if (const auto* run = std::get_if<RunStep>(&step)) {
+      run->Check();
     }
   }
   if (steps_.empty() && idleSinceNs_ < 0) idleSinceNs_ = machine_->EmulatedNs();

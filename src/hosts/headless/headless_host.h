@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ class HeadlessHost : public Host {
   HeadlessHost& Mouse(uint16_t buttons, int x, int y);
   HeadlessHost& WaitMs(int64_t ms);           // later steps wait this long in virtual time
   HeadlessHost& WaitForText(std::string_view utf8);  // later steps wait until this shows on screen
+  HeadlessHost& Run(std::function<void()> check);    // calls `check` when the step is reached
 
   // Screen queries on the shown video memory (UTF-8 text; cells counted from 1).
   std::string TextAt(int column, int row, int length) const;
@@ -63,7 +65,8 @@ class HeadlessHost : public Host {
   struct MouseStep { uint16_t Buttons; int X; int Y; };
   struct DelayStep { int64_t Ms; };
   struct TextStep { std::string Utf8; };
-  using Step = std::variant<KeyStep, MouseStep, DelayStep, TextStep>;
+  struct RunStep { std::function<void()> Check; };
+  using Step = std::variant<KeyStep, MouseStep, DelayStep, TextStep, RunStep>;
 
   void Release();  // runs every step that is ready now
   bool Ready(const Step& step);
