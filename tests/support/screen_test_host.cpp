@@ -23,7 +23,7 @@ std::string RowText(const HeadlessHost& host, int row, int left, int right) {
   return host.TextAt(left, row, right - left + 1);
 }
 
-std::string ExpectedRow(std::initializer_list<std::pair<int, std::string_view>> texts) {
+std::string ExpectedRow(const std::vector<std::pair<int, std::string_view>>& texts) {
   std::string cp437(80, ' ');
   for (const auto& [column, utf8] : texts) {
     std::string text = Cp437FromUtf8(utf8);

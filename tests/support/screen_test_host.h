@@ -3,6 +3,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,6 @@ std::string RowText(const HeadlessHost& host, int row, int left = 1, int right =
 
 // An 80-column row of blanks with the given texts (UTF-8) placed at their columns, later ones over
 // earlier ones: the expected picture of a screen row.
-std::string ExpectedRow(std::initializer_list<std::pair<int, std::string_view>> texts);
+std::string ExpectedRow(const std::vector<std::pair<int, std::string_view>>& texts);
 
 }  // namespace zz::test
