@@ -53,7 +53,8 @@ class HighScoreScreenTest : public ScreenTest {
     rows[25] = {Line(1, 80, "└", "┘")};
     int titleLeft = team ? 17 : 16, titleRight = team ? 64 : 65;
     rows[3].push_back(Line(titleLeft, titleRight, "┌", "┐"));
-    rows[4].insert(rows[4].end(), {{titleLeft, "│"}, {team ? 20 : 19, team ? TeamTitle : PlayerTitle}, {titleRight, "│"}});
+    rows[4].insert(rows[4].end(),
+                   {{titleLeft, "│"}, {team ? 20 : 19, team ? TeamTitle : PlayerTitle}, {titleRight, "│"}});
     rows[5].push_back(Line(titleLeft, titleRight, "└", "┘"));
     rows[7].push_back(Line(left, right, "┌", "┐"));
     rows[8].insert(rows[8].end(),

@@ -294,11 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyboardCase{"EnterThenAPassword", [] { return EnterKey + Typed(Password(2)) + EnterKey; }, true},
         KeyboardCase{"TheGamePassword", [] { return EnterKey + Typed(Password(1)) + EnterKey; }, true},
         KeyboardCase{"AFailedEntryThenEsc", [] { return EnterKey + Typed("abc") + EnterKey + Esc; }, true},
-        KeyboardCase{"EscInsideAnEntryClearsItOnly", [] { return EnterKey + Typed("99") + Esc + Typed(Password(3)) + EnterKey; },
-                     true},
+        KeyboardCase{"EscInsideAnEntryClearsItOnly",
+                     [] { return EnterKey + Typed("99") + Esc + Typed(Password(3)) + EnterKey; }, true},
         KeyboardCase{"KeysBeforeEnterArePassedOver",
                      [] { return Typed("12") + EnterKey + Typed(Password(2)) + EnterKey; }, true},
-        KeyboardCase{"OtherKeysDoNotLeave", [] { return Typed("x ") + std::vector<Keystroke>{{0, Scan::Down}}; }, false},
+        KeyboardCase{"OtherKeysDoNotLeave", [] { return Typed("x ") + std::vector<Keystroke>{{0, Scan::Down}}; },
+                     false},
         KeyboardCase{"AFailedEntryKeepsWaiting", [] { return EnterKey + Typed("42") + EnterKey; }, false}),
     [](const auto& param) { return std::string(param.param.Name); });
 

@@ -15,8 +15,11 @@ void ScreenTestHost::BeforeInput(Machine& machine) {
   Progress now = Now(machine);
   idlePolls_ = now == last_ ? idlePolls_ + 1 : 0;
   last_ = now;
+  pollsAfterScript_ = now.ScriptDone ? pollsAfterScript_ + 1 : 0;
   if (idlePolls_ > IdlePollLimit)
     throw ScriptEnded("the program keeps polling and nothing happens any more:\n" + Dump());
+  if (pollsAfterScript_ > AfterScriptPollLimit)
+    throw ScriptEnded("the program is still busy long after the script ended:\n" + Dump());
 }
 
 std::string RowText(const HeadlessHost& host, int row, int left, int right) {

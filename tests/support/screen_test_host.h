@@ -17,10 +17,12 @@ namespace zz::test {
 
 // Such a loop never lets virtual time pass, so a screen that fails to leave would spin for ever:
 // this host ends the run (ScriptEnded) once the program has polled input for a long while with
-// nothing changing: no step of the script released, no key taken, no cell of the screen written.
+// nothing changing (no step of the script released, no key taken, no cell of the screen written),
+// or for very long after the script ended whatever it does (a screen that keeps redrawing itself).
 class ScreenTestHost : public HeadlessHost {
  public:
   static constexpr int IdlePollLimit = 10'000;
+  static constexpr int AfterScriptPollLimit = 200'000;
 
   using HeadlessHost::HeadlessHost;
 
@@ -40,6 +42,7 @@ class ScreenTestHost : public HeadlessHost {
 
   Progress last_;
   int idlePolls_ = 0;
+  int pollsAfterScript_ = 0;
 };
 
 // A fresh program on a screen test host in a fresh directory, with or without a mouse driver.
