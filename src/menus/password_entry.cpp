@@ -1,7 +1,6 @@
 #include "menus/password_entry.h"
 
 #include <optional>
-#include <string>
 
 #include "game/level_passwords.h"
 #include "game/run_game.h"
@@ -15,7 +14,7 @@ namespace {
 constexpr uint8_t EnterKey = 13;
 constexpr uint8_t EscapeKey = 27;
 
-// Only the first ten typed characters count: enough for any 32-bit number with a leading blank.
+// Only the first ten typed characters count: room for a nine-digit password and one blank or sign.
 constexpr size_t EntryLength = 10;
 constexpr int FieldLeft = 37;
 constexpr int FieldRight = 47;
