@@ -79,6 +79,15 @@ Request PollRequest(Program& program) {
   return {key == EnterKey, key == EscapeKey};
 }
 
+// Without a driver the keys that stand in for the buttons are named under them.
+void WriteKeyHints(Program& program) {
+  if (program.machine.Mouse().Installed()) return;
+  Console& console = program.console;
+  console.TextColor(7);
+  WriteAt(console, 24, 24, "<ENTER>");
+  WriteAt(console, 50, 24, "<ESC>");
+}
+
 void StartGameAt(Program& program, int32_t passwordIndex) {
   if (passwordIndex < 1 || passwordIndex > 9) return;
   // Passwords 2 to 9 are accepted, but only level 10 lies within the game's levels.
@@ -122,6 +131,7 @@ void PasswordEntryScreen(Program& program) {
   PasswordEntryState state;
   PasswordPrompt(program, state, PromptLook::Normal);
   PasswordButtons(program, ButtonLook::Ready);
+  WriteKeyHints(program);
   MouseShow(program);
   Request request;
   do {

@@ -56,6 +56,7 @@ TEST_F(PasswordTest, TheWaitingLook) {
       {21, {{1, "│"}, {20, "┌──────────────┐"}, {44, "┌───────────────┐"}, {80, "│"}}},
       {22, {{1, "│"}, {20, "│"}, {24, "EINGEBEN"}, {35, "│"}, {44, "│"}, {48, "HAUPTMENÜ"}, {60, "│"}, {80, "│"}}},
       {23, {{1, "│"}, {20, "└──────────────┘"}, {44, "└───────────────┘"}, {80, "│"}}},
+      {24, {{1, "│"}, {80, "│"}}},
       {25, {{1, "└──────────────────────────────────────────────────────────────────────────────┘"}}},
   };
   for (const auto& [row, texts] : rows) {
@@ -302,6 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         KeyboardCase{"AFailedEntryKeepsWaiting", [] { return EnterKey + Typed("42") + EnterKey; }, false}),
     [](const auto& param) { return std::string(param.param.Name); });
+
+TEST_F(NoMousePasswordTest, TheKeysAreNamedUnderTheButtonsTheyStandFor) {
+  Escape();
+  PasswordEntryScreen(program);
+  EXPECT_EQ(RowText(host, 24), ExpectedRow({{1, "│"}, {24, "<ENTER>"}, {50, "<ESC>"}, {80, "│"}}));
+  EXPECT_EQ(host.AttrAt(24, 24), 0x07);
+  EXPECT_EQ(host.AttrAt(54, 24), 0x07);
+}
 
 TEST_F(NoMousePasswordTest, TheEntryLooksAsWithAMouse) {
   Enter();
