@@ -9,7 +9,7 @@ namespace zz {
 namespace {
 
 constexpr int HalfRows = 2 * FieldRows;
-constexpr int PointsAhead = 6;  // a worm must see this far before it can first react
+constexpr int PointsAhead = 6;  // room for the player to react once the level has started
 constexpr std::string_view GridAlphabet = "._^#";  // free, lower, upper, whole (= HalfCell + 1)
 
 // ---- Parsing ----
@@ -210,8 +210,8 @@ void CheckStart(const WormStart& start, const LevelLayout& layout, const BlockMa
     p = Step(p, start.Direction);
     if (blocks.Free(p)) continue;
     const std::string shortfall = worm + " starting in " + cell + " " + DirectionName(start.Direction) +
-                                  " has only " + std::to_string(free) + " free field points ahead, needs " +
-                                  std::to_string(PointsAhead);
+                                  " has only " + std::to_string(free) + " of the " + std::to_string(PointsAhead) +
+                                  " free field points it needs ahead";
     if (!InField(p)) {
       problems.push_back({0, shortfall + "; the border follows"});
     } else {
@@ -222,19 +222,17 @@ void CheckStart(const WormStart& start, const LevelLayout& layout, const BlockMa
   }
 }
 
-void CheckReachable(const std::array<WormStart, 2>& starts, const LevelLayout& layout,
-                    const BlockMap& blocks, std::vector<LayoutProblem>& problems) {
+// The one-player game has only worm 1, so everything must be reachable from its start; worm 2's start
+// is then reachable too.
+void CheckReachable(const WormStart& start, const LevelLayout& layout, const BlockMap& blocks,
+                    std::vector<LayoutProblem>& problems) {
+  if (!CellInField(start.X, start.Y)) return;  // reported with the start
+  const Point origin = PointOf(start.X, start.Y, LowerHalf);
+  if (!blocks.Free(origin)) return;  // likewise
   std::vector<bool> reached(FieldColumns * HalfRows, false);
+  reached[PointIndex(origin)] = true;
   std::queue<Point> pending;
-  for (const WormStart& start : starts) {
-    if (!CellInField(start.X, start.Y)) continue;
-    Point p = PointOf(start.X, start.Y, LowerHalf);
-    if (blocks.Free(p) && !reached[PointIndex(p)]) {
-      reached[PointIndex(p)] = true;
-      pending.push(p);
-    }
-  }
-  if (pending.empty()) return;  // both starts are blocked, which is reported already
+  pending.push(origin);
   while (!pending.empty()) {
     Point p = pending.front();
     pending.pop();
@@ -256,9 +254,11 @@ void CheckReachable(const std::array<WormStart, 2>& starts, const LevelLayout& l
     }
   }
   if (!first) return;
-  problems.push_back({layout.GridLines[static_cast<size_t>(first->HalfRow / 2)],
-                      std::to_string(unreached) + " free field points cannot be reached from the starts, " +
-                          "the first in " + Describe(*first)});
+  const std::string reason =
+      unreached == 1 ? "the free field point in " + Describe(*first) + " cannot be reached from worm 1's start"
+                     : std::to_string(unreached) + " free field points cannot be reached from worm 1's start, " +
+                           "the first in " + Describe(*first);
+  problems.push_back({layout.GridLines[static_cast<size_t>(first->HalfRow / 2)], reason});
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ std::vector<LayoutProblem> CheckLayout(const LevelRules& rules, const LevelLayou
   const std::array<WormStart, 2> starts = {{{1, rules.Start.X1, rules.Start.Y1, rules.Start.Dir1},
                                             {2, rules.Start.X2, rules.Start.Y2, rules.Start.Dir2}}};
   for (const WormStart& start : starts) CheckStart(start, layout, blocks, problems);
-  CheckReachable(starts, layout, blocks, problems);
+  CheckReachable(starts[0], layout, blocks, problems);
   return problems;
 }
 

@@ -52,7 +52,10 @@ LevelRules RulesForLevel(int level);
 // Fills `layout` from the text; any problem leaves it incomplete.
 std::vector<LayoutProblem> ParseLayout(std::string_view text, LevelLayout& layout);
 
-// Every rule the layout breaks.
+// Every rule the layout breaks. A playable layout has exactly `Count` records, all inside the field (or,
+// on the open field, all outside it, where they are never drawn), at most one record per cell (a cell
+// shows only one), both start cells free with six free field points straight ahead of each start, and
+// every free field point reachable from worm 1's start.
 std::vector<LayoutProblem> CheckLayout(const LevelRules& rules, const LevelLayout& layout);
 
 // The level file's bytes: the records in slot order, five bytes each.
