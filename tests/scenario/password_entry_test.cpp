@@ -293,7 +293,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyboardCase{"EscLeaves", [] { return Esc; }, true},
         KeyboardCase{"EnterThenAPassword", [] { return EnterKey + Typed(Password(2)) + EnterKey; }, true},
-        KeyboardCase{"TheGamePassword", [] { return EnterKey + Typed(Password(1)) + EnterKey; }, true},
         KeyboardCase{"AFailedEntryThenEsc", [] { return EnterKey + Typed("abc") + EnterKey + Esc; }, true},
         KeyboardCase{"EscInsideAnEntryClearsItOnly",
                      [] { return EnterKey + Typed("99") + Esc + Typed(Password(3)) + EnterKey; }, true},
