@@ -1,8 +1,121 @@
 #include "game/run_game.h"
 
+#include <cmath>
+#include <string>
+
+#include "game/dialogs.h"
+#include "game/digits.h"
+#include "game/level_set.h"
+#include "game/settings_screen.h"
+#include "game/two_player_game.h"
+#include "game/worm.h"
+#include "startup/program.h"
+
 namespace zz {
 
-// Not built yet: returns to the caller at once.
-void RunGame(Program& program) { (void)program; }
+namespace {
+
+constexpr int OnlyWorm = 1;
+
+void DrawStatusLine(Program& program, const GameSession& session) {
+  Console& console = program.console;
+  const HighScoreEntry& player = program.scores.Player1Entry;
+  const std::string name = player.Name.Text();
+  console.TextColor(15);
+  console.GotoXY(3, 1);
+  console.Write("Level : ");
+  console.WriteNumber(session.Level, 3);
+  console.GotoXY(29 - static_cast<int>(std::lround(static_cast<double>(name.size()) / 2.0)), 1);
+  console.Write("Name : ");
+  console.Write(name);
+  console.GotoXY(69, 1);
+  console.Write("Leben : ");
+  console.WriteNumber(session.Worms[OnlyWorm].Lives);
+  console.GotoXY(49, 1);
+  console.Write("Punkte : ");
+  console.WriteNumber(player.Score, 5);
+}
+
+}  // namespace
+
+void RunGame(Program& program) {
+  GameSession session;
+  GameSettingsScreen(program, session);
+  if (session.PlayerCount == 1)
+    OnePlayerLevelLoop(program, session);
+  else
+    TwoPlayerLevelLoop(program, session);
+}
+
+void OnePlayerLevelLoop(Program& program, GameSession& session) {
+  const WormState& worm = session.Worms[OnlyWorm];
+  while (session.Level < LevelCount && worm.Lives > 0) {
+    EnterOnePlayerLevel(program, session);
+    do {
+      if (OnePlayerTick(program, session) == GameFlow::Abandoned) return;
+    } while (!worm.Crashed && !session.LevelDone);
+    if (worm.Crashed)
+      LoseLife(program, session);
+    else
+      FinishLevel(program, session);
+    if (worm.Lives == 0 || session.Level == LevelCount) FinishGame(program);
+  }
+}
+
+void EnterOnePlayerLevel(Program& program, GameSession& session) {
+  Console& console = program.console;
+  const ColourProfile& colours = program.colours.ActiveColours;
+  WormState& worm = session.Worms[OnlyWorm];
+  ResetScreen(program, 0, 7);
+  ClearWorms(session);
+  ++session.Level;
+  CheckBonusLife(program, session);
+  program.scores.Player1Entry.Level = static_cast<uint16_t>(session.Level);
+  DrawStatusLine(program, session);
+  DrawField(program, colours.Border, colours.Field);
+  DrawObstacles(program, session.Level, colours.Blocks);
+  PlaceDigits(program, session);
+  session.CurrentDigit = 1;
+  ShowDigit(program, session);
+  const LevelStartPoints& start = LevelStart[session.Level];
+  PlaceWormAtStart(worm, start.X1, start.Y1, start.Dir1);
+  session.LevelDone = false;
+  session.LastKey = GameKey::One;
+  console.TextColor(colours.Worm1);
+  console.GotoXY(worm.HeadX, worm.HeadY);
+  console.WriteChar(LowerHalfGlyph);
+  LevelStartMessage(program, session);
+  session.LastKey = GameKey::One;
+  console.TextColor(colours.Worm1);
+}
+
+GameFlow OnePlayerTick(Program& program, GameSession& session) {
+  WormState& worm = session.Worms[OnlyWorm];
+  const uint8_t colour = program.colours.ActiveColours.Worm1;
+  // Only a key read in this tick acts: LastKey still holds Esc after a resumed pause.
+  if (ReadGameKey(program, session)) {
+    if (session.LastKey != GameKey::Escape)
+      SteerWithArrows(worm, session.LastKey);
+    else if (PauseDialog(program, session) == GameFlow::Abandoned)
+      return GameFlow::Abandoned;
+  }
+  if (MoveHead(worm)) {
+    worm.Crashed = true;
+    return GameFlow::GoOn;
+  }
+  DrawHead(program, session, OnlyWorm, colour);
+  program.console.TextBackground(program.CurrentFieldColour);
+  // The tail still counts: running onto the point it is about to leave is a crash.
+  if (HoldsPoint(worm, worm.HeadX, worm.HeadY, worm.Half) ||
+      ObstacleAtPoint(program, session.Level, worm.HeadX, worm.HeadY, worm.Half)) {
+    worm.Crashed = true;
+    return GameFlow::GoOn;
+  }
+  TestDigit(program, session, OnlyWorm, colour, program.scores.Player1Entry.Score, ScoreColumn);
+  if (session.LevelDone) return GameFlow::GoOn;
+  StoreHead(program, session, OnlyWorm, colour);
+  TickWait(program, session);
+  return GameFlow::GoOn;
+}
 
 }  // namespace zz

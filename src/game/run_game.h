@@ -1,10 +1,25 @@
-// A whole game, from the settings screen to the high-score update.
+// A whole game, from the settings screen to the high-score update, and the one-player level loop.
 #pragma once
+
+#include "game/game_session.h"
 
 namespace zz {
 
 struct Program;
 
+// The settings screen, then the levels for one or two players; returns when the game is over or
+// abandoned, leaving the caller to redraw its screen.
 void RunGame(Program& program);
+
+// Plays the levels after session.Level until the lives are gone, level 17 is done or the player
+// abandons the game.
+void OnePlayerLevelLoop(Program& program, GameSession& session);
+
+// Sets up the next level (or the same one again after a lost life): status line, field, digits,
+// worm 1 on its start point, and the level-start message.
+void EnterOnePlayerLevel(Program& program, GameSession& session);
+
+// One step of worm 1: a key, the move, the collision tests, the digit, the tail and the wait.
+GameFlow OnePlayerTick(Program& program, GameSession& session);
 
 }  // namespace zz

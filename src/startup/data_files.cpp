@@ -16,7 +16,7 @@ void CreateMissingDataFiles(Program& program) {
   if (!FileExists("records.dat")) CreateHighScores(program);
   if (!FileExists("records2.dat")) CreateTeamScores(program);
   for (uint8_t profile = 0; profile < ProfileCount; ++profile)
-    if (!FileExists("user" + std::to_string(profile) + ".dat")) CreateDefaultProfile(program, profile);
+    if (!FileExists(ProfileFileName(profile))) CreateDefaultProfile(program, profile);
   if (!FileExists("data.ini")) CreateDefaultSettings(program);
 }
 

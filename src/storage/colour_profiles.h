@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zz {
 
@@ -24,6 +25,9 @@ struct ColourState {
   ColourProfile ProfileBuffer;   // every profile file is read into and written from this
   ColourProfile ActiveColours;   // what all drawing uses
 };
+
+// "user0.dat" and so on.
+std::string ProfileFileName(uint8_t profile);
 
 void LoadSettings(Program& program);
 void SaveSettings(Program& program);

@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "game/level_set.h"
 
 namespace zz::test {
 
@@ -38,9 +39,8 @@ void WriteBytes(const fs::path& file, const std::vector<unsigned char>& bytes) {
 }
 
 void CopyLevelFiles() {
-  for (int n = 1; n <= 17; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Level.%03d", n);
+  for (int level = 1; level <= LevelCount; ++level) {
+    std::string name = LevelFileName(level);
     fs::copy_file(fs::path(ZZ_LEVEL_DIR) / name, name, fs::copy_options::overwrite_existing);
   }
 }

@@ -1,0 +1,51 @@
+// What interrupts play: the centred message box, the waits for the space bar, the pause dialog, a lost
+// life, a finished level and the end of the game. Every dialog puts the field back as it found it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/game_session.h"
+
+namespace zz {
+
+struct Program;
+
+// A one-line box, yellow on cyan, centred on row 13. It neither waits nor saves the screen.
+void MessageBox(Program& program, std::string_view text);
+
+// Reads codes into LastKey until it holds the space bar. A waiting key is read first even when LastKey
+// already holds a space; with none waiting such a space ends the wait at once.
+void WaitForSpace(Program& program, GameSession& session);
+
+// A dialog saves the whole screen into a buffer of its own and puts it back when it closes.
+void OpenDialog(Program& program);
+void CloseDialog(Program& program);
+
+// One box in its own dialog, closed with the space bar.
+void MessageDialog(Program& program, GameSession& session, std::string_view text);
+
+// "Level n ---- LEERTASTE drücken".
+void LevelStartMessage(Program& program, GameSession& session);
+
+// Esc during play: A abandons the game (leaving the box on the screen), W resumes it unchanged.
+GameFlow PauseDialog(Program& program, GameSession& session);
+
+// A lost life costs 8 % of the score, rounded to the nearest point.
+int32_t ScoreAfterLostLife(int32_t score);
+
+// The box texts of a lost life and of a finished level (CP437).
+std::string LifeLostMessage(std::string_view name, int livesLeft);
+std::string LevelDoneMessage(int level);
+
+// One player: after a crash the level is played again with a life and 8 % of the score less.
+void LoseLife(Program& program, GameSession& session);
+
+// One player: the level-end box, and before level 10 the password.
+void FinishLevel(Program& program, GameSession& session);
+
+// One player: the result goes to the high-score table.
+void FinishGame(Program& program);
+
+}  // namespace zz

@@ -1,0 +1,144 @@
+#include "game/worm.h"
+
+#include <algorithm>
+
+#include "game/level_set.h"
+#include "startup/program.h"
+
+namespace zz {
+
+namespace {
+
+bool CellInSlots(const WormState& worm, int firstSlot, int column, int row) {
+  for (int slot = firstSlot; slot <= worm.SegmentCount; ++slot)
+    if (worm.Segments[slot].X == column && worm.Segments[slot].Y == row) return true;
+  return false;
+}
+
+// The half block that shows only `half` of a cell.
+uint8_t HalfGlyph(uint8_t half) { return half == LowerHalf ? LowerHalfGlyph : UpperHalfGlyph; }
+
+uint8_t OtherHalf(uint8_t half) { return half == LowerHalf ? UpperHalf : LowerHalf; }
+
+// Direction codes come in pairs: right and left, up and down.
+uint8_t Reverse(uint8_t direction) { return static_cast<uint8_t>(direction ^ 1); }
+
+}  // namespace
+
+void ClearWorms(GameSession& session) {
+  for (WormState& worm : session.Worms) worm.Segments.fill(WormSegment{});
+}
+
+void PlaceWormAtStart(WormState& worm, int column, int row, uint8_t direction) {
+  worm.HeadX = static_cast<int16_t>(column);
+  worm.HeadY = static_cast<int16_t>(row);
+  worm.Direction = direction;
+  worm.Half = LowerHalf;
+  worm.TargetLength = 3;
+  worm.SegmentCount = 1;
+  worm.Crashed = false;
+  worm.Segments[1] = {static_cast<uint8_t>(column), static_cast<uint8_t>(row), LowerHalf};
+}
+
+bool HoldsPoint(const WormState& worm, int column, int row, uint8_t half) {
+  for (int slot = 1; slot <= worm.SegmentCount; ++slot) {
+    const WormSegment& point = worm.Segments[slot];
+    if (point.X == column && point.Y == row && point.Half == half) return true;
+  }
+  return false;
+}
+
+bool HoldsCell(const WormState& worm, int column, int row) { return CellInSlots(worm, 1, column, row); }
+
+bool ReadGameKey(Program& program, GameSession& session) {
+  Console& console = program.console;
+  if (!console.KeyPressed()) return false;
+  session.LastKey = console.ReadKey();
+  if (session.LastKey == 0) session.LastKey = console.ReadKey();
+  return true;
+}
+
+void Turn(WormState& worm, uint8_t direction) {
+  if (worm.Direction != Reverse(direction)) worm.Direction = direction;
+}
+
+void SteerWithArrows(WormState& worm, uint8_t key) {
+  switch (key) {
+    case 77: Turn(worm, Right); break;
+    case 75: Turn(worm, Left); break;
+    case 72: Turn(worm, Up); break;
+    case 80: Turn(worm, Down); break;
+    default: break;
+  }
+}
+
+bool MoveHead(WormState& worm) {
+  switch (worm.Direction) {
+    case Right: ++worm.HeadX; break;
+    case Left: --worm.HeadX; break;
+    case Up: --worm.HeadY; break;
+    default: ++worm.HeadY; break;
+  }
+  return worm.HeadX > FieldRight || worm.HeadX < FieldLeft || (worm.HeadY < FieldTop && worm.Half == UpperHalf) ||
+         (worm.HeadY > FieldBottom && worm.Half == LowerHalf);
+}
+
+void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t colour) {
+  WormState& worm = session.Worms[wormIndex];
+  Console& console = program.console;
+  console.GotoXY(worm.HeadX, worm.HeadY);
+  const bool ownCell = HoldsCell(worm, worm.HeadX, worm.HeadY);
+  const bool obstacle = ObstacleInCell(program, session.Level, worm.HeadX, worm.HeadY);
+  console.TextColor(colour);
+  console.TextBackground(obstacle ? program.colours.ActiveColours.Blocks : program.CurrentFieldColour);
+  uint8_t glyph = FullBlockGlyph;
+  if (worm.Direction == Right || worm.Direction == Left) {
+    if (!ownCell) glyph = HalfGlyph(worm.Half);
+  } else {
+    // Up from a lower half or down from an upper half stays in the cell, whose other half is the
+    // worm's own previous point.
+    const bool sameCell = (worm.Direction == Up) == (worm.Half == LowerHalf);
+    worm.Half = OtherHalf(worm.Half);
+    if (sameCell) {
+      worm.HeadY = static_cast<int16_t>(worm.HeadY + (worm.Direction == Up ? 1 : -1));
+      console.GotoXY(worm.HeadX, worm.HeadY);
+    } else if (!ownCell) {
+      glyph = HalfGlyph(worm.Half);
+    }
+  }
+  console.WriteChar(glyph);
+}
+
+void StoreHead(Program& program, GameSession& session, int wormIndex, uint8_t colour) {
+  WormState& worm = session.Worms[wormIndex];
+  ++worm.SegmentCount;
+  worm.Segments[worm.SegmentCount] = {static_cast<uint8_t>(worm.HeadX), static_cast<uint8_t>(worm.HeadY), worm.Half};
+  if (worm.SegmentCount == worm.TargetLength) EraseTail(program, session, wormIndex, colour);
+}
+
+void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t colour) {
+  WormState& worm = session.Worms[wormIndex];
+  Console& console = program.console;
+  const WormSegment tail = worm.Segments[1];
+  console.GotoXY(tail.X, tail.Y);
+  console.TextColor(program.CurrentFieldColour);
+  console.TextBackground(program.CurrentFieldColour);
+  const bool obstacle = ObstacleInCell(program, session.Level, tail.X, tail.Y);
+  const bool ownSegment = CellInSlots(worm, 2, tail.X, tail.Y);
+  // What remains of the cell is its other half.
+  const uint8_t remaining = HalfGlyph(OtherHalf(tail.Half));
+  if (ownSegment) {
+    console.TextColor(colour);
+    console.WriteChar(remaining);
+  } else if (obstacle) {
+    console.TextColor(program.colours.ActiveColours.Blocks);
+    console.WriteChar(remaining);
+  } else {
+    console.WriteChar(FullBlockGlyph);
+  }
+  console.TextColor(colour);
+  std::copy(worm.Segments.begin() + 2, worm.Segments.begin() + worm.TargetLength + 1, worm.Segments.begin() + 1);
+  --worm.SegmentCount;
+}
+
+}  // namespace zz

@@ -1,0 +1,45 @@
+// One worm on the field: steering, moving by one field point, drawing its head and clearing its tail.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game_session.h"
+
+namespace zz {
+
+struct Program;
+
+// Zeroes every slot of both worms.
+void ClearWorms(GameSession& session);
+
+// A worm at the start of a level: one point long on the lower half of its start cell, target 3.
+void PlaceWormAtStart(WormState& worm, int column, int row, uint8_t direction);
+
+// Whether a filled slot holds exactly this point, or any point of this cell.
+bool HoldsPoint(const WormState& worm, int column, int row, uint8_t half);
+bool HoldsCell(const WormState& worm, int column, int row);
+
+// At most one key per tick: a waiting key goes to LastKey, an extended key as its scan code.
+// True when a key was read.
+bool ReadGameKey(Program& program, GameSession& session);
+
+// Takes the new direction unless it would reverse the worm.
+void Turn(WormState& worm, uint8_t direction);
+
+// Worm 1 answers to 77, 75, 72 and 80: the arrows' scan codes, so the letters M, K, H and P too.
+void SteerWithArrows(WormState& worm, uint8_t key);
+
+// Moves the head one step by its direction; true when it has left the field. Vertical moves leave the
+// row provisional until DrawHead settles row and half.
+bool MoveHead(WormState& worm);
+
+// Draws the moved head of worm 1 or 2 in its colour and settles its row and half.
+void DrawHead(Program& program, GameSession& session, int worm, uint8_t colour);
+
+// Appends the head to the worm's points; at full length the tail goes.
+void StoreHead(Program& program, GameSession& session, int worm, uint8_t colour);
+
+// Removes the tail point from the screen, showing whatever still holds the cell's other half.
+void EraseTail(Program& program, GameSession& session, int worm, uint8_t colour);
+
+}  // namespace zz

@@ -1,0 +1,85 @@
+#include "storage/colour_profiles.h"
+
+#include <array>
+#include <string>
+
+#include "platform/record_file.h"
+#include "startup/program.h"
+#include "storage/file_operation.h"
+
+namespace zz {
+
+namespace {
+
+constexpr size_t SettingsRecordSize = 1;
+constexpr size_t ProfileRecordSize = 6;
+
+constexpr std::array<ColourProfile, ProfileCount> DefaultProfiles = {{
+    {14, 11, 15, 9, 4, 5},  // STANDARD: yellow, light cyan, white, light blue, red, magenta
+    {4, 3, 14, 9, 2, 0},    // PROFIL 1: red, cyan, yellow, light blue, green, black
+    {9, 11, 4, 3, 1, 0},    // PROFIL 2: light blue, light cyan, red, cyan, blue, black
+}};
+
+std::array<uint8_t, ProfileRecordSize> EncodeProfile(const ColourProfile& colours) {
+  return {colours.Worm1, colours.Worm2, colours.Digits, colours.Blocks, colours.Border, colours.Field};
+}
+
+// Colour numbers are taken as they stand; the options menu checks a profile before it saves one.
+ColourProfile DecodeProfile(const std::array<uint8_t, ProfileRecordSize>& bytes) {
+  return {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]};
+}
+
+void AccessSettings(Program& program, FileOperation operation) {
+  ColourState& colours = program.colours;
+  RecordFile file("data.ini", SettingsRecordSize);
+  std::array<uint8_t, SettingsRecordSize> record{};
+  if (operation == FileOperation::Load) {
+    file.OpenForReading();
+    file.Read(record);  // only the first byte counts, however long the file is
+    colours.ActiveProfile = record[0];
+  } else {
+    file.Create();
+    if (operation == FileOperation::Create) colours.ActiveProfile = 0;
+    record[0] = colours.ActiveProfile;
+    file.Write(record);
+  }
+  file.Close();
+}
+
+// A profile number outside 0..2 (only a damaged data.ini gives one) touches no file and no colours.
+void AccessProfile(Program& program, FileOperation operation, uint8_t profile) {
+  if (profile >= ProfileCount) return;
+  ColourState& colours = program.colours;
+  RecordFile file(ProfileFileName(profile), ProfileRecordSize);
+  if (operation == FileOperation::Load) {
+    file.OpenForReading();
+    std::array<uint8_t, ProfileRecordSize> record{};
+    file.Read(record);
+    colours.ProfileBuffer = DecodeProfile(record);
+    colours.ActiveColours = colours.ProfileBuffer;
+  } else {
+    file.Create();
+    if (operation == FileOperation::Create) {
+      colours.ProfileBuffer = DefaultProfiles[profile];
+      colours.ActiveColours = colours.ProfileBuffer;
+    }
+    file.Write(EncodeProfile(colours.ProfileBuffer));
+  }
+  file.Close();
+}
+
+}  // namespace
+
+std::string ProfileFileName(uint8_t profile) { return "user" + std::to_string(profile) + ".dat"; }
+
+void LoadSettings(Program& program) { AccessSettings(program, FileOperation::Load); }
+void SaveSettings(Program& program) { AccessSettings(program, FileOperation::Save); }
+void CreateDefaultSettings(Program& program) { AccessSettings(program, FileOperation::Create); }
+
+void LoadProfile(Program& program, uint8_t profile) { AccessProfile(program, FileOperation::Load, profile); }
+void SaveProfile(Program& program, uint8_t profile) { AccessProfile(program, FileOperation::Save, profile); }
+void CreateDefaultProfile(Program& program, uint8_t profile) {
+  AccessProfile(program, FileOperation::Create, profile);
+}
+
+}  // namespace zz

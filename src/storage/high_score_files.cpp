@@ -1,0 +1,203 @@
+#include "storage/high_score_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+
+#include "platform/record_file.h"
+#include "startup/program.h"
+#include "storage/file_operation.h"
+
+namespace zz {
+
+namespace {
+
+// Name (length byte and characters), the codes, NameLength, Score, Level, Speed.
+template <size_t Capacity>
+constexpr size_t RecordSize = 1 + Capacity + 2 * Capacity + 2 + 4 + 2 + 2;
+static_assert(RecordSize<PlayerNameCapacity> == HighScoreRecordSize);
+static_assert(RecordSize<TeamNameCapacity> == TeamScoreRecordSize);
+
+template <size_t Capacity>
+using RecordBytes = std::array<uint8_t, RecordSize<Capacity>>;
+
+struct TableFile {
+  const char* Name;
+  std::string_view PlaceholderName;
+};
+constexpr TableFile HighScoreFile{"records.dat", PlayerPlaceholderName};
+constexpr TableFile TeamScoreFile{"records2.dat", TeamPlaceholderName};
+
+// Little-endian fields one after the other.
+class RecordWriter {
+ public:
+  explicit RecordWriter(std::span<uint8_t> bytes) : bytes_(bytes) {}
+  void Byte(uint8_t value) { bytes_[at_++] = value; }
+  void Word(uint16_t value) {
+    Byte(static_cast<uint8_t>(value));
+    Byte(static_cast<uint8_t>(value >> 8));
+  }
+  void Long(uint32_t value) {
+    Word(static_cast<uint16_t>(value));
+    Word(static_cast<uint16_t>(value >> 16));
+  }
+
+ private:
+  std::span<uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+class RecordReader {
+ public:
+  explicit RecordReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  uint8_t Byte() { return bytes_[at_++]; }
+  uint16_t Word() {
+    uint16_t low = Byte();
+    return static_cast<uint16_t>(low | Byte() << 8);
+  }
+  uint32_t Long() {
+    uint32_t low = Word();
+    return low | static_cast<uint32_t>(Word()) << 16;
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+template <size_t Capacity>
+RecordBytes<Capacity> EncodeEntry(const ScoreEntry<Capacity>& entry) {
+  RecordBytes<Capacity> bytes{};
+  RecordWriter out(bytes);
+  out.Byte(entry.Name.Length);
+  // The bytes after the name go out as zeros: whatever an earlier, longer name left in memory there
+  // must not reach the file, least of all while the names in it are meant to be scrambled.
+  for (size_t i = 0; i < Capacity; ++i) out.Byte(i < entry.Name.Size() ? entry.Name.Chars[i] : 0);
+  for (size_t j = 1; j <= Capacity; ++j) out.Word(static_cast<uint16_t>(entry.NameCodes[j]));
+  out.Word(static_cast<uint16_t>(entry.NameLength));
+  out.Long(static_cast<uint32_t>(entry.Score));
+  out.Word(entry.Level);
+  out.Word(static_cast<uint16_t>(entry.Speed));
+  return bytes;
+}
+
+// Every field is taken as it stands; users of the name clamp its length byte to the capacity.
+template <size_t Capacity>
+ScoreEntry<Capacity> DecodeEntry(const RecordBytes<Capacity>& bytes) {
+  ScoreEntry<Capacity> entry;
+  RecordReader in(bytes);
+  entry.Name.Length = in.Byte();
+  for (uint8_t& character : entry.Name.Chars) character = in.Byte();
+  for (size_t j = 1; j <= Capacity; ++j) entry.NameCodes[j] = static_cast<int16_t>(in.Word());
+  entry.NameLength = static_cast<int16_t>(in.Word());
+  entry.Score = static_cast<int32_t>(in.Long());
+  entry.Level = in.Word();
+  entry.Speed = static_cast<int16_t>(in.Word());
+  return entry;
+}
+
+template <size_t Capacity>
+ScoreEntry<Capacity> PlaceholderEntry(std::string_view placeholderName) {
+  ScoreEntry<Capacity> entry;
+  entry.Name.Assign(placeholderName);
+  return entry;
+}
+
+// A file longer than ten records loads its first ten; a shorter one stops the program at the read.
+template <size_t Capacity>
+void AccessTable(ScoreTable<Capacity>& table, const TableFile& tableFile, FileOperation operation) {
+  RecordFile file(tableFile.Name, RecordSize<Capacity>);
+  if (operation == FileOperation::Load) {
+    file.OpenForReading();
+    RecordBytes<Capacity> bytes{};
+    for (int place = 1; place <= TablePlaces; ++place) {
+      file.Read(bytes);
+      table[place] = DecodeEntry<Capacity>(bytes);
+    }
+  } else {
+    file.Create();
+    if (operation == FileOperation::Create)
+      std::fill(table.begin() + 1, table.end(), PlaceholderEntry<Capacity>(tableFile.PlaceholderName));
+    for (int place = 1; place <= TablePlaces; ++place) file.Write(EncodeEntry(table[place]));
+  }
+  file.Close();
+}
+
+// Empty places and the rare result of nothing stay readable in the file at all times.
+template <size_t Capacity>
+bool KeepsPlainName(const ScoreEntry<Capacity>& entry, std::string_view placeholderName) {
+  return entry.Score == 0 || entry.Name == placeholderName;
+}
+
+// The length byte stays, so the file shows a name of the right length made of spaces.
+template <size_t Capacity>
+void ScrambleEntry(ScoreEntry<Capacity>& entry, std::string_view placeholderName) {
+  if (KeepsPlainName(entry, placeholderName)) return;
+  DeriveNameCodes(entry);
+  std::fill_n(entry.Name.Chars.begin(), entry.Name.Size(), uint8_t{' '});
+}
+
+// Only a damaged file holds a code that divides to something outside 0..255.
+uint8_t CharacterFromCode(int16_t code) {
+  long character = std::lround(static_cast<double>(code) / ScrambleFactor);
+  return static_cast<uint8_t>(std::clamp(character, 0L, 255L));
+}
+
+// The codes stay beside the rebuilt name, so a start and an exit without a game in between write
+// the files as they were.
+template <size_t Capacity>
+void RebuildName(ScoreEntry<Capacity>& entry, std::string_view placeholderName) {
+  if (KeepsPlainName(entry, placeholderName)) return;
+  int count = std::clamp<int>(entry.NameLength, 0, static_cast<int>(Capacity));
+  std::string name;
+  for (int j = 1; j <= count; ++j) name.push_back(static_cast<char>(CharacterFromCode(entry.NameCodes[j])));
+  entry.Name.Assign(name);
+}
+
+// Each place goes through the working record and back, so afterwards that record holds place 10.
+template <size_t Capacity>
+void PassOverTable(ScoreTable<Capacity>& table, ScoreEntry<Capacity>& working, std::string_view placeholderName,
+                   void (*process)(ScoreEntry<Capacity>&, std::string_view)) {
+  for (int place = 1; place <= TablePlaces; ++place) {
+    working = table[place];
+    process(working, placeholderName);
+    table[place] = working;
+  }
+}
+
+}  // namespace
+
+void LoadHighScores(Program& program) { AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Load); }
+void SaveHighScores(Program& program) { AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Save); }
+void CreateHighScores(Program& program) {
+  AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Create);
+}
+
+void LoadTeamScores(Program& program) { AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Load); }
+void SaveTeamScores(Program& program) { AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Save); }
+void CreateTeamScores(Program& program) {
+  AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Create);
+}
+
+void UnscrambleNames(Program& program) {
+  ScoreTables& scores = program.scores;
+  LoadHighScores(program);
+  LoadTeamScores(program);
+  PassOverTable(scores.HighScores, scores.Player1Entry, PlayerPlaceholderName, RebuildName<PlayerNameCapacity>);
+  PassOverTable(scores.TeamScores, scores.TeamEntry, TeamPlaceholderName, RebuildName<TeamNameCapacity>);
+  SaveHighScores(program);
+  SaveTeamScores(program);
+}
+
+void ScrambleNames(Program& program) {
+  ScoreTables& scores = program.scores;
+  LoadHighScores(program);
+  LoadTeamScores(program);
+  PassOverTable(scores.HighScores, scores.Player1Entry, PlayerPlaceholderName, ScrambleEntry<PlayerNameCapacity>);
+  PassOverTable(scores.TeamScores, scores.TeamEntry, TeamPlaceholderName, ScrambleEntry<TeamNameCapacity>);
+  SaveHighScores(program);
+  SaveTeamScores(program);
+}
+
+}  // namespace zz

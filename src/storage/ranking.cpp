@@ -1,0 +1,98 @@
+#include "storage/ranking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "startup/program.h"
+#include "storage/high_score_files.h"
+
+namespace zz {
+
+namespace {
+
+// Falls evenly within each range of ten speeds and drops by a larger step where the ranges meet
+// below 40. The settings screen keeps the speed within 1..100; anything else counts as the nearest end.
+double SpeedFactor(int16_t speed) {
+  int s = std::clamp<int>(speed, 1, 100);
+  if (s == 50) return 1.0;
+  int k = s < 10   ? 400 - 6 * s
+          : s < 20 ? 350 - 5 * s
+          : s < 30 ? 300 - 4 * s
+          : s < 40 ? 250 - 3 * s
+          : s < 50 ? 200 - 2 * s
+                   : 150 - s;
+  return k / 100.0;
+}
+
+int32_t ClampToScore(double value) {
+  return static_cast<int32_t>(
+      std::clamp(value, double{std::numeric_limits<int32_t>::min()}, double{std::numeric_limits<int32_t>::max()}));
+}
+
+// Rounded to the nearest point, halves away from zero.
+template <size_t Capacity>
+void Scale(ScoreEntry<Capacity>& entry) {
+  entry.Score = ClampToScore(std::round(entry.Score * SpeedFactor(entry.Speed)));
+}
+
+// At equal scores the entry that was there first keeps the better place. The entered record gets codes
+// that match its name at once, so a run that ends without the exit pass still leaves a table whose
+// names the next start rebuilds correctly.
+template <size_t Capacity>
+void Insert(ScoreTable<Capacity>& table, const ScoreEntry<Capacity>& entry) {
+  if (entry.Score <= 0) return;  // a result of nothing never ranks, even below a damaged negative place
+  int place = TablePlaces + 1;
+  while (place > 1 && table[place - 1].Score < entry.Score) --place;
+  if (place > TablePlaces) return;
+  std::copy_backward(table.begin() + place, table.begin() + TablePlaces, table.begin() + TablePlaces + 1);
+  table[place] = entry;
+  DeriveNameCodes(table[place]);
+}
+
+void RankPlayer1(Program& program) {
+  LoadHighScores(program);
+  ScaleScore(program);
+  InsertHighScore(program);
+  SaveHighScores(program);
+}
+
+void BuildTeamEntry(ScoreTables& scores) {
+  const HighScoreEntry& first = scores.Player1Entry;
+  const HighScoreEntry& second = scores.Player2Entry;
+  TeamScoreEntry& team = scores.TeamEntry;
+  team.Name.Assign(first.Name.Text() + " & " + second.Name.Text());  // 15 + 3 + 15 always fit
+  team.Score = ClampToScore(static_cast<double>(first.Score) + second.Score);
+  team.Level = first.Level;
+  team.Speed = first.Speed;
+}
+
+}  // namespace
+
+void ScaleScore(Program& program) { Scale(program.scores.Player1Entry); }
+void ScaleTeamScore(Program& program) { Scale(program.scores.TeamEntry); }
+void InsertHighScore(Program& program) { Insert(program.scores.HighScores, program.scores.Player1Entry); }
+void InsertTeamScore(Program& program) { Insert(program.scores.TeamScores, program.scores.TeamEntry); }
+
+void RecordSingleResult(Program& program) {
+  if (program.scores.Player1Entry.Score <= 0) return;
+  RankPlayer1(program);
+}
+
+void RecordTwoPlayerResults(Program& program) {
+  ScoreTables& scores = program.scores;
+  if (scores.Player1Entry.Score <= 0 && scores.Player2Entry.Score <= 0) return;
+  LoadTeamScores(program);
+  BuildTeamEntry(scores);
+  ScaleTeamScore(program);
+  InsertTeamScore(program);
+  SaveTeamScores(program);
+  if (scores.Player1Entry.Score > 0) RankPlayer1(program);
+  if (scores.Player2Entry.Score > 0) {
+    scores.Player1Entry = scores.Player2Entry;
+    RankPlayer1(program);
+  }
+}
+
+}  // namespace zz

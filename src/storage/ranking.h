@@ -1,0 +1,25 @@
+// The end of a game: results scaled by the speed they were played at and entered into the tables.
+#pragma once
+
+namespace zz {
+
+struct Program;
+
+// Player1Entry's Score, scaled by the factor of its own Speed (speed 50 counts 100 %).
+void ScaleScore(Program& program);
+// The same for TeamEntry.
+void ScaleTeamScore(Program& program);
+// Enters Player1Entry into HighScores directly below the lowest place that scored at least as much;
+// a result that reaches no place leaves the table as it was.
+void InsertHighScore(Program& program);
+// The same for TeamEntry and TeamScores.
+void InsertTeamScore(Program& program);
+
+// After a one-player game: a positive result of Player1Entry is scaled, ranked and saved.
+void RecordSingleResult(Program& program);
+// After a two-player game: unless both scored nothing, the team (the scaled sum of the raw scores)
+// and then each player with a positive result are ranked and saved. Player1Entry ends up holding the
+// last player ranked.
+void RecordTwoPlayerResults(Program& program);
+
+}  // namespace zz
