@@ -2,6 +2,7 @@
 // the terminating signals and a terminal that goes away.
 #include <signal.h>
 
+#include <fstream>
 #include <string>
 
 #include "e2e/e2e.h"
@@ -20,6 +21,20 @@ TEST(LeavingInTerminal, MissingLevelFileShowsItsMessageThenEndsWithZero) {
   EXPECT_EQ(terminal.CellAt(15, 12).Foreground, XtermWhite);
   EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 0) << terminal.Dump();
   ExpectRestored(terminal);
+}
+
+TEST(LeavingInTerminal, ARuntimeErrorIsPrintedOnlyOnceTheTerminalIsRestored) {
+  PlayDirectory play;
+  std::ofstream(play.Path() / "Level.017", std::ios::trunc);  // empty: reading it runs past its end
+  PtyTerminal terminal(ZZ_BINARY, play.Path());
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
+  EXPECT_EQ(terminal.WaitForExit(CalibrationTimeout), 100) << terminal.Dump();
+  ExpectRestored(terminal);
+  const std::string& out = terminal.Output();
+  size_t message = out.find("Runtime error 100 at ");
+  ASSERT_NE(message, std::string::npos) << out;
+  EXPECT_GT(message, out.rfind("\x1b[?1049l"));  // after the alternate screen was left
+  EXPECT_TRUE(terminal.Contains("Runtime error 100 at ")) << terminal.Dump();
 }
 
 struct Interruption {

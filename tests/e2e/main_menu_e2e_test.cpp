@@ -10,9 +10,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The menu draws itself afresh after an item returns; until the ticker's first step its row is blank.
-bool TickerBlank(const PtyTerminal& terminal, int left = 0, int top = 0) {
-  return terminal.TextAt(4 + left, 24 + top, 74) == std::string(74, ' ');
+constexpr const char* HighScoresTitle = "DIE BESTEN 10 ZICKZACK-SPIELER";
+constexpr const char* InstructionsTitle = "SPIELANLEITUNG VON ZICKZACK";
+
+void RightClick(PtyTerminal& terminal, int column, int row) {
+  terminal.SendMouse(2, column, row, true);
+  terminal.Pump(80ms);
+  terminal.SendMouse(2, column, row, false);
 }
 
 TEST(MainMenuInTerminal, CalibrationThenMenuWorkedByKeysAndMouseThenOrderlyEnd) {
@@ -35,25 +39,46 @@ TEST(MainMenuInTerminal, CalibrationThenMenuWorkedByKeysAndMouseThenOrderlyEnd) 
   ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, CalibrationTimeout)) << terminal.Dump();
   EXPECT_EQ(terminal.CellAt(16, 3).Foreground, XtermYellow);
 
-  // Every item but VERLASSEN comes straight back to the menu for now.
-  struct Choice {
+  // Items chosen by hot keys, extended keys and the mouse, each screen left again by key or mouse.
+  struct Visit {
     const char* What;
-    std::function<void()> Make;
+    std::function<void()> Choose;
+    const char* Landmark;
+    std::function<void()> Leave;
   };
-  const Choice choices[] = {
-      {"hot key b", [&] { terminal.Send("b"); }},
-      {"click on BESTENLISTE", [&] { terminal.Click(32, 16); }},
-      {"tap on SPIELEN, press and release in one piece", [&] { terminal.Send("\x1b[<0;9;16M\x1b[<0;9;16m"); }},
-      {"Down arrow in application mode (0, 80 = P)", [&] { terminal.Send("\x1bOB"); }},
-      {"End (0, 79 = O)", [&] { terminal.Send("\x1b[F"); }},
-      {"F7 (0, 65 = A)", [&] { terminal.Send("\x1b[18~"); }},
+  const Visit visits[] = {
+      {"hot key b, left by a right click", [&] { terminal.Send("b"); }, HighScoresTitle,
+       [&] { RightClick(terminal, 40, 12); }},
+      {"click on BESTENLISTE (x 248, y 120), left by Enter", [&] { terminal.Click(32, 16); }, HighScoresTitle,
+       [&] { terminal.Send("\r"); }},
+      {"tap on BESTENLISTE, press and release in one piece", [&] { terminal.Send("\x1b[<0;32;16M\x1b[<0;32;16m"); },
+       HighScoresTitle, [&] { terminal.Send("\r"); }},
+      {"F7 (0, 65 = A)", [&] { terminal.Send("\x1b[18~"); }, InstructionsTitle, [&] { terminal.Send("\r"); }},
   };
-  for (const Choice& choice : choices) {
-    SCOPED_TRACE(choice.What);
-    ASSERT_TRUE(terminal.WaitUntil([&] { return !TickerBlank(terminal); }, 2s)) << terminal.Dump();
-    choice.Make();
-    EXPECT_TRUE(terminal.WaitUntil([&] { return TickerBlank(terminal); }, 2s)) << terminal.Dump();
+  for (const Visit& visit : visits) {
+    SCOPED_TRACE(visit.What);
+    visit.Choose();
+    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains(visit.Landmark); }, 3s)) << terminal.Dump();
+    terminal.Pump(100ms);  // a player's moment: a tap's button is seen down for 20 ms
+    visit.Leave();
+    ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, 3s)) << terminal.Dump();
   }
+
+  // The Down arrow in application mode reads as 0 and then 80, a P: the password screen. Its entry
+  // field shows the hardware cursor where the typing goes.
+  terminal.Send("\x1bOB");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("PASSWORT-EINGABE"); }, 3s)) << terminal.Dump();
+  EXPECT_FALSE(terminal.CurrentModes().CursorVisible);
+  terminal.Click(20, 22);  // EINGEBEN: x 152, y 168
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.CurrentModes().CursorVisible; }, 3s)) << terminal.Dump();
+  EXPECT_EQ(terminal.CursorPosition(), std::make_pair(37, 16));
+  terminal.Send("42");
+  EXPECT_TRUE(terminal.WaitForText(37, 16, "42", 2s)) << terminal.Dump();
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.CursorPosition() == std::make_pair(39, 16); }, 2s));
+  terminal.Send("\r");
+  EXPECT_TRUE(terminal.WaitUntil([&] { return !terminal.CurrentModes().CursorVisible; }, 2s));
+  terminal.Click(45, 22);  // HAUPTMENÜ: x 352, y 168
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, 3s)) << terminal.Dump();
 
   // Shift+F3 reads as 0 and then 86, a V.
   terminal.Send("\x1b[1;2R");

@@ -208,6 +208,12 @@ bool PtyTerminal::Contains(std::string_view utf8) const {
   return false;
 }
 
+std::pair<int, int> PtyTerminal::CursorPosition() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+  return {position.col + 1, position.row + 1};
+}
+
 std::string PtyTerminal::Dump() const {
   std::string out;
   for (int row = 1; row <= rows_; ++row) out += TextAt(1, row, columns_) + "\n";

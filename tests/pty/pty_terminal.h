@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct VTerm;
 struct VTermScreen;
@@ -69,6 +70,8 @@ class PtyTerminal {
   Cell CellAt(int column, int row) const;
   std::string TextAt(int column, int row, int length) const;
   bool Contains(std::string_view utf8) const;
+  // Where the terminal's cursor stands (column, row from 1).
+  std::pair<int, int> CursorPosition() const;
   std::string Dump() const;  // the whole screen, for failure messages
 
   // Terminal modes as the program set them.
