@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/game_rules.h"
 #include "game/level_passwords.h"
 #include "game/level_set.h"
 #include "platform/cp437.h"
@@ -83,7 +84,7 @@ GameFlow PauseDialog(Program& program, GameSession& session) {
 }
 
 int32_t ScoreAfterLostLife(int32_t score) {
-  const double kept = score - score * 0.08;
+  const double kept = score - score * (LifeLossPercent / 100.0);
   return static_cast<int32_t>(std::round(kept));
 }
 
