@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/level_passwords.h"
+#include "game/level_set.h"
 #include "menus/password_entry.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -194,8 +195,19 @@ TEST_F(PasswordTest, AFailedEntryWaitsForTheNextAndEntriesTwoToNineEndTheScreenW
 }
 
 TEST_F(PasswordTest, ThePasswordOfLevel10StartsTheGameRightAfterEnterAndStartLevelIsThenBackAt1) {
+  CopyLevelFiles();
+  LoadLevels(program);
   host.Mouse(1, EntryX, ButtonY).Type(" " + Password(1)).WaitForText(Password(1)).Mouse(0, 0, 0);
   Enter();
+  host.WaitForText("SPIEL-EINSTELLUNGEN")
+      .Run([&] { EXPECT_EQ(program.StartLevel, 10); })
+      .Type("1\rAnna\r50\r\r")
+      .WaitForText("Level 10 ---- LEERTASTE")
+      .Run([&] { EXPECT_EQ(program.scores.Player1Entry.Level, 10); })
+      .Key(' ', Scan::Space)
+      .Key(27, Scan::Escape)
+      .WaitForText("Abbrechen")
+      .Type("a");
   PasswordEntryScreen(program);
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(program.StartLevel, 1);
