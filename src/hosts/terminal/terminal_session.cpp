@@ -141,7 +141,9 @@ void SetUpColours(ColourDepth depth) {
 }  // namespace
 
 TerminalSession::TerminalSession() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+  // Noted now: a terminal that has hung up may no longer say it is one.
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) onTerminal_[fd] = isatty(fd);
+  if (!onTerminal_[STDIN_FILENO] || !onTerminal_[STDOUT_FILENO])
     throw NoTerminal("ZickZack braucht ein Terminal für Ein- und Ausgabe.");
   int wake[2];
   if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) throw NoTerminal("pipe2 failed");
@@ -195,7 +197,7 @@ void TerminalSession::HangUp() {
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (null < 0) return;
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-    if (isatty(fd)) dup2(null, fd);
+    if (onTerminal_[fd]) dup2(null, fd);
   close(null);
 }
 

@@ -2,6 +2,7 @@
 // the terminal back.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 
 #include "hosts/terminal/terminal_colours.h"
@@ -58,6 +59,7 @@ class TerminalSession {
   bool mouse_ = false;
   bool restored_ = false;
   bool hungUp_ = false;
+  std::array<bool, 3> onTerminal_{};  // standard input, output, error
 };
 
 }  // namespace zz
