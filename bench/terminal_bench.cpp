@@ -16,6 +16,7 @@
 #include "hosts/terminal/terminal_host.h"
 #include "platform/machine.h"
 #include "pty/pty_terminal.h"
+#include "pty/screen_texts.h"
 #include "startup/delay.h"
 #include "startup/program.h"
 
@@ -23,10 +24,6 @@ namespace zz::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr const char* CalibrationText = "Prüfe Prozessorleistung für Delays!!!";
-constexpr const char* Welcome = "!!! HERZLICH WILLKOMMEN BEIM MEGA-WURM-SPIEL !!!";
-constexpr const char* MissingLevels = "LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!";
 
 double WallSeconds() {
   timespec now{};

@@ -7,12 +7,9 @@
 #include <string>
 
 #include "pty/pty_terminal.h"
+#include "pty/screen_texts.h"
 
 namespace zz::test {
-
-inline constexpr const char* CalibrationText = "Prüfe Prozessorleistung für Delays!!!";
-inline constexpr const char* PleaseWait = "Bitte warten...";
-inline constexpr const char* Welcome = "!!! HERZLICH WILLKOMMEN BEIM MEGA-WURM-SPIEL !!!";
 
 // xterm palette numbers of the VGA colours the screens use.
 inline constexpr int XtermBlack = 16;

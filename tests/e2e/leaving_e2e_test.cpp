@@ -16,7 +16,7 @@ TEST(LeavingInTerminal, MissingLevelFileShowsItsMessageThenEndsWithZero) {
   PlayDirectory play(9);
   PtyTerminal terminal(ZZ_BINARY, play.Path());
   ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
-  ASSERT_TRUE(terminal.WaitForText(15, 12, "LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!", CalibrationTimeout))
+  ASSERT_TRUE(terminal.WaitForText(15, 12, MissingLevels, CalibrationTimeout))
       << terminal.Dump();
   EXPECT_EQ(terminal.CellAt(15, 12).Foreground, XtermWhite);
   EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 0) << terminal.Dump();

@@ -1,0 +1,11 @@
+// Texts of the program's screens that the end-to-end tests and the benchmarks look for.
+#pragma once
+
+namespace zz::test {
+
+inline constexpr const char* CalibrationText = "Prüfe Prozessorleistung für Delays!!!";  // at (22, 10)
+inline constexpr const char* PleaseWait = "Bitte warten...";                          // at (33, 15)
+inline constexpr const char* Welcome = "!!! HERZLICH WILLKOMMEN BEIM MEGA-WURM-SPIEL !!!";  // at (16, 3)
+inline constexpr const char* MissingLevels = "LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!";  // at (15, 12)
+
+}  // namespace zz::test
