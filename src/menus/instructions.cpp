@@ -47,11 +47,11 @@ constexpr std::array<std::string_view, 5> CourseAfterRules = {
 // How a page is left for the other one: a left click inside the arrow box (pixels, bounds excluded)
 // or the second code of the arrow key.
 struct PageTurn {
-  int AreaLeft, AreaTop, AreaRight, AreaBottom;
+  ClickArea Area;
   uint8_t Key;
 };
-constexpr PageTurn TurnToPage2 = {580, 160, 620, 190, 80};  // the ↓ box in rows 22 to 24, or Down
-constexpr PageTurn TurnToPage1 = {580, 5, 620, 30, 72};     // the ↑ box in rows 2 to 4, or Up
+constexpr PageTurn TurnToPage2 = {{580, 160, 620, 190}, 80};  // the ↓ box in rows 22 to 24, or Down
+constexpr PageTurn TurnToPage1 = {{580, 5, 620, 30}, 72};     // the ↑ box in rows 2 to 4, or Up
 
 void WriteIn(Program& program, int column, int row, int colour, std::string_view text) {
   program.console.TextColor(colour);
@@ -111,9 +111,7 @@ void WriteRulesRows(Program& program) {
 }
 
 bool TurnsPage(const MouseState& mouse, uint8_t lastKey, const PageTurn& turn) {
-  return (mouse.Buttons == LeftButton &&
-          PointerInside(mouse, turn.AreaLeft, turn.AreaTop, turn.AreaRight, turn.AreaBottom)) ||
-         lastKey == turn.Key;
+  return LeftClickIn(mouse, turn.Area) || lastKey == turn.Key;
 }
 
 }  // namespace

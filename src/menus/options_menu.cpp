@@ -73,18 +73,15 @@ constexpr int NameColumn = 43;
 constexpr int NameEndColumn = 58;
 constexpr int ColourTableFirstRow = 8;
 
-// Click areas in driver pixels, bounds excluded. They were laid out for a driver that reports the
-// top left pixel of the cell under the pointer, so a few bands are narrower than their rows.
-struct PixelArea {
-  int Left, Top, Right, Bottom;
-};
+// Click areas. They were laid out for a driver that reports the top left pixel of the cell under
+// the pointer, so a few bands are narrower than their rows.
 
-constexpr std::array<PixelArea, ProfileCount> ProfileAreas = {{
+constexpr std::array<ClickArea, ProfileCount> ProfileAreas = {{
     {35, 50, 160, 60}, {35, 60, 160, 65}, {35, 70, 160, 80},
 }};
-constexpr PixelArea ActivateArea{30, 90, 165, 100};
-constexpr PixelArea EditArea{30, 105, 165, 115};
-constexpr PixelArea ConfirmArea{30, 120, 165, 130};
+constexpr ClickArea ActivateArea{30, 90, 165, 100};
+constexpr ClickArea EditArea{30, 105, 165, 115};
+constexpr ClickArea ConfirmArea{30, 120, 165, 130};
 // Settings line k lies between SettingsBands[k] and SettingsBands[k + 1].
 constexpr int SettingsAreaLeft = 210;
 constexpr int SettingsAreaRight = 450;
@@ -245,10 +242,6 @@ std::optional<int> PollInput(Program& program) {
   uint8_t code = console.ReadKey();
   if (code == 0) return 256 + console.ReadKey();
   return code;
-}
-
-bool LeftClickIn(const MouseState& mouse, const PixelArea& area) {
-  return mouse.Buttons == LeftButton && PointerInside(mouse, area.Left, area.Top, area.Right, area.Bottom);
 }
 
 // The band a left click falls in, of the bands between bounds[i] and bounds[i + 1] over left..right.

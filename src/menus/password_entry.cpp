@@ -20,16 +20,9 @@ constexpr int FieldLeft = 37;
 constexpr int FieldRight = 47;
 constexpr int FieldRow = 16;
 
-// Click areas of the two buttons in pixels, bounds excluded.
-struct ButtonArea {
-  int Left, Top, Right, Bottom;
-};
-constexpr ButtonArea EnterButton = {145, 160, 270, 170};
-constexpr ButtonArea MenuButton = {350, 160, 470, 170};
-
-bool ClickedOn(const MouseState& mouse, const ButtonArea& area) {
-  return mouse.Buttons == LeftButton && PointerInside(mouse, area.Left, area.Top, area.Right, area.Bottom);
-}
+// Click areas of the two buttons.
+constexpr ClickArea EnterButton = {145, 160, 270, 170};
+constexpr ClickArea MenuButton = {350, 160, 470, 170};
 
 // The first table index whose password equals the value, or 9 (the last one looked at) if none does.
 void SearchPasswords(PasswordEntryState& state, int32_t value) {
@@ -73,7 +66,7 @@ struct Request {
 Request PollRequest(Program& program) {
   MouseRead(program);
   if (program.machine.Mouse().Installed())
-    return {ClickedOn(program.mouse, EnterButton), ClickedOn(program.mouse, MenuButton)};
+    return {LeftClickIn(program.mouse, EnterButton), LeftClickIn(program.mouse, MenuButton)};
   if (!program.console.KeyPressed()) return {};
   uint8_t key = program.console.ReadKey();
   return {key == EnterKey, key == EscapeKey};

@@ -24,8 +24,13 @@ void MouseShow(Program& program) { CallDriver(program, 1); }
 void MouseHide(Program& program) { CallDriver(program, 2); }
 void MouseRead(Program& program) { CallDriver(program, 3); }
 
-bool PointerInside(const MouseState& mouse, int left, int top, int right, int bottom) {
-  return mouse.PointerX > left && mouse.PointerX < right && mouse.PointerY > top && mouse.PointerY < bottom;
+bool PointerInside(const MouseState& mouse, const ClickArea& area) {
+  return mouse.PointerX > area.Left && mouse.PointerX < area.Right && mouse.PointerY > area.Top &&
+         mouse.PointerY < area.Bottom;
+}
+
+bool LeftClickIn(const MouseState& mouse, const ClickArea& area) {
+  return mouse.Buttons == LeftButton && PointerInside(mouse, area);
 }
 
 }  // namespace zz

@@ -23,7 +23,15 @@ void MouseShow(Program& program);
 void MouseHide(Program& program);
 void MouseRead(Program& program);
 
-// True when the pointer lies strictly inside the rectangle (bounds excluded on all four sides).
-bool PointerInside(const MouseState& mouse, int left, int top, int right, int bottom);
+// A click area of a screen in driver pixels; its four bounds belong to none of it.
+struct ClickArea {
+  int Left, Top, Right, Bottom;
+};
+
+// True when the pointer lies strictly inside the area.
+bool PointerInside(const MouseState& mouse, const ClickArea& area);
+
+// The left button alone, held with the pointer inside the area: a click on it.
+bool LeftClickIn(const MouseState& mouse, const ClickArea& area);
 
 }  // namespace zz

@@ -41,16 +41,16 @@ struct MenuItem {
   std::string_view Text;
   int TextColumn, TextRow;
   int BoxLeft, BoxTop, BoxRight, BoxBottom;
-  int AreaLeft, AreaTop, AreaRight, AreaBottom;  // pixels, bounds excluded
+  ClickArea Area;
 };
 
 constexpr std::array<MenuItem, 6> Items = {{
-    {"SPIELEN", 14, 17, 9, 16, 25, 18, 60, 115, 200, 140},
-    {"BESTENLISTE", 35, 17, 32, 16, 48, 18, 240, 115, 380, 140},
-    {"OPTIONEN", 60, 17, 55, 16, 71, 18, 425, 115, 565, 140},
-    {"PASSWORT", 13, 20, 9, 19, 25, 21, 60, 140, 200, 165},
-    {"ANLEITUNG", 36, 20, 32, 19, 48, 21, 240, 140, 380, 165},
-    {"VERLASSEN", 59, 20, 55, 19, 71, 21, 425, 140, 565, 165},
+    {"SPIELEN", 14, 17, 9, 16, 25, 18, {60, 115, 200, 140}},
+    {"BESTENLISTE", 35, 17, 32, 16, 48, 18, {240, 115, 380, 140}},
+    {"OPTIONEN", 60, 17, 55, 16, 71, 18, {425, 115, 565, 140}},
+    {"PASSWORT", 13, 20, 9, 19, 25, 21, {60, 140, 200, 165}},
+    {"ANLEITUNG", 36, 20, 32, 19, 48, 21, {240, 140, 380, 165}},
+    {"VERLASSEN", 59, 20, 55, 19, 71, 21, {425, 140, 565, 165}},
 }};
 
 // What a drawing of the menu resets, and the clock values it steps the banner and ticker by.
@@ -123,10 +123,8 @@ void PollOnce(Program& program, MenuState& state) {
   }
   if (program.console.KeyPressed()) state.Choice = program.console.ReadKey();
   MouseRead(program);
-  if (program.mouse.Buttons != LeftButton) return;
   for (const MenuItem& item : Items)
-    if (PointerInside(program.mouse, item.AreaLeft, item.AreaTop, item.AreaRight, item.AreaBottom))
-      state.Choice = static_cast<uint8_t>(std::tolower(item.Text[0]));
+    if (LeftClickIn(program.mouse, item.Area)) state.Choice = static_cast<uint8_t>(std::tolower(item.Text[0]));
 }
 
 }  // namespace

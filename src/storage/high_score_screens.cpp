@@ -114,7 +114,7 @@ void RunPageLoop(Program& program, const PageLayout& page, uint8_t& pageChoice) 
     MouseRead(program);
     const MouseState& mouse = program.mouse;
     if (mouse.Buttons == RightButton) pageChoice = MainMenuChoice;
-    if (mouse.Buttons == LeftButton && PointerInside(mouse, page.AreaLeft, AreaTop, page.AreaRight, AreaBottom))
+    if (LeftClickIn(mouse, {page.AreaLeft, AreaTop, page.AreaRight, AreaBottom}))
       pageChoice = page.SwitchCode;
   } while (pageChoice != MainMenuChoice && pageChoice != page.SwitchCode);
   MouseHide(program);

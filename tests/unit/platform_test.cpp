@@ -51,7 +51,7 @@ TEST_F(MouseTest, AreasExcludeTheirBounds) {
                         {200, 130, false}, {140, 115, false}, {140, 140, false}};
   for (const Case& c : cases) {
     MouseState mouse{3, 1, static_cast<uint16_t>(c.X), static_cast<uint16_t>(c.Y)};
-    EXPECT_EQ(PointerInside(mouse, 60, 115, 200, 140), c.Inside) << c.X << "," << c.Y;
+    EXPECT_EQ(PointerInside(mouse, {60, 115, 200, 140}), c.Inside) << c.X << "," << c.Y;
   }
 }
 
