@@ -40,6 +40,13 @@ void PlaceWormAtStart(WormState& worm, int column, int row, uint8_t direction) {
   worm.Segments[1] = {static_cast<uint8_t>(column), static_cast<uint8_t>(row), LowerHalf};
 }
 
+void DrawStartPoint(Program& program, const WormState& worm, uint8_t colour) {
+  Console& console = program.console;
+  console.TextColor(colour);
+  console.GotoXY(worm.HeadX, worm.HeadY);
+  console.WriteChar(LowerHalfGlyph);
+}
+
 bool HoldsPoint(const WormState& worm, int column, int row, uint8_t half) {
   for (int slot = 1; slot <= worm.SegmentCount; ++slot) {
     const WormSegment& point = worm.Segments[slot];

@@ -15,6 +15,9 @@ void ClearWorms(GameSession& session);
 // A worm at the start of a level: one point long on the lower half of its start cell, target 3.
 void PlaceWormAtStart(WormState& worm, int column, int row, uint8_t direction);
 
+// The one point of a worm at a level start, drawn in its colour.
+void DrawStartPoint(Program& program, const WormState& worm, uint8_t colour);
+
 // Whether a filled slot holds exactly this point, or any point of this cell.
 bool HoldsPoint(const WormState& worm, int column, int row, uint8_t half);
 bool HoldsCell(const WormState& worm, int column, int row);
