@@ -90,6 +90,7 @@ GameFlow ReadTickKey(Program& program, GameSession& session) {
   if (!ReadGameKey(program, session)) return GameFlow::GoOn;
   if (session.LastKey == GameKey::Escape) return PauseDialog(program, session);
   SteerWithArrows(session.Worms[1], session.LastKey);
+  if (session.PlayerCount == 2) SteerWithLetters(session.Worms[2], session.LastKey);
   return GameFlow::GoOn;
 }
 
