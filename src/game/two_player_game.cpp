@@ -134,7 +134,7 @@ GameFlow TwoPlayerTick(Program& program, GameSession& session) {
     (firstLeft ? first : second).Crashed = true;
     return GameFlow::GoOn;
   }
-  // Neither worm's new head is stored yet, so each is drawn against the other's points before it.
+  // Neither new head is stored yet: each head is drawn beside the other worm's points from before this tick.
   const OtherWorm besideFirst{second, colours.Worm2};
   const OtherWorm besideSecond{first, colours.Worm1};
   DrawHead(program, session, First, colours.Worm1, &besideFirst);
