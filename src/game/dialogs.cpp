@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
+#include "game/game_rules.h"
 #include "game/level_passwords.h"
 #include "game/level_set.h"
 #include "platform/cp437.h"
+#include "platform/program_exit.h"
 #include "startup/program.h"
 #include "storage/ranking.h"
 
@@ -45,7 +48,11 @@ void WaitForSpace(Program& program, GameSession& session) {
 }
 
 void OpenDialog(Program& program) {
-  program.screen.ScreenBuffer = std::make_unique<ScreenCopy>();
+  try {
+    program.screen.ScreenBuffer = std::make_unique<ScreenCopy>();
+  } catch (const std::bad_alloc&) {
+    RuntimeError(HeapOverflow, MemorySegment, AllocateOffset);
+  }
   SaveScreen(program);
 }
 
@@ -83,7 +90,7 @@ GameFlow PauseDialog(Program& program, GameSession& session) {
 }
 
 int32_t ScoreAfterLostLife(int32_t score) {
-  const double kept = score - score * 0.08;
+  const double kept = score - score * (LifeLossPercent / 100.0);
   return static_cast<int32_t>(std::round(kept));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_rules.h"
 #include "game/level_set.h"
 #include "game/worm.h"
 #include "startup/delay.h"
@@ -101,7 +102,8 @@ void TickWait(Program& program, const GameSession& session) {
 
 void CheckBonusLife(Program& program, GameSession& session) {
   const ScoreTables& scores = program.scores;
-  const bool earned = scores.Player1Entry.Score > 0 && session.Level % 10 == 0 && program.Speed < 75 &&
+  const bool earned = scores.Player1Entry.Score > 0 && session.Level % BonusLifeLevelStep == 0 &&
+                      program.Speed < BonusLifeSpeedLimit &&
                       (session.PlayerCount != 2 || scores.Player2Entry.Score > 0);
   if (!earned) return;
   ++session.Worms[1].Lives;

@@ -39,7 +39,8 @@ void DrawObstacles(Program& program, int level, uint8_t blockColour) {
   static constexpr std::array<uint8_t, 3> Glyphs = {LowerHalfGlyph, UpperHalfGlyph, FullBlockGlyph};
   for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {
     const ObstacleCell& cell = program.levels.Obstacles[level][slot];
-    if (cell.Half >= Glyphs.size()) continue;
+    // Only a damaged level file holds a record off the screen; it is not drawn.
+    if (cell.Half >= Glyphs.size() || cell.X < 1 || cell.X > 80 || cell.Y < 1 || cell.Y > 25) continue;
     PutCell(program, cell.X, cell.Y, blockColour, program.CurrentFieldColour, Glyphs[cell.Half]);
   }
 }

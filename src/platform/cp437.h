@@ -50,7 +50,8 @@ constexpr char32_t Cp437ToUnicode(uint8_t code) { return Cp437Table[code]; }
 
 // The CP437 code of a Unicode character, if the code page has one.
 constexpr std::optional<uint8_t> UnicodeToCp437(char32_t character) {
-  if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
+  // Plain ASCII, control codes included, is its own code.
+  if (character < 0x7F) return static_cast<uint8_t>(character);
   if (character == 0x03B2) return 0xE1;  // Greek beta, often typed for the sharp s
   for (int code = 1; code < 256; ++code) {
     if (code >= 0x20 && code < 0x7F) continue;

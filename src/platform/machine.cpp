@@ -28,23 +28,32 @@ TimeOfDay Machine::TimeOfDayNow() const {
 
 TimeOfDay Machine::QueryClock() {
   ++queries_;
+  pollsSinceQuery_ = 0;
   host_.AfterClockQuery(*this);
   return TimeOfDayNow();
 }
 
-bool Machine::KeyWaiting() {
+void Machine::PollInput() {
+  if (++pollsSinceQuery_ >= InputPollsPerMillisecond) {
+    pollsSinceQuery_ = 0;
+    skippedNs_ += 1'000'000;
+  }
   host_.BeforeInput(*this);
+}
+
+bool Machine::KeyWaiting() {
+  PollInput();
   return !keys_.Empty();
 }
 
 Keystroke Machine::ReadKeystroke() {
-  host_.BeforeInput(*this);
+  PollInput();
   while (keys_.Empty()) host_.WaitForKey(*this);
   return *keys_.Pop();
 }
 
 void Machine::Interrupt33(MouseRegisters& registers) {
-  if (registers.Ax == 3) host_.BeforeInput(*this);
+  if (registers.Ax == 3) PollInput();
   mouse_.Interrupt(registers);
 }
 

@@ -40,6 +40,9 @@ class Machine {
  public:
   // Clock queries per emulated millisecond: the rate the program's initial DelayFactor stands for.
   static constexpr int64_t QueriesPerMillisecond = 11;
+  // Some screens poll only the keyboard and the mouse; on the real machine time passed all the same.
+  // Here every run of this many input polls without a clock query counts as one millisecond.
+  static constexpr int InputPollsPerMillisecond = 64;
 
   explicit Machine(Host& host, DisplayAdapter adapter = DisplayAdapter::Vga);
 
@@ -77,8 +80,11 @@ class Machine {
   TextCursor cursor_;
   KeyBuffer keys_;
   MouseDriver mouse_;
+  void PollInput();
+
   int64_t queries_ = 0;
   int64_t skippedNs_ = 0;
+  int pollsSinceQuery_ = 0;
 };
 
 }  // namespace zz

@@ -28,6 +28,12 @@ inline constexpr int FileNotOpen = 103;
 inline constexpr int WriteProtected = 150;
 }  // namespace IoError
 
+// A failed allocation (a dialog's copy of the screen) ends the program as the runtime's heap
+// overflow did, at this place.
+inline constexpr int HeapOverflow = 203;
+inline constexpr uint16_t MemorySegment = 0x0500;
+inline constexpr uint16_t AllocateOffset = 0x0001;
+
 // The place of a file failure: the segment tells the file, the offset the operation.
 namespace IoPlace {
 inline constexpr uint16_t Open = 0x0001;    // open an existing file for reading

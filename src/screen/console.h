@@ -70,6 +70,12 @@ class Console {
   std::optional<uint8_t> pendingScan_;
 };
 
+// Cursor to (column, row) of the window, then the text: how the screens place their texts.
+inline void WriteAt(Console& console, int column, int row, std::string_view text) {
+  console.GotoXY(column, row);
+  console.Write(text);
+}
+
 // Text to signed 32-bit number: leading blanks, an optional sign, then decimal digits or "$" and hex
 // digits up to the end. Anything else, an empty text or an overflow gives nullopt.
 std::optional<int32_t> ParseNumber(std::string_view text);

@@ -1,8 +1,167 @@
 #include "storage/high_score_screens.h"
 
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "startup/program.h"
+
 namespace zz {
 
-// Not built yet: returns to the caller at once.
-void ShowHighScores(Program& program) { (void)program; }
+namespace {
+
+constexpr uint8_t MainMenuChoice = 13;  // Enter or a right click
+
+// Where one page puts its parts; both pages are drawn by the same steps.
+struct PageLayout {
+  int TitleLeft, TitleRight, TitleColumn;
+  std::string_view Title;
+  int TableLeft, TableRight, HeadingsColumn;
+  std::string_view Headings;
+  int PlaceColumn, NameCentre, ScoreColumn, LevelColumn, SpeedColumn;
+  int FooterLeft, FooterRight, FooterTextColumn;
+  int ArrowLeft, ArrowRight, ArrowTextColumn;
+  std::string_view Arrow;
+  int AreaLeft, AreaRight;  // pixels, bounds excluded; the arrow box's rows are the same on both pages
+  uint8_t SwitchCode;       // "M" or Right on the player page, "K" or Left on the team page
+};
+
+constexpr int AreaTop = 160;
+constexpr int AreaBottom = 190;
+constexpr int FirstPlaceRow = 10;  // place i stands in row i + 9
+
+constexpr std::string_view Footer = "*** MIT <ENTER> ODER RECHTSKLICK INS HAUPTMENÜ ***"_cp;
+
+constexpr PageLayout PlayerPage = {
+    16, 65, 19, "****** DIE BESTEN 10 ZICKZACK-SPIELER ******",
+    6, 74, 8, " PLATZ          NAME            PUNKTE        LEVEL        TEMPO",
+    10, 26, 39, 55, 68,
+    6, 61, 9,
+    66, 74, 69, "-->",
+    515, 590, 77,
+};
+
+constexpr PageLayout TeamPage = {
+    17, 64, 20, "****** DIE BESTEN 10 ZICKZACK-TEAMS ******",
+    3, 77, 5, " PLATZ              TEAM - NAME              PUNKTE     LEVEL    TEMPO",
+    7, 31, 49, 62, 71,
+    19, 74, 22,
+    6, 14, 9, "<--",
+    35, 110, 75,
+};
+
+void WriteNumberAt(Console& console, int column, int row, int32_t value, int width) {
+  console.GotoXY(column, row);
+  console.WriteNumber(value, width);
+}
+
+// Everything above the table's rows: frame, title, heading and table boxes, column headings.
+void DrawPageHead(Program& program, const PageLayout& page) {
+  Console& console = program.console;
+  ResetScreen(program, 0, 10);
+  DrawBox(program, 1, 1, 80, 25, 15);
+  SetCursorVisible(program, false);
+  DrawBox(program, page.TitleLeft, 3, page.TitleRight, 5, 15);
+  WriteAt(console, page.TitleColumn, 4, page.Title);
+  // The table box's sides overwrite the heading box's lower corners; the joins tie the line under
+  // the headings into the table's frame.
+  DrawBox(program, page.TableLeft, 7, page.TableRight, 9, 15);
+  DrawBox(program, page.TableLeft, 7, page.TableRight, 20, 15);
+  PutCell(program, page.TableLeft, 9, 15, 0, BoxChar::JoinLeft);
+  PutCell(program, page.TableRight, 9, 15, 0, BoxChar::JoinRight);
+  console.TextColor(13);
+  WriteAt(console, page.HeadingsColumn, 8, page.Headings);
+}
+
+void WritePlaceNumbers(Program& program, const PageLayout& page) {
+  Console& console = program.console;
+  console.TextColor(9);
+  for (int place = 1; place <= TablePlaces; ++place) {
+    WriteNumberAt(console, page.PlaceColumn, place + FirstPlaceRow - 1, place, 2);
+    console.Write(".");
+  }
+}
+
+// One place of a table; the name is centred on the page's name column, half its length rounded up
+// to the left.
+template <size_t Capacity>
+void WriteEntry(Program& program, const PageLayout& page, int place, const ScoreEntry<Capacity>& entry) {
+  Console& console = program.console;
+  int row = place + FirstPlaceRow - 1;
+  int halfName = static_cast<int>(entry.Name.Size() + 1) / 2;
+  WriteAt(console, page.NameCentre - halfName, row, entry.Name.Text());
+  WriteNumberAt(console, page.ScoreColumn, row, entry.Score, 7);
+  WriteNumberAt(console, page.LevelColumn, row, entry.Level, 3);
+  WriteNumberAt(console, page.SpeedColumn, row, entry.Speed, 3);
+}
+
+void DrawPageFoot(Program& program, const PageLayout& page) {
+  Console& console = program.console;
+  DrawBox(program, page.FooterLeft, 22, page.FooterRight, 24, 15);
+  console.TextColor(14);
+  WriteAt(console, page.FooterTextColumn, 23, Footer);
+  DrawBox(program, page.ArrowLeft, 22, page.ArrowRight, 24, 15);
+  console.TextColor(12);
+  WriteAt(console, page.ArrowTextColumn, 23, page.Arrow);
+}
+
+// Polls keys and mouse until the viewer asks for the main menu or for the other page. A key read
+// into pageChoice that means neither (the 0 before an arrow's scan code, lower-case letters, the
+// other page's code) simply waits for the next one.
+void RunPageLoop(Program& program, const PageLayout& page, uint8_t& pageChoice) {
+  MouseShow(program);
+  do {
+    if (program.console.KeyPressed()) pageChoice = program.console.ReadKey();
+    MouseRead(program);
+    const MouseState& mouse = program.mouse;
+    if (mouse.Buttons == RightButton) pageChoice = MainMenuChoice;
+    if (mouse.Buttons == LeftButton && PointerInside(mouse, page.AreaLeft, AreaTop, page.AreaRight, AreaBottom))
+      pageChoice = page.SwitchCode;
+  } while (pageChoice != MainMenuChoice && pageChoice != page.SwitchCode);
+  MouseHide(program);
+}
+
+}  // namespace
+
+void ShowPlayerPage(Program& program, uint8_t& pageChoice) {
+  DrawPageHead(program, PlayerPage);
+  LoadHighScores(program);
+  WritePlaceNumbers(program, PlayerPage);
+  program.console.TextColor(11);
+  ScoreTables& scores = program.scores;
+  // Each place passes through Player1Entry on its way to the screen, as it always has; no game runs
+  // while the table is shown, so nothing is lost by it.
+  for (int place = 1; place <= TablePlaces; ++place) {
+    scores.Player1Entry = scores.HighScores[place];
+    WriteEntry(program, PlayerPage, place, scores.Player1Entry);
+  }
+  DrawPageFoot(program, PlayerPage);
+  RunPageLoop(program, PlayerPage, pageChoice);
+}
+
+void ShowTeamPage(Program& program, uint8_t& pageChoice) {
+  DrawPageHead(program, TeamPage);
+  LoadTeamScores(program);
+  WritePlaceNumbers(program, TeamPage);
+  program.console.TextColor(11);
+  for (int place = 1; place <= TablePlaces; ++place)
+    WriteEntry(program, TeamPage, place, program.scores.TeamScores[place]);
+  DrawPageFoot(program, TeamPage);
+  RunPageLoop(program, TeamPage, pageChoice);
+}
+
+// The pages take turns in one loop rather than calling each other, so that any number of switches
+// leaves the stack as it was and one choice of the main menu ends the screen from either page.
+void ShowHighScores(Program& program) {
+  uint8_t pageChoice = 0;
+  bool teamPage = false;
+  for (;;) {
+    if (teamPage)
+      ShowTeamPage(program, pageChoice);
+    else
+      ShowPlayerPage(program, pageChoice);
+    if (pageChoice == MainMenuChoice) return;
+    teamPage = !teamPage;
+  }
+}
 
 }  // namespace zz

@@ -1,6 +1,7 @@
 // The main menu: layout, banner colours, ticker, hot keys, extended keys and click areas.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "platform/cp437.h"
@@ -18,6 +19,8 @@ class MainMenuTest : public ProgramTest {
     MouseReset(program);
     CreateHighScores(program);
     CreateTeamScores(program);
+    for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(program, profile);
+    CreateDefaultSettings(program);
   }
   // Runs the menu with what the script holds, then leaves it with V.
   void RunMenuAndLeave() {
@@ -162,6 +165,67 @@ TEST_F(MainMenuTest, ALeftClickOnVerlassenLeavesAndOtherButtonsDoNothing) {
       .Mouse(LeftButton, 564, 164);
   MainMenu(program);
   EXPECT_FALSE(host.ScreenContains("HERZLICH"));
+}
+
+// Thrown from the script once the screen under test shows: the run ends there.
+struct ScreenReached {};
+
+struct ChoiceCase {
+  const char* Name;
+  std::vector<Keystroke> Keys;
+  std::optional<std::pair<int, int>> Click;  // a left click at this pixel instead of keys
+  const char* ScreenText;                   // what the chosen screen shows
+};
+
+class MenuChoiceTest : public MainMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(MenuChoiceTest, OpensTheScreenOfTheItem) {
+  const ChoiceCase& c = GetParam();
+  host.WaitForText("HERZLICH");
+  for (Keystroke key : c.Keys) host.Key(key.Ascii, key.Scan);
+  if (c.Click) host.Mouse(LeftButton, c.Click->first, c.Click->second);
+  host.WaitForText(c.ScreenText).Run([] { throw ScreenReached{}; });
+  EXPECT_THROW(MainMenu(program), ScreenReached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, MenuChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"S", {{'S', 31}}, {}, "SPIEL-EINSTELLUNGEN"}, ChoiceCase{"s", {{'s', 31}}, {}, "SPIEL-EINSTELLUNGEN"},
+        ChoiceCase{"B", {{'B', 48}}, {}, "ZICKZACK-SPIELER"}, ChoiceCase{"b", {{'b', 48}}, {}, "ZICKZACK-SPIELER"},
+        ChoiceCase{"O", {{'O', 24}}, {}, "AKTIVIEREN"}, ChoiceCase{"o", {{'o', 24}}, {}, "AKTIVIEREN"},
+        ChoiceCase{"P", {{'P', 25}}, {}, "PASSWORT-EINGABE"}, ChoiceCase{"p", {{'p', 25}}, {}, "PASSWORT-EINGABE"},
+        ChoiceCase{"A", {{'A', 30}}, {}, "SPIELANLEITUNG"}, ChoiceCase{"a", {{'a', 30}}, {}, "SPIELANLEITUNG"},
+        // Extended keys act through their scan codes.
+        ChoiceCase{"Delete", {{0, Scan::Delete}}, {}, "SPIEL-EINSTELLUNGEN"},
+        ChoiceCase{"F8", {{0, Scan::F1 + 7}}, {}, "ZICKZACK-SPIELER"},
+        ChoiceCase{"End", {{0, Scan::End}}, {}, "AKTIVIEREN"},
+        ChoiceCase{"Down", {{0, Scan::Down}}, {}, "PASSWORT-EINGABE"},
+        ChoiceCase{"F7", {{0, Scan::F1 + 6}}, {}, "SPIELANLEITUNG"},
+        // A click overrides a key read in the same pass; areas meet in row 18.
+        ChoiceCase{"ClickSpielen", {}, std::pair{140, 130}, "SPIEL-EINSTELLUNGEN"},
+        ChoiceCase{"ClickSpielenRow18", {}, std::pair{140, 136}, "SPIEL-EINSTELLUNGEN"},
+        ChoiceCase{"ClickPasswortRow18", {}, std::pair{140, 142}, "PASSWORT-EINGABE"},
+        ChoiceCase{"ClickBestenliste", {}, std::pair{300, 120}, "ZICKZACK-SPIELER"},
+        ChoiceCase{"ClickOptionen", {}, std::pair{500, 139}, "AKTIVIEREN"},
+        ChoiceCase{"ClickAnleitung", {}, std::pair{241, 164}, "SPIELANLEITUNG"}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
+TEST_F(MainMenuTest, TheRowBetweenTheTwoItemRowsSelectsNothing) {
+  host.WaitForText("HERZLICH").Mouse(LeftButton, 140, 140).WaitMs(300).Run([&] {
+    EXPECT_TRUE(host.ScreenContains("HERZLICH"));
+  }).Mouse(0, 140, 140);
+  RunMenuAndLeave();
+  EXPECT_TRUE(host.ScriptDone());
+}
+
+TEST_F(MainMenuTest, AKeyLeftInTheBufferStartsAGameAtOnce) {
+  machine.Keys().Push({'s', 31});
+  host.WaitForText("SPIEL-EINSTELLUNGEN").Run([&] {
+    EXPECT_LT(machine.EmulatedNs(), 1'000'000);  // within the menu's first pass
+    throw ScreenReached{};
+  });
+  EXPECT_THROW(MainMenu(program), ScreenReached);
 }
 
 }  // namespace

@@ -95,15 +95,20 @@ void HeadlessHost::Release() {
   if (steps_.empty() && idleSinceNs_ < 0) idleSinceNs_ = machine_->EmulatedNs();
 }
 
-void HeadlessHost::AfterClockQuery(Machine& machine) {
-  // Delays and text waits also run out while the program only counts clock queries.
-  if ((machine.ClockQueries() & 0x3F) == 0) Release();
+void HeadlessHost::CheckIdle(Machine& machine) const {
   if (idleSinceNs_ >= 0 && machine.EmulatedNs() - idleSinceNs_ > options_.IdleLimitMs * 1'000'000)
     throw ScriptEnded("the program ran on after the script ended:\n" + Dump());
 }
 
-void HeadlessHost::BeforeInput(Machine&) {
+void HeadlessHost::AfterClockQuery(Machine& machine) {
+  // Delays and text waits also run out while the program only counts clock queries.
+  if ((machine.ClockQueries() & 0x3F) == 0) Release();
+  CheckIdle(machine);
+}
+
+void HeadlessHost::BeforeInput(Machine& machine) {
   Release();
+  CheckIdle(machine);
 }
 
 void HeadlessHost::WaitForKey(Machine& machine) {

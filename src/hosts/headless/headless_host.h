@@ -69,6 +69,7 @@ class HeadlessHost : public Host {
   using Step = std::variant<KeyStep, MouseStep, DelayStep, TextStep, RunStep>;
 
   void Release();  // runs every step that is ready now
+  void CheckIdle(Machine& machine) const;
   bool Ready(const Step& step);
 
   Options options_;

@@ -1,0 +1,55 @@
+// Shows the emulated text screen through curses: centred, in VGA colours, with the blink bit, the
+// mouse pointer and the hardware cursor laid over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "hosts/terminal/terminal_colours.h"
+#include "platform/video_memory.h"
+
+namespace zz {
+
+// One picture as it is to be shown.
+struct ShownScreen {
+  const VideoMemory* Video = nullptr;
+  int PointerCell = -1;  // 0 .. 1999 where the mouse driver shows its pointer, -1 for none
+  bool CursorVisible = false;
+  int CursorColumn = 1;
+  int CursorRow = 1;
+  bool BlinkOn = true;  // the phase in which blinking characters are seen
+};
+
+class ScreenRenderer {
+ public:
+  explicit ScreenRenderer(ColourDepth depth) : depth_(depth) {}
+
+  // The terminal has (or may have) a new size: the next Draw paints everything afresh.
+  void Resize(int columns, int rows);
+  bool Fits() const { return columns_ >= ScreenColumns && rows_ >= ScreenRows; }
+
+  // Sends what differs from the last picture; returns whether any shown cell blinks.
+  bool Draw(const ShownScreen& screen);
+
+  // Asks for a larger terminal, in whatever room there is.
+  void DrawNotice();
+
+  // Where the emulated screen's column 1, row 1 stands on the terminal (counted from 1).
+  int FirstColumn() const { return left_ + 1; }
+  int FirstRow() const { return top_ + 1; }
+
+ private:
+  void PutCell(int index, uint8_t character, uint8_t attribute);
+  void PlaceCursor(const ShownScreen& screen);
+
+  ColourDepth depth_;
+  int columns_ = 0;
+  int rows_ = 0;
+  int left_ = 0;
+  int top_ = 0;
+  bool fresh_ = true;  // nothing of the picture is on the terminal yet
+  int cursorShown_ = -1;  // what curs_set last got
+  std::array<uint16_t, ScreenColumns * ScreenRows> shown_{};  // character and attribute per cell
+};
+
+}  // namespace zz

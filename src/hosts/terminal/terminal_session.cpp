@@ -1,0 +1,225 @@
+#include "hosts/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "hosts/terminal/curses_wide.h"
+
+namespace zz {
+
+namespace {
+
+constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+
+constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the signal handlers need. A handler gets no context of its own, so this one record is
+// reachable from them; it is filled once the terminal is taken over and emptied when it is given back.
+struct HandlerState {
+  int WakeRead = -1;
+  int WakeWrite = -1;
+  volatile sig_atomic_t Terminate = 0;
+  volatile sig_atomic_t Resized = 0;
+  char Restore[256] = {};  // the bytes that give the screen back, written without curses
+  size_t RestoreLength = 0;
+  termios Original{};
+  bool HaveOriginal = false;
+};
+HandlerState handlerState;
+
+// Gives the terminal back with async-signal-safe calls only, never blocking on a terminal that has
+// stopped reading: the screen sequences are written in one non-blocking attempt.
+void RestoreWithoutCurses() {
+  if (handlerState.RestoreLength > 0) {
+    int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    ssize_t ignored = write(STDOUT_FILENO, handlerState.Restore, handlerState.RestoreLength);
+    (void)ignored;
+    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags);
+  }
+  if (handlerState.HaveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &handlerState.Original);
+}
+
+void OnTerminatingSignal(int signal) {
+  if (handlerState.Terminate != 0) {
+    // The program did not get round to ending after the first one: end here.
+    RestoreWithoutCurses();
+    _exit(128 + signal);
+  }
+  handlerState.Terminate = signal;
+  char byte = 1;
+  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
+  (void)ignored;
+}
+
+void OnResize(int) {
+  handlerState.Resized = 1;
+  char byte = 1;
+  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
+  (void)ignored;
+}
+
+// A crash still leaves a usable terminal behind; the signal then does what it would have done.
+void OnCrash(int signal) {
+  RestoreWithoutCurses();
+  raise(signal);  // installed with SA_RESETHAND: this time the default action runs
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  for (int signal : TerminatingSignals) Install(signal, OnTerminatingSignal, 0);
+  for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void RemoveHandlers() {
+  for (int signal : TerminatingSignals) Install(signal, SIG_DFL, 0);
+  for (int signal : CrashSignals) Install(signal, SIG_DFL, 0);
+  Install(SIGWINCH, SIG_DFL, 0);
+}
+
+// A terminfo string without its padding ($<5>), or empty where the terminal lacks it.
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      while (*p && *p != '>') ++p;
+      if (!*p) break;
+      continue;
+    }
+    out += *p;
+  }
+  return out;
+}
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// The screen's characters need UTF-8; a terminal set up for another code set is rare enough that the
+// C library's UTF-8 locale serves.
+void UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void SetUpColours(ColourDepth depth) {
+  if (depth == ColourDepth::Mono) return;
+  // Pair 0 is light grey on black; a terminal's own default colours never show.
+  assume_default_colors(TerminalColour(depth, 7), TerminalColour(depth, 0));
+  for (int pair = 1; pair < PairsNeeded(depth); ++pair) {
+    PairColours colours = ColoursOfPair(depth, pair);
+    init_pair(static_cast<short>(pair), static_cast<short>(TerminalColour(depth, colours.Foreground)),
+              static_cast<short>(TerminalColour(depth, colours.Background)));
+  }
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    throw NoTerminal("ZickZack braucht ein Terminal für Ein- und Ausgabe.");
+  int wake[2];
+  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) throw NoTerminal("pipe2 failed");
+  handlerState.WakeRead = wake[0];
+  handlerState.WakeWrite = wake[1];
+  handlerState.HaveOriginal = tcgetattr(STDIN_FILENO, &handlerState.Original) == 0;
+  UseUtf8Locale();
+  // Our handlers go in first: curses then leaves these signals to us.
+  InstallHandlers();
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    RemoveHandlers();
+    throw NoTerminal("Unbekannter Terminaltyp (TERM).");
+  }
+  raw();       // Ctrl+C, Ctrl+S, Ctrl+Z arrive as keys
+  noecho();
+  nonl();      // Enter arrives as 13
+  typeahead(-1);  // input never holds back the picture
+  leaveok(stdscr, FALSE);
+  if (has_colors() && start_color() == OK) depth_ = DepthFor(COLORS, COLOR_PAIRS);
+  SetUpColours(depth_);
+  mouse_ = !Capability("kmous").empty();
+
+  std::string restore;
+  if (mouse_) restore += MouseOff;
+  restore += Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  if (restore.size() <= sizeof handlerState.Restore) {
+    std::memcpy(handlerState.Restore, restore.data(), restore.size());
+    handlerState.RestoreLength = restore.size();
+  }
+  if (mouse_) WriteAll(MouseOn);
+}
+
+TerminalSession::~TerminalSession() { Restore(); }
+
+void TerminalSession::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  handlerState.RestoreLength = 0;
+  if (!hungUp_) {
+    if (mouse_) WriteAll(MouseOff);
+    endwin();
+  }
+  RemoveHandlers();
+}
+
+void TerminalSession::HangUp() {
+  if (hungUp_) return;
+  hungUp_ = true;
+  RestoreWithoutCurses();
+  handlerState.RestoreLength = 0;
+  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) return;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (isatty(fd)) dup2(null, fd);
+  close(null);
+}
+
+int TerminalSession::WakeFd() const { return handlerState.WakeRead; }
+
+bool TerminalSession::SignalsPending() const { return handlerState.Terminate != 0 || handlerState.Resized != 0; }
+
+TerminalSession::Signals TerminalSession::TakeSignals() {
+  char drain[64];
+  while (read(handlerState.WakeRead, drain, sizeof drain) > 0) {
+  }
+  Signals signals;
+  signals.Terminate = handlerState.Terminate;
+  if (handlerState.Resized) {
+    handlerState.Resized = 0;
+    signals.Resized = true;
+  }
+  return signals;
+}
+
+TerminalSize TerminalSession::Size() const {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {COLS, LINES};
+  return {size.ws_col, size.ws_row};
+}
+
+}  // namespace zz

@@ -1,0 +1,43 @@
+// What the end-to-end tests share: the program under test, its screens' landmarks, the restore check.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <string>
+
+#include "pty/pty_terminal.h"
+
+namespace zz::test {
+
+inline constexpr const char* CalibrationText = "Prüfe Prozessorleistung für Delays!!!";
+inline constexpr const char* PleaseWait = "Bitte warten...";
+inline constexpr const char* Welcome = "!!! HERZLICH WILLKOMMEN BEIM MEGA-WURM-SPIEL !!!";
+
+// xterm palette numbers of the VGA colours the screens use.
+inline constexpr int XtermBlack = 16;
+inline constexpr int XtermYellow = 227;
+inline constexpr int XtermWhite = 231;
+
+// The calibration shows at once; the menu follows its 14 seconds (up to 17 at a minute's end).
+inline constexpr Milliseconds StartTimeout{5000};
+inline constexpr Milliseconds CalibrationTimeout{25000};
+inline constexpr Milliseconds ExitTimeout{5000};
+
+// The terminal as the program found it: main screen, cursor shown, no mouse reports, cooked input;
+// the modes the program switched on are switched off again in the byte stream.
+inline void ExpectRestored(const PtyTerminal& terminal) {
+  EXPECT_FALSE(terminal.CurrentModes().AltScreen);
+  EXPECT_TRUE(terminal.CurrentModes().CursorVisible);
+  EXPECT_EQ(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(terminal.CookedInput());
+  const std::string& out = terminal.Output();
+  for (const char* mode : {"1003", "1006"}) {
+    std::string on = std::string("\x1b[?") + mode + "h";
+    std::string off = std::string("\x1b[?") + mode + "l";
+    ASSERT_NE(out.rfind(on), std::string::npos) << mode << " was never switched on";
+    EXPECT_GT(out.rfind(off), out.rfind(on)) << mode << " is left on";
+  }
+}
+
+}  // namespace zz::test

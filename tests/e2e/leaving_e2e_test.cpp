@@ -1,0 +1,79 @@
+// Every way out of the program leaves the terminal as it was: the missing-level message, Ctrl+C,
+// the terminating signals and a terminal that goes away.
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+
+#include "e2e/e2e.h"
+
+namespace zz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LeavingInTerminal, MissingLevelFileShowsItsMessageThenEndsWithZero) {
+  PlayDirectory play(9);
+  PtyTerminal terminal(ZZ_BINARY, play.Path());
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
+  ASSERT_TRUE(terminal.WaitForText(15, 12, "LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!", CalibrationTimeout))
+      << terminal.Dump();
+  EXPECT_EQ(terminal.CellAt(15, 12).Foreground, XtermWhite);
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 0) << terminal.Dump();
+  ExpectRestored(terminal);
+}
+
+TEST(LeavingInTerminal, ARuntimeErrorIsPrintedOnlyOnceTheTerminalIsRestored) {
+  PlayDirectory play;
+  std::ofstream(play.Path() / "Level.017", std::ios::trunc);  // empty: reading it runs past its end
+  PtyTerminal terminal(ZZ_BINARY, play.Path());
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
+  EXPECT_EQ(terminal.WaitForExit(CalibrationTimeout), 100) << terminal.Dump();
+  ExpectRestored(terminal);
+  const std::string& out = terminal.Output();
+  size_t message = out.find("Runtime error 100 at ");
+  ASSERT_NE(message, std::string::npos) << out;
+  EXPECT_GT(message, out.rfind("\x1b[?1049l"));  // after the alternate screen was left
+  EXPECT_TRUE(terminal.Contains("Runtime error 100 at ")) << terminal.Dump();
+}
+
+struct Interruption {
+  const char* Name;
+  void (*Make)(PtyTerminal&);
+  int ExitStatus;
+};
+
+void TypeCtrlC(PtyTerminal& terminal) { terminal.Send("\x03"); }
+template <int Signal>
+void SendSignal(PtyTerminal& terminal) { kill(terminal.Pid(), Signal); }
+
+std::string NameOf(const ::testing::TestParamInfo<Interruption>& param) { return param.param.Name; }
+
+class InterruptedInTerminal : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(InterruptedInTerminal, EndsAtOnceWithTheTerminalRestored) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path());
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
+  GetParam().Make(terminal);
+  EXPECT_EQ(terminal.WaitForExit(2s), GetParam().ExitStatus) << terminal.Dump();
+  ExpectRestored(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, InterruptedInTerminal,
+    ::testing::Values(Interruption{"CtrlC", TypeCtrlC, 130}, Interruption{"Sigint", SendSignal<SIGINT>, 130},
+                      Interruption{"Sigterm", SendSignal<SIGTERM>, 143},
+                      Interruption{"Sighup", SendSignal<SIGHUP>, 129}),
+    NameOf);
+
+TEST(LeavingInTerminal, ALostTerminalEndsTheProgramInsteadOfLeavingItRunning) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path());
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
+  terminal.CloseTerminal();
+  EXPECT_EQ(terminal.WaitForExit(3s), 129);
+}
+
+}  // namespace
+}  // namespace zz::test

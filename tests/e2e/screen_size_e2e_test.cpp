@@ -1,0 +1,32 @@
+// A terminal too small for the 80 x 25 screen gets a notice and the program waits; a resize to a
+// larger terminal centres the screen anew.
+#include "e2e/e2e.h"
+
+namespace zz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ScreenSizeInTerminal, TooSmallShowsTheNoticeUntilResizedThenGoesOn) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), 60, 20);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("vergrößern."); }, StartTimeout)) << terminal.Dump();
+  EXPECT_TRUE(terminal.Contains("Bitte das Terminal auf mindestens 80 × 25")) << terminal.Dump();
+  terminal.Pump(500ms);
+  EXPECT_FALSE(terminal.Contains("Prüfe")) << terminal.Dump();
+
+  terminal.Resize(80, 25);
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, 2s)) << terminal.Dump();
+  EXPECT_FALSE(terminal.Contains("vergrößern")) << terminal.Dump();
+
+  terminal.Resize(90, 27);
+  EXPECT_TRUE(terminal.WaitForText(27, 11, CalibrationText, 2s)) << terminal.Dump();
+  EXPECT_EQ(terminal.TextAt(1, 11, 5), "     ");
+
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130);
+  ExpectRestored(terminal);
+}
+
+}  // namespace
+}  // namespace zz::test

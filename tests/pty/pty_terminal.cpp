@@ -1,0 +1,251 @@
+#include "pty/pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/cp437.h"
+
+namespace zz::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* modes = static_cast<PtyTerminal::Modes*>(user);
+  switch (prop) {
+    case VTERM_PROP_ALTSCREEN: modes->AltScreen = value->boolean; break;
+    case VTERM_PROP_CURSORVISIBLE: modes->CursorVisible = value->boolean; break;
+    case VTERM_PROP_MOUSE: modes->Mouse = value->number; break;
+    default: break;
+  }
+  return 1;
+}
+
+const VTermScreenCallbacks Callbacks = [] {
+  VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = SetTermProp;
+  return callbacks;
+}();
+
+// Replies the terminal owes the program (cursor reports and the like) go back through the pty.
+void WriteReply(const char* bytes, size_t length, void* user) {
+  int master = *static_cast<int*>(user);
+  while (length > 0) {
+    ssize_t written = write(master, bytes, length);
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+int ColourNumber(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return 0x1000000 | colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
+}
+
+int StatusOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+PlayDirectory::PlayDirectory(int missingLevel) {
+  std::string pattern = (fs::temp_directory_path() / "zickzack-e2e-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  for (int level = 1; level <= 17; ++level) {
+    if (level == missingLevel) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "Level.%03d", level);
+    fs::copy_file(fs::path(ZZ_LEVEL_DIR) / name, path_ / name);
+  }
+}
+
+PlayDirectory::~PlayDirectory() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, int columns, int rows)
+    : columns_(columns), rows_(rows) {
+  vt_ = vterm_new(rows, columns);
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_set_callbacks(screen_, &Callbacks, &modes_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+  vterm_output_set_callback(vt_, WriteReply, &master_);
+
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("COLUMNS");
+    unsetenv("LINES");
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (!exitStatus_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  vterm_free(vt_);
+}
+
+void PtyTerminal::Send(std::string_view bytes) { WriteReply(bytes.data(), bytes.size(), &master_); }
+
+void PtyTerminal::SendMouse(int button, int column, int row, bool press) {
+  Send("\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) +
+       (press ? "M" : "m"));
+}
+
+void PtyTerminal::Click(int column, int row) {
+  SendMouse(0, column, row, true);
+  Pump(Milliseconds(80));
+  SendMouse(0, column, row, false);
+}
+
+void PtyTerminal::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel tells the program with SIGWINCH
+}
+
+void PtyTerminal::CloseTerminal() {
+  close(master_);
+  master_ = -1;
+}
+
+bool PtyTerminal::ReadSome(Milliseconds timeout) {
+  if (master_ < 0) return false;
+  pollfd fd{master_, POLLIN, 0};
+  int ready = poll(&fd, 1, static_cast<int>(timeout.count()));
+  if (ready <= 0) return ready == 0 || errno == EINTR;
+  char bytes[4096];
+  ssize_t count = read(master_, bytes, sizeof bytes);
+  if (count <= 0) return false;
+  output_.append(bytes, static_cast<size_t>(count));
+  vterm_input_write(vt_, bytes, static_cast<size_t>(count));
+  return true;
+}
+
+bool PtyTerminal::WaitUntil(const std::function<bool()>& done, Milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    auto left = std::chrono::duration_cast<Milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (!ReadSome(std::min(left, Milliseconds(50)))) return done();
+  }
+  return true;
+}
+
+bool PtyTerminal::WaitForText(int column, int row, std::string_view utf8, Milliseconds timeout) {
+  int length = 0;
+  for (unsigned char c : utf8) length += (c & 0xC0) != 0x80;
+  return WaitUntil([&] { return TextAt(column, row, length) == utf8; }, timeout);
+}
+
+void PtyTerminal::Pump(Milliseconds duration) {
+  auto end = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < end) {
+    auto left = std::chrono::duration_cast<Milliseconds>(end - std::chrono::steady_clock::now());
+    if (!ReadSome(std::max(left, Milliseconds(1)))) std::this_thread::sleep_for(left);
+  }
+}
+
+Cell PtyTerminal::CellAt(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  Cell out;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) AppendUtf8(out.Text, cell.chars[i]);
+  if (out.Text.empty()) out.Text = " ";
+  out.Foreground = ColourNumber(cell.fg, true);
+  out.Background = ColourNumber(cell.bg, false);
+  out.Bold = cell.attrs.bold;
+  return out;
+}
+
+std::string PtyTerminal::TextAt(int column, int row, int length) const {
+  std::string text;
+  for (int c = column; c < column + length && c <= columns_; ++c) text += CellAt(c, row).Text;
+  return text;
+}
+
+bool PtyTerminal::Contains(std::string_view utf8) const {
+  for (int row = 1; row <= rows_; ++row)
+    if (TextAt(1, row, columns_).find(utf8) != std::string::npos) return true;
+  return false;
+}
+
+std::pair<int, int> PtyTerminal::CursorPosition() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+  return {position.col + 1, position.row + 1};
+}
+
+std::string PtyTerminal::Dump() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) out += TextAt(1, row, columns_) + "\n";
+  return out;
+}
+
+bool PtyTerminal::CookedInput() const {
+  termios modes{};
+  if (tcgetattr(master_, &modes) != 0) return false;
+  tcflag_t wanted = ICANON | ECHO | ISIG;
+  return (modes.c_lflag & wanted) == wanted;
+}
+
+bool PtyTerminal::Running() {
+  if (exitStatus_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  exitStatus_ = StatusOf(status);
+  return false;
+}
+
+std::optional<int> PtyTerminal::WaitForExit(Milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (Running()) {
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    if (!ReadSome(Milliseconds(10))) std::this_thread::sleep_for(Milliseconds(5));
+  }
+  while (ReadSome(Milliseconds(0))) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) break;
+  }
+  return exitStatus_;
+}
+
+}  // namespace zz::test

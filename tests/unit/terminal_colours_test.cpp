@@ -1,0 +1,73 @@
+// How the terminal host shows the sixteen VGA colours on terminals with 256, 16, 8 or no colours.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "hosts/terminal/terminal_colours.h"
+
+namespace zz {
+namespace {
+
+TEST(TerminalColours, TheRichestDepthTheTerminalAllows) {
+  struct Case {
+    int Colours;
+    int Pairs;
+    ColourDepth Depth;
+  };
+  const Case cases[] = {
+      {256, 65536, ColourDepth::Full}, {256, 128, ColourDepth::Full},  {256, 64, ColourDepth::Eight},
+      {16, 256, ColourDepth::Sixteen}, {8, 64, ColourDepth::Eight},    {8, 63, ColourDepth::Mono},
+      {0, 0, ColourDepth::Mono},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DepthFor(c.Colours, c.Pairs), c.Depth) << c.Colours << "/" << c.Pairs;
+}
+
+TEST(TerminalColours, FullUsesTheFixedXtermEntriesNearestTheVgaColours) {
+  const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  for (int vga = 0; vga < 16; ++vga) EXPECT_EQ(TerminalColour(ColourDepth::Full, vga), expected[vga]) << vga;
+}
+
+TEST(TerminalColours, AnsiColoursSwapBlueAndRed) {
+  EXPECT_EQ(TerminalColour(ColourDepth::Sixteen, 1), 4);   // blue
+  EXPECT_EQ(TerminalColour(ColourDepth::Sixteen, 4), 1);   // red
+  EXPECT_EQ(TerminalColour(ColourDepth::Sixteen, 6), 3);   // brown as dark yellow
+  EXPECT_EQ(TerminalColour(ColourDepth::Sixteen, 12), 9);  // light red
+  EXPECT_EQ(TerminalColour(ColourDepth::Eight, 12), 1);    // light red: red, made bright by bold
+}
+
+// Every attribute gets a pair of its own colours, pair 0 is light grey on black, and no pair number
+// reaches past what the depth asks the terminal for.
+TEST(TerminalColours, EveryAttributeHasAPairShowingItsColours) {
+  for (ColourDepth depth : {ColourDepth::Full, ColourDepth::Sixteen, ColourDepth::Eight}) {
+    std::set<int> pairs;
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      CellLook look = LookOf(depth, static_cast<uint8_t>(attribute));
+      int foreground = attribute & 15;
+      int background = (attribute >> 4) & 7;
+      ASSERT_GE(look.Pair, 0);
+      ASSERT_LT(look.Pair, PairsNeeded(depth));
+      PairColours colours = ColoursOfPair(depth, look.Pair);
+      if (depth == ColourDepth::Eight) {
+        EXPECT_EQ(colours.Foreground, foreground & 7) << attribute;
+        EXPECT_EQ(look.Bold, foreground >= 8) << attribute;
+      } else {
+        EXPECT_EQ(colours.Foreground, foreground) << attribute;
+        EXPECT_FALSE(look.Bold) << attribute;
+      }
+      EXPECT_EQ(colours.Background, background) << attribute;
+      pairs.insert(look.Pair);
+    }
+    EXPECT_EQ(static_cast<int>(pairs.size()), PairsNeeded(depth));
+    EXPECT_EQ(LookOf(depth, 0x07).Pair, 0);
+  }
+}
+
+TEST(TerminalColours, WithoutColoursBrightIsBoldAndABackgroundIsReverse) {
+  EXPECT_TRUE(LookOf(ColourDepth::Mono, 0x0F).Bold);
+  EXPECT_FALSE(LookOf(ColourDepth::Mono, 0x07).Bold);
+  EXPECT_TRUE(LookOf(ColourDepth::Mono, 0x70).Reverse);
+  EXPECT_FALSE(LookOf(ColourDepth::Mono, 0x07).Reverse);
+}
+
+}  // namespace
+}  // namespace zz

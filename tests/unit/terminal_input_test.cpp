@@ -1,0 +1,197 @@
+// What the terminal host makes of the bytes a terminal sends: PC keystrokes, mouse reports, Ctrl+C.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "hosts/terminal/key_decoder.h"
+
+namespace zz {
+namespace {
+
+struct KeyCase {
+  const char* What;
+  std::string Bytes;
+  std::vector<Keystroke> Keys;
+};
+
+std::vector<Keystroke> KeysOf(const std::vector<TerminalInput>& inputs) {
+  std::vector<Keystroke> keys;
+  for (const auto& input : inputs)
+    if (const auto* key = std::get_if<Keystroke>(&input)) keys.push_back(*key);
+  return keys;
+}
+
+std::string Show(const std::vector<Keystroke>& keys) {
+  std::string out;
+  for (const auto& key : keys) out += "(" + std::to_string(key.Ascii) + "," + std::to_string(key.Scan) + ")";
+  return out;
+}
+
+const KeyCase KeyCases[] = {
+    {"letter", "a", {{'a', 30}}},
+    {"capital", "D", {{'D', 32}}},
+    {"digit", "1", {{'1', 2}}},
+    {"space", " ", {{' ', 57}}},
+    {"Enter", "\r", {{13, 28}}},
+    {"Backspace as DEL", "\x7f", {{8, 14}}},
+    {"Backspace as Ctrl+H", "\x08", {{8, 14}}},
+    {"Tab", "\t", {{9, 15}}},
+    {"Ctrl+A", "\x01", {{1, 30}}},
+    {"Ctrl+Z", "\x1a", {{26, 44}}},
+    {"Up", "\x1b[A", {{0, 72}}},
+    {"Down, application mode", "\x1bOB", {{0, 80}}},
+    {"Left", "\x1b[D", {{0, 75}}},
+    {"Right", "\x1bOC", {{0, 77}}},
+    {"Ctrl+Up counts as Up", "\x1b[1;5A", {{0, 72}}},
+    {"Home", "\x1b[H", {{0, 71}}},
+    {"Home, VT220", "\x1b[1~", {{0, 71}}},
+    {"End", "\x1bOF", {{0, 79}}},
+    {"End, VT220", "\x1b[4~", {{0, 79}}},
+    {"PgUp", "\x1b[5~", {{0, 73}}},
+    {"PgDn", "\x1b[6~", {{0, 81}}},
+    {"Ins", "\x1b[2~", {{0, 82}}},
+    {"Del", "\x1b[3~", {{0, 83}}},
+    {"F1", "\x1bOP", {{0, 59}}},
+    {"F4", "\x1bOS", {{0, 62}}},
+    {"F5", "\x1b[15~", {{0, 63}}},
+    {"F10", "\x1b[21~", {{0, 68}}},
+    {"F11", "\x1b[23~", {{0, 133}}},
+    {"F12", "\x1b[24~", {{0, 134}}},
+    {"Shift+F1", "\x1b[1;2P", {{0, 84}}},
+    {"Shift+F10", "\x1b[21;2~", {{0, 93}}},
+    {"Ctrl+F1", "\x1b[1;5P", {{0, 94}}},
+    {"Ctrl+F10", "\x1b[21;5~", {{0, 103}}},
+    {"Alt+F1", "\x1b[1;3P", {{0, 104}}},
+    {"Alt+F10", "\x1b[21;3~", {{0, 113}}},
+    {"Shift+F3, rxvt and Linux console", "\x1b[25~", {{0, 86}}},
+    {"F1, Linux console", "\x1b[[A", {{0, 59}}},
+    {"Shift+Tab", "\x1b[Z", {{0, 15}}},
+    {"keypad Enter", "\x1bOM", {{13, 28}}},
+    {"Alt+D", "\x1b" "d", {{0, 32}}},
+    {"Alt+Shift+D", "\x1b" "D", {{0, 32}}},
+    {"Alt+1", "\x1b" "1", {{0, 120}}},
+    {"umlaut", "ä", {{0x84, 0}}},
+    {"capital umlaut", "Ü", {{0x9A, 0}}},
+    {"sharp s", "ß", {{0xE1, 0}}},
+    {"accent", "é", {{0x82, 0}}},
+    {"not in the code page", "€", {}},
+    {"a reply never asked for", "\x1b[?1;2c", {}},
+    {"several at once", "ab\x1b[Ac", {{'a', 30}, {'b', 48}, {0, 72}, {'c', 46}}},
+};
+
+class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(TerminalKeys, MapToThePcKeystroke) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed(GetParam().Bytes, 0, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show(GetParam().Keys));
+  EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+TEST_P(TerminalKeys, MapAlikeWhenTheBytesArriveOneByOne) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  for (char byte : GetParam().Bytes) decoder.Feed(std::string(1, byte), 0, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show(GetParam().Keys));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalKeys, ::testing::ValuesIn(KeyCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& param) {
+                           std::string name;
+                           for (char c : std::string(param.param.What)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+TEST(TerminalEscape, ALoneEscIsTheEscKeyOnceTheDelayHasPassed) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("\x1b", 1000, inputs);
+  EXPECT_TRUE(inputs.empty());
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  EXPECT_EQ(*decoder.Deadline(), 1000 + KeyDecoder::EscapeDelayNs);
+  decoder.Expire(1000 + KeyDecoder::EscapeDelayNs - 1, inputs);
+  EXPECT_TRUE(inputs.empty());
+  decoder.Expire(1000 + KeyDecoder::EscapeDelayNs, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{27, 1}}));
+  EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+TEST(TerminalEscape, ALetterWithinTheDelayMakesAnAltKeyAndOneAfterItAnEscAndTheLetter) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("\x1b", 0, inputs);
+  decoder.Feed("x", KeyDecoder::EscapeDelayNs / 2, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{0, 45}}));
+
+  inputs.clear();
+  decoder.Feed("\x1b", 0, inputs);
+  decoder.Expire(KeyDecoder::EscapeDelayNs, inputs);
+  decoder.Feed("x", KeyDecoder::EscapeDelayNs + 1, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{27, 1}, {'x', 45}}));
+}
+
+TEST(TerminalEscape, ASequenceCutShortIsSettledAfterTheDelay) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("\x1b[1;", 0, inputs);
+  EXPECT_TRUE(inputs.empty());
+  decoder.Expire(KeyDecoder::EscapeDelayNs, inputs);
+  decoder.Feed("q", KeyDecoder::EscapeDelayNs + 1, inputs);
+  // The Esc stands alone; what came after it is taken as typed.
+  ASSERT_FALSE(KeysOf(inputs).empty());
+  EXPECT_EQ(Show({KeysOf(inputs).front()}), Show({{27, 1}}));
+  EXPECT_EQ(Show({KeysOf(inputs).back()}), Show({{'q', 16}}));
+  EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+TEST(TerminalCtrlC, IsNotAKeystroke) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("a\x03", 0, inputs);
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<Keystroke>(inputs[0]));
+  EXPECT_TRUE(std::holds_alternative<CtrlC>(inputs[1]));
+}
+
+struct MouseCase {
+  const char* What;
+  std::string Bytes;
+  int Column;
+  int Row;
+  uint16_t Buttons;  // held after this report
+};
+
+// One run of reports, each on top of the state the ones before it left.
+const MouseCase MouseRun[] = {
+    {"left pressed", "\x1b[<0;10;5M", 10, 5, 1},
+    {"dragged", "\x1b[<32;11;5M", 11, 5, 1},
+    {"right pressed too", "\x1b[<2;11;5M", 11, 5, 3},
+    {"left released", "\x1b[<0;11;5m", 11, 5, 2},
+    {"wheel holds nothing", "\x1b[<64;12;6M", 12, 6, 2},
+    {"right released", "\x1b[<2;12;6m", 12, 6, 0},
+    {"middle pressed", "\x1b[<1;1;1M", 1, 1, 4},
+    {"moved with nothing held", "\x1b[<35;80;25M", 80, 25, 0},
+    {"X10 left pressed", std::string("\x1b[M") + char(32 + 0) + char(32 + 40) + char(32 + 13), 40, 13, 1},
+    {"X10 released", std::string("\x1b[M") + char(32 + 3) + char(32 + 40) + char(32 + 13), 40, 13, 0},
+};
+
+TEST(TerminalMouseReports, KeepTheHeldStateOfTheButtons) {
+  KeyDecoder decoder;
+  for (const MouseCase& report : MouseRun) {
+    SCOPED_TRACE(report.What);
+    std::vector<TerminalInput> inputs;
+    decoder.Feed(report.Bytes, 0, inputs);
+    ASSERT_EQ(inputs.size(), 1u);
+    const auto* mouse = std::get_if<TerminalMouse>(&inputs[0]);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->Column, report.Column);
+    EXPECT_EQ(mouse->Row, report.Row);
+    EXPECT_EQ(mouse->Buttons, report.Buttons);
+  }
+}
+
+}  // namespace
+}  // namespace zz
