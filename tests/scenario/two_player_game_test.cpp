@@ -268,6 +268,56 @@ TEST_F(TwoPlayerGameTest, TheBoxesAfterAHeadOnEachWaitForASpaceOfTheirOwn) {
                                       "Bert hat ein Leben verloren. Noch 4 Leben."}));
 }
 
+struct CompletedCase {
+  int Level;  // worm 1 runs straight along its start row here
+  std::vector<std::string> Texts;
+  bool GameOver;
+};
+
+TEST_F(TwoPlayerGameTest, ACompletedLevelLeadsToTheNextOneUntilLevelSeventeenEndsTheGame) {
+  const std::vector<CompletedCase> cases = {
+      {1, {"Level 1 ---- LEERTASTE drücken", "Level 1 geschafft. Weiter geht's...", "Level 2 ---- LEERTASTE drücken"},
+       false},
+      {17, {"Level 17 ---- LEERTASTE drücken", "Alle 17 Level absolviert! SUPER!!!"}, true},
+  };
+  for (const CompletedCase& c : cases) {
+    SCOPED_TRACE(c.Level);
+    CreateScoreFiles();
+    StartTwoPlayerGame("Anna", "Bert", c.Level - 1);
+    const LevelStartPoints& start = LevelStart[c.Level];
+    const int step = start.Dir1 == Right ? 1 : -1;
+    // The nine digits lie one after the other in front of worm 1, so that it runs over all of them.
+    host.WaitForText(c.Texts[0]).Run([&] {
+      for (int digit = 1; digit <= 9; ++digit) {
+        session.DigitX[digit] = static_cast<uint8_t>(start.X1 + step * digit);
+        session.DigitY[digit] = static_cast<uint8_t>(start.Y1);
+      }
+    });
+    for (size_t i = 0; i < c.Texts.size(); ++i) CloseBox(c.Texts[i]);
+    if (!c.GameOver) {
+      Escape();
+      host.WaitForText("<A> »Abbrechen   <W> »Weiter").Type("a");
+    }
+    TwoPlayerLevelLoop(program, session);
+    EXPECT_TRUE(host.ScriptDone()) << host.Dump();
+    const int32_t levelScore = 45 * c.Level;  // digits 1 to 9 in a game from level 1
+    if (!c.GameOver) {
+      EXPECT_EQ(session.Level, c.Level + 1);
+      EXPECT_EQ(program.scores.Player2Entry.Level, c.Level + 1);
+      EXPECT_EQ(host.TextAt(28, 1, 5), "   45");
+      EXPECT_EQ(host.TextAt(36, 1, 9), "Level   2");
+      continue;
+    }
+    const ScoreTables tables = FileTables();
+    EXPECT_EQ(tables.TeamScores[1].Name.Text(), "Anna & Bert");
+    EXPECT_EQ(tables.TeamScores[1].Score, levelScore);
+    EXPECT_EQ(tables.TeamScores[1].Level, 17);
+    EXPECT_EQ(tables.HighScores[1].Name.Text(), "Anna");
+    EXPECT_EQ(tables.HighScores[1].Score, levelScore);
+    EXPECT_EQ(tables.HighScores[2].Score, 0);  // Bert scored nothing
+  }
+}
+
 struct ResultCase {
   int32_t Score1, Score2;
   bool TeamEntry;
