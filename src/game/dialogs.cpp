@@ -104,20 +104,28 @@ std::string LevelDoneMessage(int level) {
   return "Level " + std::to_string(level) + " geschafft. Weiter geht's...";
 }
 
-void LoseLife(Program& program, GameSession& session) {
-  WormState& worm = session.Worms[1];
-  HighScoreEntry& player = program.scores.Player1Entry;
-  --session.Level;  // the next level entry plays this level again
-  --worm.Lives;
+HighScoreEntry& PlayerEntry(Program& program, int worm) {
+  return worm == 1 ? program.scores.Player1Entry : program.scores.Player2Entry;
+}
+
+void TakeLife(Program& program, GameSession& session, int worm) {
+  HighScoreEntry& player = PlayerEntry(program, worm);
+  --session.Worms[worm].Lives;
   player.Score = ScoreAfterLostLife(player.Score);
-  MessageDialog(program, session, LifeLostMessage(player.Name.Text(), worm.Lives));
+}
+
+void LoseLife(Program& program, GameSession& session, int worm) {
+  --session.Level;  // the next level entry plays this level again
+  TakeLife(program, session, worm);
+  MessageDialog(program, session, LifeLostMessage(PlayerEntry(program, worm).Name.Text(), session.Worms[worm].Lives));
 }
 
 void FinishLevel(Program& program, GameSession& session) {
   OpenDialog(program);
   MessageBox(program, LevelDoneMessage(session.Level));
   const int next = session.Level + 1;
-  if (session.Level != LevelCount && next % 10 == 0) {
+  // Only a single player is told the password of the next level.
+  if (session.PlayerCount == 1 && session.Level != LevelCount && next % 10 == 0) {
     WaitForSpace(program, session);
     session.LastKey = '7';  // so that the password box waits for a space bar of its own
     MessageBox(program, std::string("Ihr Passwort für den nächsten Level lautet : "_cp) +

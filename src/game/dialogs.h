@@ -7,10 +7,14 @@
 #include <string_view>
 
 #include "game/game_session.h"
+#include "storage/high_score_files.h"
 
 namespace zz {
 
 struct Program;
+
+// The result record of the player who steers worm 1 or 2.
+HighScoreEntry& PlayerEntry(Program& program, int worm);
 
 // A one-line box, yellow on cyan, centred on row 13. It neither waits nor saves the screen.
 void MessageBox(Program& program, std::string_view text);
@@ -39,10 +43,14 @@ int32_t ScoreAfterLostLife(int32_t score);
 std::string LifeLostMessage(std::string_view name, int livesLeft);
 std::string LevelDoneMessage(int level);
 
-// One player: after a crash the level is played again with a life and 8 % of the score less.
-void LoseLife(Program& program, GameSession& session);
+// Worm 1 or 2 loses a life, and its player 8 % of the score.
+void TakeLife(Program& program, GameSession& session, int worm);
 
-// One player: the level-end box, and before level 10 the password.
+// After a crash of worm 1 or 2 the level is played again with a life and 8 % of the score less; the
+// box tells the player.
+void LoseLife(Program& program, GameSession& session, int worm = 1);
+
+// The level-end box, and in the one-player game before level 10 the password.
 void FinishLevel(Program& program, GameSession& session);
 
 // One player: the result goes to the high-score table.

@@ -54,11 +54,15 @@ bool ObstacleInCell(const Program& program, int level, int x, int y) {
 }
 
 bool ObstacleAtPoint(const Program& program, int level, int x, int y, uint8_t half) {
+  return ObstacleSlotAtPoint(program, level, x, y, half) != 0;
+}
+
+int ObstacleSlotAtPoint(const Program& program, int level, int x, int y, uint8_t half) {
   for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {
     const ObstacleCell& cell = program.levels.Obstacles[level][slot];
-    if (cell.X == x && cell.Y == y && (cell.Half == half || cell.Half == WholeCell)) return true;
+    if (cell.X == x && cell.Y == y && (cell.Half == half || cell.Half == WholeCell)) return slot;
   }
-  return false;
+  return 0;
 }
 
 }  // namespace zz

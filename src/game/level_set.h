@@ -64,5 +64,8 @@ void DrawField(Program& program, uint8_t borderColour, uint8_t fieldColour);
 void DrawObstacles(Program& program, int level, uint8_t blockColour);
 bool ObstacleInCell(const Program& program, int level, int x, int y);
 bool ObstacleAtPoint(const Program& program, int level, int x, int y, uint8_t half);
+// The slot of the first record that ObstacleAtPoint finds, 0 when there is none: two worms that hit
+// obstacles in one tick are told apart by it.
+int ObstacleSlotAtPoint(const Program& program, int level, int x, int y, uint8_t half);
 
 }  // namespace zz

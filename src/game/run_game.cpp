@@ -25,7 +25,7 @@ void DrawStatusLine(Program& program, const GameSession& session) {
   console.GotoXY(3, 1);
   console.Write("Level : ");
   console.WriteNumber(session.Level, 3);
-  console.GotoXY(29 - static_cast<int>(std::lround(static_cast<double>(name.size()) / 2.0)), 1);
+  console.GotoXY(CentredColumn(29, name), 1);
   console.Write("Name : ");
   console.Write(name);
   console.GotoXY(69, 1);
@@ -62,43 +62,58 @@ void OnePlayerLevelLoop(Program& program, GameSession& session) {
   }
 }
 
-void EnterOnePlayerLevel(Program& program, GameSession& session) {
-  Console& console = program.console;
-  const ColourProfile& colours = program.colours.ActiveColours;
-  WormState& worm = session.Worms[OnlyWorm];
+void BeginLevelEntry(Program& program, GameSession& session) {
   ResetScreen(program, 0, 7);
   ClearWorms(session);
   ++session.Level;
   CheckBonusLife(program, session);
-  program.scores.Player1Entry.Level = static_cast<uint16_t>(session.Level);
-  DrawStatusLine(program, session);
+  const auto level = static_cast<uint16_t>(session.Level);
+  program.scores.Player1Entry.Level = level;
+  if (session.PlayerCount == 2) program.scores.Player2Entry.Level = level;
+}
+
+void DrawLevelField(Program& program, GameSession& session) {
+  const ColourProfile& colours = program.colours.ActiveColours;
   DrawField(program, colours.Border, colours.Field);
   DrawObstacles(program, session.Level, colours.Blocks);
   PlaceDigits(program, session);
   session.CurrentDigit = 1;
   ShowDigit(program, session);
+}
+
+int CentredColumn(int centre, std::string_view text) {
+  return centre - static_cast<int>(std::lround(static_cast<double>(text.size()) / 2.0));
+}
+
+GameFlow ReadTickKey(Program& program, GameSession& session) {
+  // Only a key read in this tick acts: LastKey still holds Esc after a resumed pause.
+  if (!ReadGameKey(program, session)) return GameFlow::GoOn;
+  if (session.LastKey == GameKey::Escape) return PauseDialog(program, session);
+  SteerWithArrows(session.Worms[1], session.LastKey);
+  if (session.PlayerCount == 2) SteerWithLetters(session.Worms[2], session.LastKey);
+  return GameFlow::GoOn;
+}
+
+void EnterOnePlayerLevel(Program& program, GameSession& session) {
+  const uint8_t colour = program.colours.ActiveColours.Worm1;
+  WormState& worm = session.Worms[OnlyWorm];
+  BeginLevelEntry(program, session);
+  DrawStatusLine(program, session);
+  DrawLevelField(program, session);
   const LevelStartPoints& start = LevelStart[session.Level];
   PlaceWormAtStart(worm, start.X1, start.Y1, start.Dir1);
   session.LevelDone = false;
   session.LastKey = GameKey::One;
-  console.TextColor(colours.Worm1);
-  console.GotoXY(worm.HeadX, worm.HeadY);
-  console.WriteChar(LowerHalfGlyph);
+  DrawStartPoint(program, worm, colour);
   LevelStartMessage(program, session);
   session.LastKey = GameKey::One;
-  console.TextColor(colours.Worm1);
+  program.console.TextColor(colour);
 }
 
 GameFlow OnePlayerTick(Program& program, GameSession& session) {
   WormState& worm = session.Worms[OnlyWorm];
   const uint8_t colour = program.colours.ActiveColours.Worm1;
-  // Only a key read in this tick acts: LastKey still holds Esc after a resumed pause.
-  if (ReadGameKey(program, session)) {
-    if (session.LastKey != GameKey::Escape)
-      SteerWithArrows(worm, session.LastKey);
-    else if (PauseDialog(program, session) == GameFlow::Abandoned)
-      return GameFlow::Abandoned;
-  }
+  if (ReadTickKey(program, session) == GameFlow::Abandoned) return GameFlow::Abandoned;
   if (MoveHead(worm)) {
     worm.Crashed = true;
     return GameFlow::GoOn;

@@ -40,6 +40,13 @@ void PlaceWormAtStart(WormState& worm, int column, int row, uint8_t direction) {
   worm.Segments[1] = {static_cast<uint8_t>(column), static_cast<uint8_t>(row), LowerHalf};
 }
 
+void DrawStartPoint(Program& program, const WormState& worm, uint8_t colour) {
+  Console& console = program.console;
+  console.TextColor(colour);
+  console.GotoXY(worm.HeadX, worm.HeadY);
+  console.WriteChar(LowerHalfGlyph);
+}
+
 bool HoldsPoint(const WormState& worm, int column, int row, uint8_t half) {
   for (int slot = 1; slot <= worm.SegmentCount; ++slot) {
     const WormSegment& point = worm.Segments[slot];
@@ -72,6 +79,16 @@ void SteerWithArrows(WormState& worm, uint8_t key) {
   }
 }
 
+void SteerWithLetters(WormState& worm, uint8_t key) {
+  switch (key) {
+    case 'd': Turn(worm, Right); break;
+    case 'a': Turn(worm, Left); break;
+    case 'w': Turn(worm, Up); break;
+    case 's': Turn(worm, Down); break;
+    default: break;
+  }
+}
+
 bool MoveHead(WormState& worm) {
   switch (worm.Direction) {
     case Right: ++worm.HeadX; break;
@@ -83,7 +100,7 @@ bool MoveHead(WormState& worm) {
          (worm.HeadY > FieldBottom && worm.Half == LowerHalf);
 }
 
-void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t colour) {
+void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
   Console& console = program.console;
   console.GotoXY(worm.HeadX, worm.HeadY);
@@ -91,6 +108,9 @@ void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t col
   const bool obstacle = ObstacleInCell(program, session.Level, worm.HeadX, worm.HeadY);
   console.TextColor(colour);
   console.TextBackground(obstacle ? program.colours.ActiveColours.Blocks : program.CurrentFieldColour);
+  // The other worm's colour is taken whole as the background: a colour of 8 to 15 sets the blink bit.
+  if (other && HoldsCell(other->Worm, worm.HeadX, worm.HeadY))
+    console.SetAttribute(static_cast<uint8_t>(other->Colour * 16 + colour));
   uint8_t glyph = FullBlockGlyph;
   if (worm.Direction == Right || worm.Direction == Left) {
     if (!ownCell) glyph = HalfGlyph(worm.Half);
@@ -109,14 +129,14 @@ void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t col
   console.WriteChar(glyph);
 }
 
-void StoreHead(Program& program, GameSession& session, int wormIndex, uint8_t colour) {
+void StoreHead(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
   ++worm.SegmentCount;
   worm.Segments[worm.SegmentCount] = {static_cast<uint8_t>(worm.HeadX), static_cast<uint8_t>(worm.HeadY), worm.Half};
-  if (worm.SegmentCount == worm.TargetLength) EraseTail(program, session, wormIndex, colour);
+  if (worm.SegmentCount == worm.TargetLength) EraseTail(program, session, wormIndex, colour, other);
 }
 
-void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t colour) {
+void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
   Console& console = program.console;
   const WormSegment tail = worm.Segments[1];
@@ -132,6 +152,9 @@ void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t co
     console.WriteChar(remaining);
   } else if (obstacle) {
     console.TextColor(program.colours.ActiveColours.Blocks);
+    console.WriteChar(remaining);
+  } else if (other && HoldsCell(other->Worm, tail.X, tail.Y)) {
+    console.SetAttribute(static_cast<uint8_t>(program.CurrentFieldColour * 16 + other->Colour));
     console.WriteChar(remaining);
   } else {
     console.WriteChar(FullBlockGlyph);

@@ -34,6 +34,8 @@ class Console {
   void TextColor(int colour);
   // Background b mod 8; foreground and blink stay.
   void TextBackground(int colour);
+  // The whole attribute byte at once, blink bit included.
+  void SetAttribute(uint8_t attribute) { attribute_ = attribute; }
   void NormVideo() { attribute_ = normal_; }
   uint8_t Attribute() const { return attribute_; }
   uint8_t NormalAttribute() const { return normal_; }

@@ -17,16 +17,30 @@ void GameTest::SetObstacles(int level, std::initializer_list<ObstacleCell> cells
   for (; slot <= ObstacleCount[level]; ++slot) records[slot] = records[slot - 1];
 }
 
+namespace {
+
+void StartPlayer(HighScoreEntry& player, std::string_view name, int levelBefore, int16_t speed) {
+  player.Name.Assign(name);
+  player.Score = 0;
+  player.Level = static_cast<uint16_t>(levelBefore);
+  player.Speed = speed;
+}
+
+}  // namespace
+
 void GameTest::StartOnePlayerGame(std::string_view name, int levelBefore) {
   session.PlayerCount = 1;
   session.Level = static_cast<int16_t>(levelBefore);
   session.Worms[1].Lives = StartLives;
   session.LastKey = 13;
-  HighScoreEntry& player = program.scores.Player1Entry;
-  player.Name.Assign(name);
-  player.Score = 0;
-  player.Level = static_cast<uint16_t>(levelBefore);
-  player.Speed = program.Speed;
+  StartPlayer(program.scores.Player1Entry, name, levelBefore, program.Speed);
+}
+
+void GameTest::StartTwoPlayerGame(std::string_view name1, std::string_view name2, int levelBefore) {
+  StartOnePlayerGame(name1, levelBefore);
+  session.PlayerCount = 2;
+  session.Worms[2].Lives = StartLives;
+  StartPlayer(program.scores.Player2Entry, name2, levelBefore, program.Speed);
 }
 
 void GameTest::DrawLevel(int level) {
@@ -38,8 +52,8 @@ void GameTest::DrawLevel(int level) {
 
 void GameTest::TypeLine(std::string_view utf8) { host.Type(utf8).Key(13, Scan::Enter); }
 
-WormState& GameTest::SetWorm(const std::vector<WormSegment>& points, uint8_t direction) {
-  WormState& worm = session.Worms[1];
+WormState& GameTest::SetWorm(const std::vector<WormSegment>& points, uint8_t direction, int wormIndex) {
+  WormState& worm = session.Worms[wormIndex];
   worm.SegmentCount = 0;
   for (const WormSegment& point : points) worm.Segments[++worm.SegmentCount] = point;
   const WormSegment& head = worm.Segments[worm.SegmentCount];

@@ -36,11 +36,14 @@ class GameTest : public ::testing::Test {
   // The session and the player's entry as the settings screen leaves them for one player.
   void StartOnePlayerGame(std::string_view name, int levelBefore);
 
+  // The session and both entries as the settings screen leaves them for two players.
+  void StartTwoPlayerGame(std::string_view name1, std::string_view name2, int levelBefore);
+
   // The field of a level as a level entry draws it, without digits or worms; session.Level := level.
   void DrawLevel(int level);
 
-  // Worm 1 made of these points, tail first, head on the last; it may grow by one more point.
-  WormState& SetWorm(const std::vector<WormSegment>& points, uint8_t direction);
+  // Worm 1 (or 2) made of these points, tail first, head on the last; it may grow by one more point.
+  WormState& SetWorm(const std::vector<WormSegment>& points, uint8_t direction, int worm = 1);
 
   // The text and then Enter, which the script cannot type as a character.
   void TypeLine(std::string_view utf8);
