@@ -136,6 +136,10 @@ void StoreHead(Program& program, GameSession& session, int wormIndex, uint8_t co
   if (worm.SegmentCount == worm.TargetLength) EraseTail(program, session, wormIndex, colour, other);
 }
 
+namespace {
+bool HeadInCell(const WormState& worm, int x, int y) { return worm.HeadX == x && worm.HeadY == y; }
+}  // namespace
+
 void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
   Console& console = program.console;
@@ -153,7 +157,9 @@ void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t co
   } else if (obstacle) {
     console.TextColor(program.colours.ActiveColours.Blocks);
     console.WriteChar(remaining);
-  } else if (other && HoldsCell(other->Worm, tail.X, tail.Y)) {
+  } else if (other && (HoldsCell(other->Worm, tail.X, tail.Y) || HeadInCell(other->Worm, tail.X, tail.Y))) {
+    // The other worm's head of this tick counts too, stored or not yet: worm 2's new head must not
+    // vanish under worm 1's tail and stay on the field unseen.
     console.SetAttribute(static_cast<uint8_t>(program.CurrentFieldColour * 16 + other->Colour));
     console.WriteChar(remaining);
   } else {

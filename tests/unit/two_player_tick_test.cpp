@@ -150,9 +150,12 @@ TEST_F(TwoPlayerTickTest, AnErasedTailLeavesTheOtherWormsHalfOnTheField) {
       {"worm 2's tail leaves the point beside worm 1's new head, stored just before",
        {{38, 12, LowerHalf}, {39, 12, LowerHalf}}, Right, false,
        {{40, 12, UpperHalf}, {39, 12, UpperHalf}}, Left, true, LowerHalfGlyph, Shared(field, w1)},
-      {"worm 1's tail goes before worm 2's new head beside it is stored: the whole cell is cleared",
+      {"worm 1's tail leaves the cell worm 2's new head has just entered, before that head is stored",
        {{40, 12, LowerHalf}, {39, 12, LowerHalf}}, Left, true,
-       {{42, 12, UpperHalf}, {41, 12, UpperHalf}}, Left, false, FullBlockGlyph, Attribute(field, field)},
+       {{42, 12, UpperHalf}, {41, 12, UpperHalf}}, Left, false, UpperHalfGlyph, Shared(field, w2)},
+      {"worm 1's tail leaves a cell nobody else is in: the whole cell is cleared",
+       {{40, 12, LowerHalf}, {39, 12, LowerHalf}}, Left, true,
+       {{44, 12, UpperHalf}, {43, 12, UpperHalf}}, Left, false, FullBlockGlyph, Attribute(field, field)},
   };
   for (const TailCase& c : cases) {
     SCOPED_TRACE(c.Name);
