@@ -108,9 +108,7 @@ void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t col
   const bool obstacle = ObstacleInCell(program, session.Level, worm.HeadX, worm.HeadY);
   console.TextColor(colour);
   console.TextBackground(obstacle ? program.colours.ActiveColours.Blocks : program.CurrentFieldColour);
-  // The other worm's colour is taken whole as the background: a colour of 8 to 15 sets the blink bit.
-  if (other && HoldsCell(other->Worm, worm.HeadX, worm.HeadY))
-    console.SetAttribute(static_cast<uint8_t>(other->Colour * 16 + colour));
+  const bool otherInCell = other && HoldsCell(other->Worm, worm.HeadX, worm.HeadY);
   uint8_t glyph = FullBlockGlyph;
   if (worm.Direction == Right || worm.Direction == Left) {
     if (!ownCell) glyph = HalfGlyph(worm.Half);
@@ -126,6 +124,9 @@ void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t col
       glyph = HalfGlyph(worm.Half);
     }
   }
+  // The other worm's colour is taken whole as the background: a colour of 8 to 15 sets the blink
+  // bit. Under a full block no background shows, so there it is left out rather than set blinking.
+  if (otherInCell && glyph != FullBlockGlyph) console.SetAttribute(static_cast<uint8_t>(other->Colour * 16 + colour));
   console.WriteChar(glyph);
 }
 

@@ -111,6 +111,9 @@ TEST_F(TwoPlayerTickTest, HeadsInTheTwoHalvesOfOneCellShowTheOtherWormOnlyOnceIt
       {"worm 2 up into the lower half below worm 1",
        {{40, 9, UpperHalf}, {41, 9, UpperHalf}}, Right, {{40, 10, LowerHalf}, {40, 10, UpperHalf}}, Up,
        40, 9, LowerHalfGlyph, Shared(w1, w2)},
+      {"worm 1 up within its cell below worm 2: a full block, no colour of worm 2 behind it",
+       {{41, 12, LowerHalf}, {40, 12, LowerHalf}}, Up, {{39, 11, LowerHalf}, {40, 11, LowerHalf}}, Right,
+       40, 12, FullBlockGlyph, Attribute(w1, TestColours.Field)},
   };
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.Name);
