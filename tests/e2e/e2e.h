@@ -16,6 +16,8 @@ inline constexpr int XtermBlack = 16;
 inline constexpr int XtermYellow = 227;
 inline constexpr int XtermWhite = 231;
 
+inline constexpr int RightButton = 2;
+
 // The calibration shows at once; the menu follows its 14 seconds (up to 17 at a minute's end).
 inline constexpr Milliseconds StartTimeout{5000};
 inline constexpr Milliseconds CalibrationTimeout{25000};
