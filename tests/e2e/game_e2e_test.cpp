@@ -49,23 +49,6 @@ int RightmostColumn(const std::vector<CellPosition>& cells) {
   return column;
 }
 
-void ReachMainMenu(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, CalibrationTimeout)) << terminal.Dump();
-}
-
-void AbandonToMainMenu(PtyTerminal& terminal) {
-  terminal.PressKey(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(WaitForMessage(terminal, PauseMessage, 2s)) << terminal.Dump();
-  terminal.Send("A");
-  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, 3s)) << terminal.Dump();
-}
-
-void LeaveProgram(PtyTerminal& terminal) {
-  terminal.Send("v");
-  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 0) << terminal.Dump();
-  ExpectRestored(terminal);
-}
-
 TEST(GameInTerminal, OnePlayerSteeredIntoTheBorderThenPausedResumedAndAbandoned) {
   PlayDirectory play;
   PtyTerminal terminal(ZZ_BINARY, play.Path());
