@@ -32,6 +32,7 @@ TEST(MainMenuInTerminal, CalibrationThenMenuWorkedByKeysAndMouseThenOrderlyEnd) 
 
   ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, CalibrationTimeout)) << terminal.Dump();
   EXPECT_EQ(terminal.CellAt(16, 3).Foreground, XtermYellow);
+  EXPECT_TRUE(terminal.RawInput());
 
   // Items chosen by hot keys, extended keys and the mouse, each screen left again by key or mouse.
   struct Visit {

@@ -246,6 +246,12 @@ bool PtyTerminal::CookedInput() const {
   return (modes.c_lflag & wanted) == wanted;
 }
 
+bool PtyTerminal::RawInput() const {
+  termios modes{};
+  if (tcgetattr(master_, &modes) != 0) return false;
+  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (modes.c_iflag & ICRNL) == 0;
+}
+
 bool PtyTerminal::Running() {
   if (exitStatus_) return false;
   int status = 0;

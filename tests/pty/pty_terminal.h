@@ -87,6 +87,8 @@ class PtyTerminal {
   const Modes& CurrentModes() const { return modes_; }
   // Whether the line discipline is back to lines, echo and signal keys, as the pty started.
   bool CookedInput() const;
+  // Whether it is set as the program needs it: no lines, no echo, no signal keys, Enter kept as 13.
+  bool RawInput() const;
   const std::string& Output() const { return output_; }
 
   // Waits for the program to end; its exit status, or 128 + signal when a signal ended it.

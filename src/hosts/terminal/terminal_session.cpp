@@ -164,6 +164,12 @@ TerminalSession::TerminalSession() {
   leaveok(stdscr, FALSE);
   if (has_colors() && start_color() == OK) depth_ = DepthFor(COLORS, COLOR_PAIRS);
   SetUpColours(depth_);
+  // Until it has been suspended once, ncurses flushes its output after every cursor movement, so a
+  // picture would reach the terminal in several writes (three for a game tick), each a wake-up for
+  // the terminal and a chance to show half a picture. Suspended and resumed, it writes each picture
+  // at once. Nothing has been drawn yet: the terminal only sees its alternate screen entered twice.
+  endwin();
+  doupdate();
   mouse_ = !Capability("kmous").empty();
 
   std::string restore;
