@@ -25,7 +25,7 @@ class Machine;
 class TerminalHost : public Host {
  public:
   // How far a stretch of pure clock queries may run ahead of the wall clock before it sleeps.
-  static constexpr int64_t RunAheadNs = 20'000'000;
+  static constexpr int64_t RunAheadNs = 50'000'000;
   // How closely the clocks agree when input is looked at or a picture shown.
   static constexpr int64_t SyncToleranceNs = 1'000'000;
   // A program that looks at input again and again without pause (a menu waiting for a choice) is
