@@ -1,4 +1,5 @@
-// What the end-to-end tests share: the program under test, its screens' landmarks, the restore check.
+// What the end-to-end tests share: the program under test, its screens' landmarks, the restore check,
+// the ways to the main menu and out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 
 #include <string>
 
+#include "pty/game_play.h"
 #include "pty/pty_terminal.h"
 #include "pty/screen_texts.h"
 
@@ -15,6 +17,8 @@ namespace zz::test {
 inline constexpr int XtermBlack = 16;
 inline constexpr int XtermYellow = 227;
 inline constexpr int XtermWhite = 231;
+
+inline constexpr int RightButton = 2;
 
 // The calibration shows at once; the menu follows its 14 seconds (up to 17 at a minute's end).
 inline constexpr Milliseconds StartTimeout{5000};
@@ -35,6 +39,26 @@ inline void ExpectRestored(const PtyTerminal& terminal) {
     ASSERT_NE(out.rfind(on), std::string::npos) << mode << " was never switched on";
     EXPECT_GT(out.rfind(off), out.rfind(on)) << mode << " is left on";
   }
+}
+
+// Waits out the calibration; fatal when the main menu does not come.
+inline void ReachMainMenu(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, CalibrationTimeout)) << terminal.Dump();
+}
+
+// From a running game: Esc, then A in the pause dialog.
+inline void AbandonToMainMenu(PtyTerminal& terminal) {
+  terminal.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(WaitForMessage(terminal, PauseMessage, Milliseconds(2000))) << terminal.Dump();
+  terminal.Send("A");
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, Milliseconds(3000))) << terminal.Dump();
+}
+
+// V on the main menu: the orderly end.
+inline void LeaveProgram(PtyTerminal& terminal) {
+  terminal.Send("v");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 0) << terminal.Dump();
+  ExpectRestored(terminal);
 }
 
 }  // namespace zz::test

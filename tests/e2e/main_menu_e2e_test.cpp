@@ -13,12 +13,6 @@ using namespace std::chrono_literals;
 constexpr const char* HighScoresTitle = "DIE BESTEN 10 ZICKZACK-SPIELER";
 constexpr const char* InstructionsTitle = "SPIELANLEITUNG VON ZICKZACK";
 
-void RightClick(PtyTerminal& terminal, int column, int row) {
-  terminal.SendMouse(2, column, row, true);
-  terminal.Pump(80ms);
-  terminal.SendMouse(2, column, row, false);
-}
-
 TEST(MainMenuInTerminal, CalibrationThenMenuWorkedByKeysAndMouseThenOrderlyEnd) {
   PlayDirectory play;
   PtyTerminal terminal(ZZ_BINARY, play.Path());
@@ -48,7 +42,7 @@ TEST(MainMenuInTerminal, CalibrationThenMenuWorkedByKeysAndMouseThenOrderlyEnd) 
   };
   const Visit visits[] = {
       {"hot key b, left by a right click", [&] { terminal.Send("b"); }, HighScoresTitle,
-       [&] { RightClick(terminal, 40, 12); }},
+       [&] { terminal.Click(40, 12, RightButton); }},
       {"click on BESTENLISTE (x 248, y 120), left by Enter", [&] { terminal.Click(32, 16); }, HighScoresTitle,
        [&] { terminal.Send("\r"); }},
       {"tap on BESTENLISTE, press and release in one piece", [&] { terminal.Send("\x1b[<0;32;16M\x1b[<0;32;16m"); },

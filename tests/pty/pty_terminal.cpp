@@ -28,7 +28,6 @@ int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* modes = static_cast<PtyTerminal::Modes*>(user);
   switch (prop) {
     case VTERM_PROP_ALTSCREEN: modes->AltScreen = value->boolean; break;
-    case VTERM_PROP_CURSORVISIBLE: modes->CursorVisible = value->boolean; break;
     case VTERM_PROP_MOUSE: modes->Mouse = value->number; break;
     default: break;
   }
@@ -50,6 +49,21 @@ void WriteReply(const char* bytes, size_t length, void* user) {
     bytes += written;
     length -= static_cast<size_t>(written);
   }
+}
+
+// libvterm saves the cursor's visibility with the cursor (DECSC) and brings it back with it, also on
+// leaving the alternate screen; xterm, like the DEC terminals, keeps it apart. As in xterm, only the
+// visibility sequences themselves count. The last of them in `bytes`: true shown, false hidden.
+std::optional<bool> LastCursorVisibility(std::string_view bytes) {
+  constexpr std::string_view prefix = "\x1b[?25";
+  size_t at = bytes.rfind(prefix);
+  while (at != std::string_view::npos) {
+    size_t final = at + prefix.size();
+    if (final < bytes.size() && (bytes[final] == 'h' || bytes[final] == 'l')) return bytes[final] == 'h';
+    if (at == 0) break;
+    at = bytes.rfind(prefix, at - 1);
+  }
+  return std::nullopt;
 }
 
 int ColourNumber(const VTermColor& colour, bool foreground) {
@@ -121,15 +135,17 @@ PtyTerminal::~PtyTerminal() {
 
 void PtyTerminal::Send(std::string_view bytes) { WriteReply(bytes.data(), bytes.size(), &master_); }
 
+void PtyTerminal::PressKey(VTermKey key) { vterm_keyboard_key(vt_, key, VTERM_MOD_NONE); }
+
 void PtyTerminal::SendMouse(int button, int column, int row, bool press) {
   Send("\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) +
        (press ? "M" : "m"));
 }
 
-void PtyTerminal::Click(int column, int row) {
-  SendMouse(0, column, row, true);
+void PtyTerminal::Click(int column, int row, int button) {
+  SendMouse(button, column, row, true);
   Pump(Milliseconds(80));
-  SendMouse(0, column, row, false);
+  SendMouse(button, column, row, false);
 }
 
 void PtyTerminal::Resize(int columns, int rows) {
@@ -155,7 +171,10 @@ bool PtyTerminal::ReadSome(Milliseconds timeout) {
   char bytes[4096];
   ssize_t count = read(master_, bytes, sizeof bytes);
   if (count <= 0) return false;
+  // A sequence may be split between two reads.
+  size_t from = output_.size() > 8 ? output_.size() - 8 : 0;
   output_.append(bytes, static_cast<size_t>(count));
+  if (auto visible = LastCursorVisibility(std::string_view(output_).substr(from))) modes_.CursorVisible = *visible;
   vterm_input_write(vt_, bytes, static_cast<size_t>(count));
   return true;
 }

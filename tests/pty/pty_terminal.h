@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <vterm_keycodes.h>
 
 #include <chrono>
 #include <filesystem>
@@ -52,10 +53,13 @@ class PtyTerminal {
   pid_t Pid() const { return pid_; }
 
   void Send(std::string_view bytes);
+  // A key as the terminal sends it in the modes the program has set (the cursor keys in
+  // application mode, for instance).
+  void PressKey(VTermKey key);
   // A mouse button (0 left, 1 middle, 2 right) pressed or released at a terminal cell, as an SGR report.
   void SendMouse(int button, int column, int row, bool press);
-  // A left click: press, a human's pause, release.
-  void Click(int column, int row);
+  // A click: press, a human's pause, release (the left button unless another is named).
+  void Click(int column, int row, int button = 0);
   void Resize(int columns, int rows);
   // Closes the terminal's side, as a terminal window closed under the program does.
   void CloseTerminal();

@@ -8,4 +8,8 @@ inline constexpr const char* PleaseWait = "Bitte warten...";                    
 inline constexpr const char* Welcome = "!!! HERZLICH WILLKOMMEN BEIM MEGA-WURM-SPIEL !!!";  // at (16, 3)
 inline constexpr const char* MissingLevels = "LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!";  // at (15, 12)
 
+inline constexpr const char* SettingsTitle = "SPIEL-EINSTELLUNGEN";                        // at (31, 4)
+inline constexpr const char* StartPrompt = "*****   MIT <ENTER> GEHT'S LOS!!!   *****";  // at (20, 21)
+inline constexpr const char* PauseMessage = "<A> »Abbrechen   <W> »Weiter";             // a message box
+
 }  // namespace zz::test
