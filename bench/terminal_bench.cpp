@@ -9,10 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "process_measures.h"
 #include "hosts/terminal/terminal_host.h"
 #include "platform/machine.h"
 #include "pty/pty_terminal.h"
@@ -29,32 +28,6 @@ double WallSeconds() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// CPU time the scheduler has charged to a process.
-double CpuSeconds(pid_t pid) {
-  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-  double ns = 0;
-  schedstat >> ns;
-  return ns / 1e9;
-}
-
-// A number from /proc/PID/status, such as VmRSS (kB) or voluntary_ctxt_switches.
-long StatusField(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) != 0) continue;
-    std::istringstream values(line.substr(field.size() + 1));
-    long value = 0;
-    values >> value;
-    return value;
-  }
-  return -1;
 }
 
 // When a calibration begun at wall time `start` ends, by its own rule: seven times, wait out the

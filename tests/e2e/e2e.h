@@ -47,12 +47,7 @@ inline void ReachMainMenu(PtyTerminal& terminal) {
 }
 
 // From a running game: Esc, then A in the pause dialog.
-inline void AbandonToMainMenu(PtyTerminal& terminal) {
-  terminal.PressKey(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(WaitForMessage(terminal, PauseMessage, Milliseconds(2000))) << terminal.Dump();
-  terminal.Send("A");
-  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, Milliseconds(3000))) << terminal.Dump();
-}
+inline void AbandonToMainMenu(PtyTerminal& terminal) { ASSERT_EQ(AbandonGame(terminal), "") << terminal.Dump(); }
 
 // V on the main menu: the orderly end.
 inline void LeaveProgram(PtyTerminal& terminal) {

@@ -80,4 +80,12 @@ std::string StartGame(PtyTerminal& terminal, const GameSettings& settings) {
   return EnterSettings(terminal, settings, 1);
 }
 
+std::string AbandonGame(PtyTerminal& terminal) {
+  terminal.PressKey(VTERM_KEY_ESCAPE);
+  if (!WaitForMessage(terminal, PauseMessage, ScreenTimeout)) return "no pause dialog";
+  terminal.Send("A");
+  if (!terminal.WaitForText(16, 3, Welcome, ScreenTimeout)) return "no main menu";
+  return {};
+}
+
 }  // namespace zz::test

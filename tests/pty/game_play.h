@@ -49,5 +49,8 @@ struct GameSettings {
 std::string EnterSettings(PtyTerminal& terminal, const GameSettings& settings, int firstLevel);
 // From the main menu: S, then the settings as above; the game begins at level 1.
 std::string StartGame(PtyTerminal& terminal, const GameSettings& settings);
+// From a running game back to the main menu: Esc, then A in the pause dialog. Empty once the main
+// menu shows; otherwise what was missing.
+std::string AbandonGame(PtyTerminal& terminal);
 
 }  // namespace zz::test
