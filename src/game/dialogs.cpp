@@ -44,7 +44,7 @@ void MessageBox(Program& program, std::string_view text) {
 void WaitForSpace(Program& program, GameSession& session) {
   Console& console = program.console;
   if (console.KeyPressed()) session.LastKey = console.ReadKey();
-  while (session.LastKey != GameKey::Space) session.LastKey = console.ReadKey();
+  while (session.LastKey != KeyCode::Space) session.LastKey = console.ReadKey();
 }
 
 void OpenDialog(Program& program) {

@@ -31,13 +31,8 @@ struct WormState {
 // Lives at the start of a game.
 inline constexpr uint8_t StartLives = 5;
 
-// Codes the game reacts to.
-namespace GameKey {
-inline constexpr uint8_t Enter = 13;
-inline constexpr uint8_t Escape = 27;
-inline constexpr uint8_t Space = 32;
-inline constexpr uint8_t One = '1';  // what a level start leaves in LastKey
-}  // namespace GameKey
+// What a level start leaves in LastKey.
+inline constexpr uint8_t LevelStartKey = '1';
 
 struct GameSession {
   uint8_t PlayerCount = 0;  // 1 or 2

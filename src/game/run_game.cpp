@@ -88,7 +88,7 @@ int CentredColumn(int centre, std::string_view text) {
 GameFlow ReadTickKey(Program& program, GameSession& session) {
   // Only a key read in this tick acts: LastKey still holds Esc after a resumed pause.
   if (!ReadGameKey(program, session)) return GameFlow::GoOn;
-  if (session.LastKey == GameKey::Escape) return PauseDialog(program, session);
+  if (session.LastKey == KeyCode::Escape) return PauseDialog(program, session);
   SteerWithArrows(session.Worms[1], session.LastKey);
   if (session.PlayerCount == 2) SteerWithLetters(session.Worms[2], session.LastKey);
   return GameFlow::GoOn;
@@ -103,10 +103,10 @@ void EnterOnePlayerLevel(Program& program, GameSession& session) {
   const LevelStartPoints& start = LevelStart[session.Level];
   PlaceWormAtStart(worm, start.X1, start.Y1, start.Dir1);
   session.LevelDone = false;
-  session.LastKey = GameKey::One;
+  session.LastKey = LevelStartKey;
   DrawStartPoint(program, worm, colour);
   LevelStartMessage(program, session);
-  session.LastKey = GameKey::One;
+  session.LastKey = LevelStartKey;
   program.console.TextColor(colour);
 }
 

@@ -97,7 +97,7 @@ void WaitForEnter(Program& program, GameSession& session) {
   console.Write("*****   MIT <ENTER> GEHT'S LOS!!!   *****");
   session.LastKey = 0;
   do session.LastKey = console.ReadKey();
-  while (session.LastKey != GameKey::Enter);
+  while (session.LastKey != KeyCode::Enter);
 }
 
 void StartPlayer(HighScoreEntry& entry, WormState& worm, int16_t level) {

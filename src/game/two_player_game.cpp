@@ -79,7 +79,7 @@ void LoseBothLives(Program& program, GameSession& session) {
                                     session.Worms[First].Lives, session.Worms[Second].Lives);
   for (const std::string& text : texts) {
     MessageDialog(program, session, text);
-    session.LastKey = GameKey::One;  // so that the next box waits for a space bar of its own
+    session.LastKey = LevelStartKey;  // so that the next box waits for a space bar of its own
   }
 }
 
@@ -113,11 +113,11 @@ void EnterTwoPlayerLevel(Program& program, GameSession& session) {
   PlaceWormAtStart(second, start.X2, start.Y2, start.Dir2);
   session.LevelDone = false;
   session.HeadOn = false;
-  session.LastKey = GameKey::One;
+  session.LastKey = LevelStartKey;
   DrawStartPoint(program, first, colours.Worm1);
   DrawStartPoint(program, second, colours.Worm2);
   LevelStartMessage(program, session);
-  session.LastKey = GameKey::One;
+  session.LastKey = LevelStartKey;
 }
 
 GameFlow TwoPlayerTick(Program& program, GameSession& session) {

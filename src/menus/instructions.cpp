@@ -12,7 +12,6 @@ namespace zz {
 namespace {
 
 constexpr uint8_t NoKey = '1';  // a code no test of this screen reacts to
-constexpr uint8_t EnterKey = 13;
 constexpr int TextColumn = 5;
 
 constexpr std::array<std::string_view, 5> AimOfTheGame = {
@@ -172,7 +171,7 @@ void InstructionsScreen(Program& program) {
       DrawInstructionsPage1(program, lastKey);
       onPage2 = false;
     }
-    if (mouse.Buttons == RightButton || lastKey == EnterKey) return;
+    if (mouse.Buttons == RightButton || lastKey == KeyCode::Enter) return;
   }
 }
 

@@ -231,11 +231,9 @@ void DrawOptionsScreen(Program& program) {
   DrawKeyHelp(program, Mode::Browsing);
 }
 
-// One pass of a waiting loop. The clock runs on, as it did while the PC worked through the loop,
-// and the mouse is read; without a driver the next key is read too: its code, or 256 plus the scan
-// code of an extended key, or nothing.
+// One pass of a waiting loop: the mouse is read; without a driver the next key is read too: its
+// code, or 256 plus the scan code of an extended key, or nothing.
 std::optional<int> PollInput(Program& program) {
-  program.machine.QueryClock();
   MouseRead(program);
   Console& console = program.console;
   if (!KeysInsteadOfMouse(program) || !console.KeyPressed()) return std::nullopt;

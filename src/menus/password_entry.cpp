@@ -11,9 +11,6 @@ namespace zz {
 
 namespace {
 
-constexpr uint8_t EnterKey = 13;
-constexpr uint8_t EscapeKey = 27;
-
 // Only the first ten typed characters count: room for a nine-digit password and one blank or sign.
 constexpr size_t EntryLength = 10;
 constexpr int FieldLeft = 37;
@@ -69,7 +66,7 @@ Request PollRequest(Program& program) {
     return {LeftClickIn(program.mouse, EnterButton), LeftClickIn(program.mouse, MenuButton)};
   if (!program.console.KeyPressed()) return {};
   uint8_t key = program.console.ReadKey();
-  return {key == EnterKey, key == EscapeKey};
+  return {key == KeyCode::Enter, key == KeyCode::Escape};
 }
 
 // Without a driver the keys that stand in for the buttons are named under them.

@@ -149,18 +149,18 @@ std::string Console::ReadLine(size_t maxLength) {
   };
   for (;;) {
     uint8_t code = ReadKey();
-    if (code == 13) break;
-    if (code == 8) {
+    if (code == KeyCode::Enter) break;
+    if (code == KeyCode::Backspace) {
       if (!line.empty()) {
         line.pop_back();
         rubOut();
       }
-    } else if (code == 27) {
+    } else if (code == KeyCode::Escape) {
       while (!line.empty()) {
         line.pop_back();
         rubOut();
       }
-    } else if (code >= 32 && line.size() < LineInputLimit) {
+    } else if (code >= KeyCode::Space && line.size() < LineInputLimit) {
       line += static_cast<char>(code);
       Put(code);
       PlaceCursor();

@@ -9,7 +9,7 @@ namespace zz {
 
 namespace {
 
-constexpr uint8_t MainMenuChoice = 13;  // Enter or a right click
+constexpr uint8_t MainMenuChoice = KeyCode::Enter;  // Enter or a right click
 
 // Where one page puts its parts; both pages are drawn by the same steps.
 struct PageLayout {

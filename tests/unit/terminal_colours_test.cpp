@@ -15,7 +15,7 @@ TEST(TerminalColours, TheRichestDepthTheTerminalAllows) {
     ColourDepth Depth;
   };
   const Case cases[] = {
-      {256, 65536, ColourDepth::Full}, {256, 128, ColourDepth::Full},  {256, 64, ColourDepth::Eight},
+      {256, 65536, ColourDepth::Full}, {256, 256, ColourDepth::Full},  {256, 128, ColourDepth::Eight},
       {16, 256, ColourDepth::Sixteen}, {8, 64, ColourDepth::Eight},    {8, 63, ColourDepth::Mono},
       {0, 0, ColourDepth::Mono},
   };
@@ -43,7 +43,8 @@ TEST(TerminalColours, EveryAttributeHasAPairShowingItsColours) {
     for (int attribute = 0; attribute < 256; ++attribute) {
       CellLook look = LookOf(depth, static_cast<uint8_t>(attribute));
       int foreground = attribute & 15;
-      int background = (attribute >> 4) & 7;
+      // The top bit brightens the background where the terminal has bright backgrounds.
+      int background = (attribute >> 4) & (depth == ColourDepth::Eight ? 7 : 15);
       ASSERT_GE(look.Pair, 0);
       ASSERT_LT(look.Pair, PairsNeeded(depth));
       PairColours colours = ColoursOfPair(depth, look.Pair);

@@ -12,6 +12,7 @@ namespace zz {
 namespace {
 
 constexpr uint8_t BlinkBit = 0x80;
+bool IsHalfBlock(uint8_t character) { return character == 220 || character == 223; }
 constexpr uint16_t NothingShown = 0xFFFF;  // no shown cell keeps its blink bit
 
 // The mouse driver's text pointer: screen mask 77FFh, pointer mask 7700h, so blink and intensity go
@@ -64,7 +65,9 @@ bool ScreenRenderer::Draw(const ShownScreen& screen) {
     uint8_t character = bytes[static_cast<size_t>(2 * i)];
     uint8_t attribute = bytes[static_cast<size_t>(2 * i + 1)];
     if (i == screen.PointerCell) attribute = UnderPointer(attribute);
-    if (attribute & BlinkBit) {
+    // A half block shows two things, and the top bit is then the other one's bright colour: two
+    // worms sharing a cell show both their colours instead of blinking. Elsewhere it blinks.
+    if ((attribute & BlinkBit) && !IsHalfBlock(character)) {
       blinks = true;
       if (!screen.BlinkOn) character = ' ';
       attribute &= static_cast<uint8_t>(~BlinkBit);

@@ -16,8 +16,9 @@ constexpr std::array<int, 16> XtermPalette = {16, 19, 34, 37, 124, 127, 130, 248
 // VGA numbers blue as 1 and red as 4, ANSI the other way round.
 constexpr std::array<int, 8> AnsiOrder = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Foreground colours per background in the pair numbering.
+// Foreground colours per background in the pair numbering, and backgrounds.
 int ForegroundsPerPair(ColourDepth depth) { return depth == ColourDepth::Eight ? 8 : 16; }
+int Backgrounds(ColourDepth depth) { return depth == ColourDepth::Eight ? 8 : 16; }
 
 }  // namespace
 
@@ -37,14 +38,14 @@ int TerminalColour(ColourDepth depth, int vga) {
 }
 
 int PairsNeeded(ColourDepth depth) {
-  return depth == ColourDepth::Mono ? 1 : ForegroundsPerPair(depth) * 8;
+  return depth == ColourDepth::Mono ? 1 : ForegroundsPerPair(depth) * Backgrounds(depth);
 }
 
 CellLook LookOf(ColourDepth depth, uint8_t attribute) {
   int foreground = attribute & 15;
-  int background = (attribute >> 4) & 7;
+  int background = (attribute >> 4) & (Backgrounds(depth) - 1);
   bool bright = foreground >= 8;
-  if (depth == ColourDepth::Mono) return {0, bright, background != 0};
+  if (depth == ColourDepth::Mono) return {0, bright, (background & 7) != 0};
   if (depth == ColourDepth::Eight) foreground &= 7;
   // Flipping the low bits of the foreground puts light grey (7) on black at pair 0.
   int pair = (foreground ^ 7) + ForegroundsPerPair(depth) * background;

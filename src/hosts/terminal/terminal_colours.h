@@ -24,6 +24,8 @@ struct CellLook {
 
 // Pairs are numbered so that light grey on black, the screen's normal colour, is pair 0; the host
 // makes pair 0 show those colours, so every pair number below PairsNeeded stands for one combination.
+// The top bit of the attribute is read as a bright background, where the depth has one (the renderer
+// takes a blinking cell's top bit away before it asks).
 CellLook LookOf(ColourDepth depth, uint8_t attribute);
 
 // The pair numbers LookOf uses run from 0 to PairsNeeded - 1.
