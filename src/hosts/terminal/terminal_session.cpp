@@ -174,7 +174,9 @@ TerminalSession::TerminalSession() {
 
   std::string restore;
   if (mouse_) restore += MouseOff;
-  restore += Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  // The cursor is shown once more on the main screen: terminals with one saved-cursor slot (those
+  // built on libvterm) would otherwise bring back the hidden cursor that scrolling saved there.
+  restore += Capability("sgr0") + Capability("cnorm") + Capability("rmcup") + Capability("cnorm");
   if (restore.size() <= sizeof handlerState.Restore) {
     std::memcpy(handlerState.Restore, restore.data(), restore.size());
     handlerState.RestoreLength = restore.size();
@@ -191,6 +193,7 @@ void TerminalSession::Restore() {
   if (!hungUp_) {
     if (mouse_) WriteAll(MouseOff);
     endwin();
+    WriteAll(Capability("cnorm"));
   }
   RemoveHandlers();
 }
