@@ -9,7 +9,7 @@
 #include "game/settings_screen.h"
 #include "game/two_player_game.h"
 #include "game/worm.h"
-#include "startup/program.h"
+#include "game/game_context.h"
 
 namespace zz {
 
@@ -17,9 +17,9 @@ namespace {
 
 constexpr int OnlyWorm = 1;
 
-void DrawStatusLine(Program& program, const GameSession& session) {
-  Console& console = program.console;
-  const HighScoreEntry& player = program.scores.Player1Entry;
+void DrawStatusLine(GameContext& game, const GameSession& session) {
+  Console& console = game.console;
+  const HighScoreEntry& player = game.scores.Player1Entry;
   const std::string name = player.Name.Text();
   console.TextColor(15);
   console.GotoXY(3, 1);
@@ -38,98 +38,98 @@ void DrawStatusLine(Program& program, const GameSession& session) {
 
 }  // namespace
 
-void RunGame(Program& program) {
+void RunGame(GameContext& game) {
   GameSession session;
-  GameSettingsScreen(program, session);
+  GameSettingsScreen(game, session);
   if (session.PlayerCount == 1)
-    OnePlayerLevelLoop(program, session);
+    OnePlayerLevelLoop(game, session);
   else
-    TwoPlayerLevelLoop(program, session);
+    TwoPlayerLevelLoop(game, session);
 }
 
-void OnePlayerLevelLoop(Program& program, GameSession& session) {
+void OnePlayerLevelLoop(GameContext& game, GameSession& session) {
   const WormState& worm = session.Worms[OnlyWorm];
   while (session.Level < LevelCount && worm.Lives > 0) {
-    EnterOnePlayerLevel(program, session);
+    EnterOnePlayerLevel(game, session);
     do {
-      if (OnePlayerTick(program, session) == GameFlow::Abandoned) return;
+      if (OnePlayerTick(game, session) == GameFlow::Abandoned) return;
     } while (!worm.Crashed && !session.LevelDone);
     if (worm.Crashed)
-      LoseLife(program, session);
+      LoseLife(game, session);
     else
-      FinishLevel(program, session);
-    if (worm.Lives == 0 || session.Level == LevelCount) FinishGame(program);
+      FinishLevel(game, session);
+    if (worm.Lives == 0 || session.Level == LevelCount) FinishGame(game);
   }
 }
 
-void BeginLevelEntry(Program& program, GameSession& session) {
-  ResetScreen(program, 0, 7);
+void BeginLevelEntry(GameContext& game, GameSession& session) {
+  ResetScreen(game, 0, 7);
   ClearWorms(session);
   ++session.Level;
-  CheckBonusLife(program, session);
+  CheckBonusLife(game, session);
   const auto level = static_cast<uint16_t>(session.Level);
-  program.scores.Player1Entry.Level = level;
-  if (session.PlayerCount == 2) program.scores.Player2Entry.Level = level;
+  game.scores.Player1Entry.Level = level;
+  if (session.PlayerCount == 2) game.scores.Player2Entry.Level = level;
 }
 
-void DrawLevelField(Program& program, GameSession& session) {
-  const ColourProfile& colours = program.colours.ActiveColours;
-  DrawField(program, colours.Border, colours.Field);
-  DrawObstacles(program, session.Level, colours.Blocks);
-  PlaceDigits(program, session);
+void DrawLevelField(GameContext& game, GameSession& session) {
+  const ColourProfile& colours = game.colours.ActiveColours;
+  DrawField(game, colours.Border, colours.Field);
+  DrawObstacles(game, session.Level, colours.Blocks);
+  PlaceDigits(game, session);
   session.CurrentDigit = 1;
-  ShowDigit(program, session);
+  ShowDigit(game, session);
 }
 
 int CentredColumn(int centre, std::string_view text) {
   return centre - static_cast<int>(std::lround(static_cast<double>(text.size()) / 2.0));
 }
 
-GameFlow ReadTickKey(Program& program, GameSession& session) {
+GameFlow ReadTickKey(GameContext& game, GameSession& session) {
   // Only a key read in this tick acts: LastKey still holds Esc after a resumed pause.
-  if (!ReadGameKey(program, session)) return GameFlow::GoOn;
-  if (session.LastKey == KeyCode::Escape) return PauseDialog(program, session);
+  if (!ReadGameKey(game, session)) return GameFlow::GoOn;
+  if (session.LastKey == KeyCode::Escape) return PauseDialog(game, session);
   SteerWithArrows(session.Worms[1], session.LastKey);
   if (session.PlayerCount == 2) SteerWithLetters(session.Worms[2], session.LastKey);
   return GameFlow::GoOn;
 }
 
-void EnterOnePlayerLevel(Program& program, GameSession& session) {
-  const uint8_t colour = program.colours.ActiveColours.Worm1;
+void EnterOnePlayerLevel(GameContext& game, GameSession& session) {
+  const uint8_t colour = game.colours.ActiveColours.Worm1;
   WormState& worm = session.Worms[OnlyWorm];
-  BeginLevelEntry(program, session);
-  DrawStatusLine(program, session);
-  DrawLevelField(program, session);
+  BeginLevelEntry(game, session);
+  DrawStatusLine(game, session);
+  DrawLevelField(game, session);
   const LevelStartPoints& start = LevelStart[session.Level];
   PlaceWormAtStart(worm, start.X1, start.Y1, start.Dir1);
   session.LevelDone = false;
   session.LastKey = LevelStartKey;
-  DrawStartPoint(program, worm, colour);
-  LevelStartMessage(program, session);
+  DrawStartPoint(game, worm, colour);
+  LevelStartMessage(game, session);
   session.LastKey = LevelStartKey;
-  program.console.TextColor(colour);
+  game.console.TextColor(colour);
 }
 
-GameFlow OnePlayerTick(Program& program, GameSession& session) {
+GameFlow OnePlayerTick(GameContext& game, GameSession& session) {
   WormState& worm = session.Worms[OnlyWorm];
-  const uint8_t colour = program.colours.ActiveColours.Worm1;
-  if (ReadTickKey(program, session) == GameFlow::Abandoned) return GameFlow::Abandoned;
+  const uint8_t colour = game.colours.ActiveColours.Worm1;
+  if (ReadTickKey(game, session) == GameFlow::Abandoned) return GameFlow::Abandoned;
   if (MoveHead(worm)) {
     worm.Crashed = true;
     return GameFlow::GoOn;
   }
-  DrawHead(program, session, OnlyWorm, colour);
-  program.console.TextBackground(program.CurrentFieldColour);
+  DrawHead(game, session, OnlyWorm, colour);
+  game.console.TextBackground(game.CurrentFieldColour);
   // The tail still counts: running onto the point it is about to leave is a crash.
   if (HoldsPoint(worm, worm.HeadX, worm.HeadY, worm.Half) ||
-      ObstacleAtPoint(program, session.Level, worm.HeadX, worm.HeadY, worm.Half)) {
+      ObstacleAtPoint(game.levels, session.Level, worm.HeadX, worm.HeadY, worm.Half)) {
     worm.Crashed = true;
     return GameFlow::GoOn;
   }
-  TestDigit(program, session, OnlyWorm, colour, program.scores.Player1Entry.Score, ScoreColumn);
+  TestDigit(game, session, OnlyWorm, colour, game.scores.Player1Entry.Score, ScoreColumn);
   if (session.LevelDone) return GameFlow::GoOn;
-  StoreHead(program, session, OnlyWorm, colour);
-  TickWait(program, session);
+  StoreHead(game, session, OnlyWorm, colour);
+  TickWait(game, session);
   return GameFlow::GoOn;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/level_set.h"
-#include "startup/program.h"
+#include "game/game_context.h"
 
 namespace zz {
 
@@ -40,8 +40,8 @@ void PlaceWormAtStart(WormState& worm, int column, int row, uint8_t direction) {
   worm.Segments[1] = {static_cast<uint8_t>(column), static_cast<uint8_t>(row), LowerHalf};
 }
 
-void DrawStartPoint(Program& program, const WormState& worm, uint8_t colour) {
-  Console& console = program.console;
+void DrawStartPoint(ScreenContext& screen, const WormState& worm, uint8_t colour) {
+  Console& console = screen.console;
   console.TextColor(colour);
   console.GotoXY(worm.HeadX, worm.HeadY);
   console.WriteChar(LowerHalfGlyph);
@@ -57,8 +57,8 @@ bool HoldsPoint(const WormState& worm, int column, int row, uint8_t half) {
 
 bool HoldsCell(const WormState& worm, int column, int row) { return CellInSlots(worm, 1, column, row); }
 
-bool ReadGameKey(Program& program, GameSession& session) {
-  Console& console = program.console;
+bool ReadGameKey(ScreenContext& screen, GameSession& session) {
+  Console& console = screen.console;
   if (!console.KeyPressed()) return false;
   session.LastKey = console.ReadKey();
   if (session.LastKey == 0) session.LastKey = console.ReadKey();
@@ -100,14 +100,14 @@ bool MoveHead(WormState& worm) {
          (worm.HeadY > FieldBottom && worm.Half == LowerHalf);
 }
 
-void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
+void DrawHead(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
-  Console& console = program.console;
+  Console& console = game.console;
   console.GotoXY(worm.HeadX, worm.HeadY);
   const bool ownCell = HoldsCell(worm, worm.HeadX, worm.HeadY);
-  const bool obstacle = ObstacleInCell(program, session.Level, worm.HeadX, worm.HeadY);
+  const bool obstacle = ObstacleInCell(game.levels, session.Level, worm.HeadX, worm.HeadY);
   console.TextColor(colour);
-  console.TextBackground(obstacle ? program.colours.ActiveColours.Blocks : program.CurrentFieldColour);
+  console.TextBackground(obstacle ? game.colours.ActiveColours.Blocks : game.CurrentFieldColour);
   const bool otherInCell = other && HoldsCell(other->Worm, worm.HeadX, worm.HeadY);
   uint8_t glyph = FullBlockGlyph;
   if (worm.Direction == Right || worm.Direction == Left) {
@@ -130,25 +130,25 @@ void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t col
   console.WriteChar(glyph);
 }
 
-void StoreHead(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
+void StoreHead(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
   ++worm.SegmentCount;
   worm.Segments[worm.SegmentCount] = {static_cast<uint8_t>(worm.HeadX), static_cast<uint8_t>(worm.HeadY), worm.Half};
-  if (worm.SegmentCount == worm.TargetLength) EraseTail(program, session, wormIndex, colour, other);
+  if (worm.SegmentCount == worm.TargetLength) EraseTail(game, session, wormIndex, colour, other);
 }
 
 namespace {
 bool HeadInCell(const WormState& worm, int x, int y) { return worm.HeadX == x && worm.HeadY == y; }
 }  // namespace
 
-void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
+void EraseTail(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
-  Console& console = program.console;
+  Console& console = game.console;
   const WormSegment tail = worm.Segments[1];
   console.GotoXY(tail.X, tail.Y);
-  console.TextColor(program.CurrentFieldColour);
-  console.TextBackground(program.CurrentFieldColour);
-  const bool obstacle = ObstacleInCell(program, session.Level, tail.X, tail.Y);
+  console.TextColor(game.CurrentFieldColour);
+  console.TextBackground(game.CurrentFieldColour);
+  const bool obstacle = ObstacleInCell(game.levels, session.Level, tail.X, tail.Y);
   const bool ownSegment = CellInSlots(worm, 2, tail.X, tail.Y);
   // What remains of the cell is its other half.
   const uint8_t remaining = HalfGlyph(OtherHalf(tail.Half));
@@ -156,12 +156,12 @@ void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t co
     console.TextColor(colour);
     console.WriteChar(remaining);
   } else if (obstacle) {
-    console.TextColor(program.colours.ActiveColours.Blocks);
+    console.TextColor(game.colours.ActiveColours.Blocks);
     console.WriteChar(remaining);
   } else if (other && (HoldsCell(other->Worm, tail.X, tail.Y) || HeadInCell(other->Worm, tail.X, tail.Y))) {
     // The other worm's head of this tick counts too, stored or not yet: worm 2's new head must not
     // vanish under worm 1's tail and stay on the field unseen.
-    console.SetAttribute(static_cast<uint8_t>(program.CurrentFieldColour * 16 + other->Colour));
+    console.SetAttribute(static_cast<uint8_t>(game.CurrentFieldColour * 16 + other->Colour));
     console.WriteChar(remaining);
   } else {
     console.WriteChar(FullBlockGlyph);

@@ -5,7 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "startup/program.h"
+#include "game/game_context.h"
 
 namespace zz {
 
@@ -104,11 +104,11 @@ struct MenuState {
 };
 
 // Without a mouse driver the menu could not be left at all, so only then it reads keys.
-bool KeysInsteadOfMouse(Program& program) { return !program.machine.Mouse().Installed(); }
+bool KeysInsteadOfMouse(GameContext& game) { return !game.machine.Mouse().Installed(); }
 
 // Texts are written on black unless a background is given; black is the background afterwards.
-void WriteAt(Program& program, int column, int row, int colour, std::string_view text, int background = Black) {
-  Console& console = program.console;
+void WriteAt(GameContext& game, int column, int row, int colour, std::string_view text, int background = Black) {
+  Console& console = game.console;
   console.TextColor(colour);
   console.TextBackground(background);
   console.GotoXY(column, row);
@@ -116,81 +116,81 @@ void WriteAt(Program& program, int column, int row, int colour, std::string_view
   console.TextBackground(Black);
 }
 
-void DrawPanel(Program& program, const Panel& panel, int colour) {
-  DrawBox(program, panel.Left, panel.Top, panel.Right, panel.JoinRow, colour);
-  DrawBox(program, panel.Left, panel.JoinRow, panel.Right, panel.Bottom, colour);
-  PutCell(program, panel.Left, panel.JoinRow, colour, Black, BoxChar::JoinLeft);
-  PutCell(program, panel.Right, panel.JoinRow, colour, Black, BoxChar::JoinRight);
-  WriteAt(program, panel.TitleColumn, panel.Top + 1, colour, panel.Title);
+void DrawPanel(GameContext& game, const Panel& panel, int colour) {
+  DrawBox(game, panel.Left, panel.Top, panel.Right, panel.JoinRow, colour);
+  DrawBox(game, panel.Left, panel.JoinRow, panel.Right, panel.Bottom, colour);
+  PutCell(game, panel.Left, panel.JoinRow, colour, Black, BoxChar::JoinLeft);
+  PutCell(game, panel.Right, panel.JoinRow, colour, Black, BoxChar::JoinRight);
+  WriteAt(game, panel.TitleColumn, panel.Top + 1, colour, panel.Title);
 }
 
-void DrawColourTableBox(Program& program, int colour) { DrawPanel(program, ColourTablePanel, colour); }
-void DrawColourSettingsBox(Program& program, int colour) { DrawPanel(program, SettingsPanel, colour); }
+void DrawColourTableBox(GameContext& game, int colour) { DrawPanel(game, ColourTablePanel, colour); }
+void DrawColourSettingsBox(GameContext& game, int colour) { DrawPanel(game, SettingsPanel, colour); }
 
-void DrawButton(Program& program, const Button& button, int textColour) {
-  DrawBox(program, 4, button.Top, 22, button.Top + 2, White);
-  WriteAt(program, 8, button.Top + 1, textColour, button.Text);
+void DrawButton(GameContext& game, const Button& button, int textColour) {
+  DrawBox(game, 4, button.Top, 22, button.Top + 2, White);
+  WriteAt(game, 8, button.Top + 1, textColour, button.Text);
   if (!button.JoinedAbove) return;
-  PutCell(program, 4, button.Top, White, Black, BoxChar::JoinLeft);
-  PutCell(program, 22, button.Top, White, Black, BoxChar::JoinRight);
+  PutCell(game, 4, button.Top, White, Black, BoxChar::JoinLeft);
+  PutCell(game, 22, button.Top, White, Black, BoxChar::JoinRight);
 }
 
-void DrawConfirmButton(Program& program, const MenuState& menu) {
-  DrawButton(program, ConfirmButton, menu.ConfirmAllowed ? Yellow : LightGrey);
+void DrawConfirmButton(GameContext& game, const MenuState& menu) {
+  DrawButton(game, ConfirmButton, menu.ConfirmAllowed ? Yellow : LightGrey);
 }
 
 // The active profile's name sits on a red bar; a damaged profile number shows no names at all.
-void DrawProfileSelector(Program& program) {
-  uint8_t active = program.colours.ActiveProfile;
+void DrawProfileSelector(GameContext& game) {
+  uint8_t active = game.colours.ActiveProfile;
   if (active >= ProfileCount) return;
   for (int profile = 0; profile < ProfileCount; ++profile) {
     int row = 8 + profile;
     if (profile == active)
-      WriteAt(program, 6, row, White, "   " + std::string(ProfileNames[profile]) + "    ", Red);
+      WriteAt(game, 6, row, White, "   " + std::string(ProfileNames[profile]) + "    ", Red);
     else
-      WriteAt(program, 9, row, White, ProfileNames[profile]);
+      WriteAt(game, 9, row, White, ProfileNames[profile]);
   }
 }
 
-void DrawColourTable(Program& program) {
+void DrawColourTable(GameContext& game) {
   for (int colour = 0; colour < ColourCount; ++colour) {
     int length = static_cast<int>(ColourNames[colour].size());
-    program.console.GotoXY(70 - length / 2, ColourTableFirstRow + colour);
-    WriteColourName(program, static_cast<uint8_t>(colour));
+    game.console.GotoXY(70 - length / 2, ColourTableFirstRow + colour);
+    WriteColourName(game, static_cast<uint8_t>(colour));
   }
 }
 
-void DrawRules(Program& program) {
-  DrawPanel(program, RulesPanel, White);
-  Console& console = program.console;
+void DrawRules(GameContext& game) {
+  DrawPanel(game, RulesPanel, White);
+  Console& console = game.console;
   console.Window(27, 20, 58, 23);
   console.TextColor(White);
   console.Write(RuleText);
   console.Window(1, 1, 80, 25);
 }
 
-void DrawSettingsLines(Program& program) {
+void DrawSettingsLines(GameContext& game) {
   for (int line = 0; line < 6; ++line) {
     int row = SettingsFirstRow + line;
-    WriteAt(program, LabelColumn, row, White, SettingsLabels[line]);
-    program.console.GotoXY(NameColumn, row);
-    WriteColourName(program, program.colours.ActiveColours.*SettingsFields[line]);
+    WriteAt(game, LabelColumn, row, White, SettingsLabels[line]);
+    game.console.GotoXY(NameColumn, row);
+    WriteColourName(game, game.colours.ActiveColours.*SettingsFields[line]);
   }
 }
 
 // Without a mouse the player is told on the screen which keys stand in for it.
 enum class Mode { Browsing, Editing, Picking };
 
-void DrawKeyHelp(Program& program, Mode mode) {
-  if (!KeysInsteadOfMouse(program)) return;
+void DrawKeyHelp(GameContext& game, Mode mode) {
+  if (!KeysInsteadOfMouse(game)) return;
   std::array<std::string_view, 3> lines;
   if (mode == Mode::Browsing)
-    lines = {"↑↓    Profil wechseln"_cp, "A     aktivieren", program.colours.ActiveProfile != 0 ? "B     bearbeiten" : ""};
+    lines = {"↑↓    Profil wechseln"_cp, "A     aktivieren", game.colours.ActiveProfile != 0 ? "B     bearbeiten" : ""};
   else if (mode == Mode::Editing)
     lines = {"↑↓    Zeile wählen"_cp, "Enter Farbe ändern"_cp, "B     bestätigen"_cp};
   else
     lines = {"↑↓    Farbe wählen"_cp, "Enter übernehmen"_cp, ""};
-  Console& console = program.console;
+  Console& console = game.console;
   console.Window(3, 20, 24, 23);
   console.TextColor(LightGrey);
   console.TextBackground(Black);
@@ -204,39 +204,39 @@ void DrawKeyHelp(Program& program, Mode mode) {
 }
 
 // The keyboard's marks: one before the marked settings line, two around the marked colour.
-void MarkSettingsLine(Program& program, int line, bool shown) {
-  PutCell(program, 26, SettingsFirstRow + line, White, Black, shown ? 16 : ' ');
+void MarkSettingsLine(GameContext& game, int line, bool shown) {
+  PutCell(game, 26, SettingsFirstRow + line, White, Black, shown ? 16 : ' ');
 }
 
-void MarkColour(Program& program, int colour, bool shown) {
-  PutCell(program, 64, ColourTableFirstRow + colour, White, Black, shown ? 16 : ' ');
-  PutCell(program, 76, ColourTableFirstRow + colour, White, Black, shown ? 17 : ' ');
+void MarkColour(GameContext& game, int colour, bool shown) {
+  PutCell(game, 64, ColourTableFirstRow + colour, White, Black, shown ? 16 : ' ');
+  PutCell(game, 76, ColourTableFirstRow + colour, White, Black, shown ? 17 : ' ');
 }
 
-void DrawOptionsScreen(Program& program) {
-  ResetScreen(program, Black, LightCyan);
-  SetCursorVisible(program, false);
-  DrawBox(program, 1, 1, 80, 25, White);
-  DrawBox(program, 13, 2, 67, 4, White);
-  WriteAt(program, 29, 3, LightCyan, "*** OPTIONEN - MENÜ ***"_cp);
-  DrawColourTableBox(program, Normal);
-  DrawColourTable(program);
-  DrawRules(program);
-  DrawColourSettingsBox(program, Normal);
-  DrawSettingsLines(program);
-  DrawPanel(program, ProfilePanel, White);
-  DrawProfileSelector(program);
-  DrawButton(program, ActivateButton, Yellow);
-  if (program.colours.ActiveProfile != 0) DrawButton(program, EditButton, Yellow);
-  DrawKeyHelp(program, Mode::Browsing);
+void DrawOptionsScreen(GameContext& game) {
+  ResetScreen(game, Black, LightCyan);
+  SetCursorVisible(game, false);
+  DrawBox(game, 1, 1, 80, 25, White);
+  DrawBox(game, 13, 2, 67, 4, White);
+  WriteAt(game, 29, 3, LightCyan, "*** OPTIONEN - MENÜ ***"_cp);
+  DrawColourTableBox(game, Normal);
+  DrawColourTable(game);
+  DrawRules(game);
+  DrawColourSettingsBox(game, Normal);
+  DrawSettingsLines(game);
+  DrawPanel(game, ProfilePanel, White);
+  DrawProfileSelector(game);
+  DrawButton(game, ActivateButton, Yellow);
+  if (game.colours.ActiveProfile != 0) DrawButton(game, EditButton, Yellow);
+  DrawKeyHelp(game, Mode::Browsing);
 }
 
 // One pass of a waiting loop: the mouse is read; without a driver the next key is read too: its
 // code, or 256 plus the scan code of an extended key, or nothing.
-std::optional<int> PollInput(Program& program) {
-  MouseRead(program);
-  Console& console = program.console;
-  if (!KeysInsteadOfMouse(program) || !console.KeyPressed()) return std::nullopt;
+std::optional<int> PollInput(GameContext& game) {
+  MouseRead(game);
+  Console& console = game.console;
+  if (!KeysInsteadOfMouse(game) || !console.KeyPressed()) return std::nullopt;
   uint8_t code = console.ReadKey();
   if (code == 0) return 256 + console.ReadKey();
   return code;
@@ -257,8 +257,8 @@ int Wrapped(int value, int count) { return (value % count + count) % count; }
 // +1 for Down, -1 for Up, 0 for any other key.
 int ArrowStep(int key) { return key == 256 + Scan::Down ? 1 : key == 256 + Scan::Up ? -1 : 0; }
 
-bool ChoiceAllowed(Program& program, Choice choice) {
-  uint8_t active = program.colours.ActiveProfile;
+bool ChoiceAllowed(GameContext& game, Choice choice) {
+  uint8_t active = game.colours.ActiveProfile;
   if (IsProfileChoice(choice)) return active != static_cast<int>(choice);
   return choice == Choice::Activate || active != 0;
 }
@@ -273,84 +273,84 @@ std::optional<Choice> ClickedChoice(const MouseState& mouse) {
 
 // Up and Down step to the neighbouring profile, round the three; from a damaged number Down leads
 // to the first and Up to the last.
-std::optional<Choice> KeyedChoice(Program& program, int key) {
+std::optional<Choice> KeyedChoice(GameContext& game, int key) {
   if (KeyIs(key, 'A')) return Choice::Activate;
   if (KeyIs(key, 'B')) return Choice::Edit;
   int step = ArrowStep(key);
   if (step == 0) return std::nullopt;
-  int active = program.colours.ActiveProfile;
+  int active = game.colours.ActiveProfile;
   if (active >= ProfileCount) active = step > 0 ? -1 : ProfileCount;
   return ProfileChoice(Wrapped(active + step, ProfileCount));
 }
 
-Choice WaitForPanelChoice(Program& program) {
+Choice WaitForPanelChoice(GameContext& game) {
   for (;;) {
-    std::optional<int> key = PollInput(program);
-    std::optional<Choice> choice = key ? KeyedChoice(program, *key) : ClickedChoice(program.mouse);
-    if (choice && ChoiceAllowed(program, *choice)) return *choice;
+    std::optional<int> key = PollInput(game);
+    std::optional<Choice> choice = key ? KeyedChoice(game, *key) : ClickedChoice(game.mouse);
+    if (choice && ChoiceAllowed(game, *choice)) return *choice;
   }
 }
 
 uint8_t& ColourField(ColourProfile& profile, int line) { return profile.*SettingsFields[line]; }
 
 // PickColour's wait: a click on a name in the colour table, or Enter on the marked colour.
-uint8_t WaitForColour(Program& program, uint8_t current) {
+uint8_t WaitForColour(GameContext& game, uint8_t current) {
   int marked = current < ColourCount ? current : 0;
-  if (KeysInsteadOfMouse(program)) MarkColour(program, marked, true);
+  if (KeysInsteadOfMouse(game)) MarkColour(game, marked, true);
   for (;;) {
-    std::optional<int> key = PollInput(program);
+    std::optional<int> key = PollInput(game);
     if (!key) {
-      std::optional<int> clicked = ClickedBand(program.mouse, ColourAreaLeft, ColourAreaRight, ColourBands);
+      std::optional<int> clicked = ClickedBand(game.mouse, ColourAreaLeft, ColourAreaRight, ColourBands);
       if (clicked) return static_cast<uint8_t>(*clicked);
     } else if (*key == 13) {
-      MarkColour(program, marked, false);
+      MarkColour(game, marked, false);
       return static_cast<uint8_t>(marked);
     } else if (int step = ArrowStep(*key); step != 0) {
-      MarkColour(program, marked, false);
+      MarkColour(game, marked, false);
       marked = Wrapped(marked + step, ColourCount);
-      MarkColour(program, marked, true);
+      MarkColour(game, marked, true);
     }
   }
 }
 
-uint8_t PickColour(Program& program, MenuState& menu, uint8_t current) {
-  MouseHide(program);
-  DrawColourSettingsBox(program, Normal);
-  DrawColourTableBox(program, Highlighted);
+uint8_t PickColour(GameContext& game, MenuState& menu, uint8_t current) {
+  MouseHide(game);
+  DrawColourSettingsBox(game, Normal);
+  DrawColourTableBox(game, Highlighted);
   bool confirmAllowed = menu.ConfirmAllowed;
   menu.ConfirmAllowed = false;
-  DrawConfirmButton(program, menu);
-  DrawKeyHelp(program, Mode::Picking);
-  MouseShow(program);
-  uint8_t colour = WaitForColour(program, current);
-  MouseHide(program);
-  DrawColourSettingsBox(program, Highlighted);
-  DrawColourTableBox(program, Normal);
+  DrawConfirmButton(game, menu);
+  DrawKeyHelp(game, Mode::Picking);
+  MouseShow(game);
+  uint8_t colour = WaitForColour(game, current);
+  MouseHide(game);
+  DrawColourSettingsBox(game, Highlighted);
+  DrawColourTableBox(game, Normal);
   menu.ConfirmAllowed = confirmAllowed;
-  DrawConfirmButton(program, menu);
-  DrawKeyHelp(program, Mode::Editing);
-  MouseShow(program);
+  DrawConfirmButton(game, menu);
+  DrawKeyHelp(game, Mode::Editing);
+  MouseShow(game);
   return colour;
 }
 
-void CheckColourRules(Program& program, MenuState& menu) {
-  menu.ConfirmAllowed = ColourRulesHold(program.colours.ActiveColours);
-  DrawConfirmButton(program, menu);
+void CheckColourRules(GameContext& game, MenuState& menu) {
+  menu.ConfirmAllowed = ColourRulesHold(game.colours.ActiveColours);
+  DrawConfirmButton(game, menu);
 }
 
-void ChangeSettingsLine(Program& program, MenuState& menu, int line) {
-  Console& console = program.console;
+void ChangeSettingsLine(GameContext& game, MenuState& menu, int line) {
+  Console& console = game.console;
   int row = SettingsFirstRow + line;
   console.Window(NameColumn, row, NameEndColumn, row);
   console.ClearWindow();
   console.Window(1, 1, 80, 25);
-  ColourState& colours = program.colours;
-  uint8_t colour = PickColour(program, menu, ColourField(colours.ActiveColours, line));
+  ColourState& colours = game.colours;
+  uint8_t colour = PickColour(game, menu, ColourField(colours.ActiveColours, line));
   ColourField(colours.ActiveColours, line) = colour;
   ColourField(colours.ProfileBuffer, line) = colour;
   console.GotoXY(NameColumn, row);
-  WriteColourName(program, colour);
-  CheckColourRules(program, menu);
+  WriteColourName(game, colour);
+  CheckColourRules(game, menu);
 }
 
 // What the editing loop is asked for: a settings line to change, or the end of editing.
@@ -359,54 +359,54 @@ struct EditRequest {
   bool Confirm = false;
 };
 
-std::optional<EditRequest> KeyedEditRequest(Program& program, MenuState& menu, int key) {
+std::optional<EditRequest> KeyedEditRequest(GameContext& game, MenuState& menu, int key) {
   if (KeyIs(key, 'B') && menu.ConfirmAllowed) return EditRequest{std::nullopt, true};
   if (key == 13) return EditRequest{menu.MarkedLine, false};
   if (int step = ArrowStep(key); step != 0) {
-    MarkSettingsLine(program, menu.MarkedLine, false);
+    MarkSettingsLine(game, menu.MarkedLine, false);
     menu.MarkedLine = Wrapped(menu.MarkedLine + step, 6);
-    MarkSettingsLine(program, menu.MarkedLine, true);
+    MarkSettingsLine(game, menu.MarkedLine, true);
   }
   return std::nullopt;
 }
 
-EditRequest WaitForEditRequest(Program& program, MenuState& menu) {
+EditRequest WaitForEditRequest(GameContext& game, MenuState& menu) {
   for (;;) {
-    std::optional<int> key = PollInput(program);
+    std::optional<int> key = PollInput(game);
     if (key) {
-      std::optional<EditRequest> request = KeyedEditRequest(program, menu, *key);
+      std::optional<EditRequest> request = KeyedEditRequest(game, menu, *key);
       if (request) return *request;
       continue;
     }
-    std::optional<int> line = ClickedBand(program.mouse, SettingsAreaLeft, SettingsAreaRight, SettingsBands);
+    std::optional<int> line = ClickedBand(game.mouse, SettingsAreaLeft, SettingsAreaRight, SettingsBands);
     if (line) return {line, false};
-    if (menu.ConfirmAllowed && LeftClickIn(program.mouse, ConfirmArea)) return {std::nullopt, true};
+    if (menu.ConfirmAllowed && LeftClickIn(game.mouse, ConfirmArea)) return {std::nullopt, true};
   }
 }
 
-void EditProfile(Program& program, MenuState& menu) {
-  DrawButton(program, ActivateButton, LightGrey);
-  DrawButton(program, EditButton, LightGrey);
+void EditProfile(GameContext& game, MenuState& menu) {
+  DrawButton(game, ActivateButton, LightGrey);
+  DrawButton(game, EditButton, LightGrey);
   menu.ConfirmAllowed = true;
-  DrawConfirmButton(program, menu);
-  DrawColourSettingsBox(program, Highlighted);
-  DrawKeyHelp(program, Mode::Editing);
+  DrawConfirmButton(game, menu);
+  DrawColourSettingsBox(game, Highlighted);
+  DrawKeyHelp(game, Mode::Editing);
   menu.MarkedLine = 0;
-  if (KeysInsteadOfMouse(program)) MarkSettingsLine(program, menu.MarkedLine, true);
-  MouseShow(program);
+  if (KeysInsteadOfMouse(game)) MarkSettingsLine(game, menu.MarkedLine, true);
+  MouseShow(game);
   for (;;) {
-    EditRequest request = WaitForEditRequest(program, menu);
+    EditRequest request = WaitForEditRequest(game, menu);
     if (request.Confirm) break;
-    ChangeSettingsLine(program, menu, *request.Line);
+    ChangeSettingsLine(game, menu, *request.Line);
   }
-  MouseHide(program);
-  SaveProfile(program, program.colours.ActiveProfile);
+  MouseHide(game);
+  SaveProfile(game.colours, game.colours.ActiveProfile);
 }
 
 }  // namespace
 
-void WriteColourName(Program& program, uint8_t colour) {
-  Console& console = program.console;
+void WriteColourName(GameContext& game, uint8_t colour) {
+  Console& console = game.console;
   if (colour < ColourCount) {
     console.TextColor(colour);
     console.TextBackground(colour == Black ? LightGrey : Black);
@@ -429,21 +429,21 @@ bool ColourRulesHold(const ColourProfile& c) {
   return wormsDiffer && groundIsDark && borderIsNotField && wormsStandOut && itemsStandOut;
 }
 
-void OptionsMenu(Program& program) {
+void OptionsMenu(GameContext& game) {
   MenuState menu;
   for (;;) {
-    LoadProfile(program, program.colours.ActiveProfile);
-    DrawOptionsScreen(program);
-    MouseShow(program);
-    Choice choice = WaitForPanelChoice(program);
-    MouseHide(program);
+    LoadProfile(game.colours, game.colours.ActiveProfile);
+    DrawOptionsScreen(game);
+    MouseShow(game);
+    Choice choice = WaitForPanelChoice(game);
+    MouseHide(game);
     if (choice == Choice::Activate) break;
     if (choice == Choice::Edit)
-      EditProfile(program, menu);
+      EditProfile(game, menu);
     else
-      program.colours.ActiveProfile = static_cast<uint8_t>(choice);
+      game.colours.ActiveProfile = static_cast<uint8_t>(choice);
   }
-  SaveSettings(program);
+  SaveSettings(game.colours);
 }
 
 }  // namespace zz

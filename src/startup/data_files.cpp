@@ -3,8 +3,8 @@
 #include "game/level_set.h"
 #include "platform/cp437.h"
 #include "platform/record_file.h"
-#include "startup/delay.h"
 #include "startup/program.h"
+#include "timing/delay.h"
 
 namespace zz {
 
@@ -13,11 +13,11 @@ bool FileExists(const std::string& name) { return name.size() <= 255 && CanOpenF
 namespace {
 
 void CreateMissingDataFiles(Program& program) {
-  if (!FileExists("records.dat")) CreateHighScores(program);
-  if (!FileExists("records2.dat")) CreateTeamScores(program);
+  if (!FileExists("records.dat")) CreateHighScores(program.scores);
+  if (!FileExists("records2.dat")) CreateTeamScores(program.scores);
   for (uint8_t profile = 0; profile < ProfileCount; ++profile)
-    if (!FileExists(ProfileFileName(profile))) CreateDefaultProfile(program, profile);
-  if (!FileExists("data.ini")) CreateDefaultSettings(program);
+    if (!FileExists(ProfileFileName(profile))) CreateDefaultProfile(program.colours, profile);
+  if (!FileExists("data.ini")) CreateDefaultSettings(program.colours);
 }
 
 void ShowMissingLevelsMessage(Program& program) {
@@ -26,7 +26,7 @@ void ShowMissingLevelsMessage(Program& program) {
   console.GotoXY(15, 12);
   console.WriteLine("LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"_cp);
   SetCursorVisible(program, false);
-  WaitUnits(program, 3000);
+  WaitUnits(program.machine, program.DelayFactor, 3000);
   console.ClearWindow();
   SetCursorVisible(program, true);
   ResetScreen(program, 0, 7);

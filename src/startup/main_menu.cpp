@@ -145,12 +145,12 @@ void MainMenu(Program& program) {
     MouseHide(program);
     switch (std::tolower(state.Choice)) {
       case 's': RunGame(program); break;
-      case 'b': ShowHighScores(program); break;
+      case 'b': ShowHighScores(program, program.scores); break;
       case 'o': OptionsMenu(program); break;
       case 'p': PasswordEntryScreen(program); break;
       case 'a': InstructionsScreen(program); break;
       default:
-        ScrambleNames(program);
+        ScrambleNames(program.scores);
         ResetScreen(program, 0, 7);
         return;
     }

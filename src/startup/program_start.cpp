@@ -7,9 +7,9 @@
 #include "platform/program_exit.h"
 #include "platform/record_file.h"
 #include "startup/data_files.h"
-#include "startup/delay.h"
 #include "startup/main_menu.h"
 #include "startup/program.h"
+#include "timing/delay.h"
 
 namespace zz {
 
@@ -27,15 +27,15 @@ int RunProgram(Machine& machine) {
   program->console.SetUp();
   ResetScreen(*program, 0, 7);
   DetectVideoSegment(*program);
-  CalibrateDelay(*program);
+  CalibrateDelay(*program, program->DelayFactor);
   MouseReset(*program);
   if (!CheckDataFiles(*program)) return 0;
-  UnscrambleNames(*program);
+  UnscrambleNames(program->scores);
   SeedRandom(*program);
   program->console.NormVideo();
-  LoadLevels(*program);
-  LoadSettings(*program);
-  LoadProfile(*program, program->colours.ActiveProfile);
+  LoadLevels(program->levels);
+  LoadSettings(program->colours);
+  LoadProfile(program->colours, program->colours.ActiveProfile);
   MainMenu(*program);
   return 0;
 }

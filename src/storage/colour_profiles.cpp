@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/record_file.h"
-#include "startup/program.h"
 #include "storage/file_operation.h"
 
 namespace zz {
@@ -29,8 +28,7 @@ ColourProfile DecodeProfile(const std::array<uint8_t, ProfileRecordSize>& bytes)
   return {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]};
 }
 
-void AccessSettings(Program& program, FileOperation operation) {
-  ColourState& colours = program.colours;
+void AccessSettings(ColourState& colours, FileOperation operation) {
   RecordFile file("data.ini", SettingsRecordSize);
   std::array<uint8_t, SettingsRecordSize> record{};
   if (operation == FileOperation::Load) {
@@ -47,9 +45,8 @@ void AccessSettings(Program& program, FileOperation operation) {
 }
 
 // A profile number outside 0..2 (only a damaged data.ini gives one) touches no file and no colours.
-void AccessProfile(Program& program, FileOperation operation, uint8_t profile) {
+void AccessProfile(ColourState& colours, FileOperation operation, uint8_t profile) {
   if (profile >= ProfileCount) return;
-  ColourState& colours = program.colours;
   RecordFile file(ProfileFileName(profile), ProfileRecordSize);
   if (operation == FileOperation::Load) {
     file.OpenForReading();
@@ -72,14 +69,14 @@ void AccessProfile(Program& program, FileOperation operation, uint8_t profile) {
 
 std::string ProfileFileName(uint8_t profile) { return "user" + std::to_string(profile) + ".dat"; }
 
-void LoadSettings(Program& program) { AccessSettings(program, FileOperation::Load); }
-void SaveSettings(Program& program) { AccessSettings(program, FileOperation::Save); }
-void CreateDefaultSettings(Program& program) { AccessSettings(program, FileOperation::Create); }
+void LoadSettings(ColourState& colours) { AccessSettings(colours, FileOperation::Load); }
+void SaveSettings(ColourState& colours) { AccessSettings(colours, FileOperation::Save); }
+void CreateDefaultSettings(ColourState& colours) { AccessSettings(colours, FileOperation::Create); }
 
-void LoadProfile(Program& program, uint8_t profile) { AccessProfile(program, FileOperation::Load, profile); }
-void SaveProfile(Program& program, uint8_t profile) { AccessProfile(program, FileOperation::Save, profile); }
-void CreateDefaultProfile(Program& program, uint8_t profile) {
-  AccessProfile(program, FileOperation::Create, profile);
+void LoadProfile(ColourState& colours, uint8_t profile) { AccessProfile(colours, FileOperation::Load, profile); }
+void SaveProfile(ColourState& colours, uint8_t profile) { AccessProfile(colours, FileOperation::Save, profile); }
+void CreateDefaultProfile(ColourState& colours, uint8_t profile) {
+  AccessProfile(colours, FileOperation::Create, profile);
 }
 
 }  // namespace zz

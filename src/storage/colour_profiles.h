@@ -6,8 +6,6 @@
 
 namespace zz {
 
-struct Program;
-
 inline constexpr int ProfileCount = 3;
 
 // Six colour numbers, in file order.
@@ -29,11 +27,11 @@ struct ColourState {
 // "user0.dat" and so on.
 std::string ProfileFileName(uint8_t profile);
 
-void LoadSettings(Program& program);
-void SaveSettings(Program& program);
-void CreateDefaultSettings(Program& program);
-void LoadProfile(Program& program, uint8_t profile);
-void SaveProfile(Program& program, uint8_t profile);
-void CreateDefaultProfile(Program& program, uint8_t profile);
+void LoadSettings(ColourState& colours);
+void SaveSettings(ColourState& colours);
+void CreateDefaultSettings(ColourState& colours);
+void LoadProfile(ColourState& colours, uint8_t profile);
+void SaveProfile(ColourState& colours, uint8_t profile);
+void CreateDefaultProfile(ColourState& colours, uint8_t profile);
 
 }  // namespace zz

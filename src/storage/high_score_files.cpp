@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/record_file.h"
-#include "startup/program.h"
 #include "storage/file_operation.h"
 
 namespace zz {
@@ -168,36 +167,34 @@ void PassOverTable(ScoreTable<Capacity>& table, ScoreEntry<Capacity>& working, s
 
 }  // namespace
 
-void LoadHighScores(Program& program) { AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Load); }
-void SaveHighScores(Program& program) { AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Save); }
-void CreateHighScores(Program& program) {
-  AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Create);
+void LoadHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreFile, FileOperation::Load); }
+void SaveHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreFile, FileOperation::Save); }
+void CreateHighScores(ScoreTables& scores) {
+  AccessTable(scores.HighScores, HighScoreFile, FileOperation::Create);
 }
 
-void LoadTeamScores(Program& program) { AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Load); }
-void SaveTeamScores(Program& program) { AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Save); }
-void CreateTeamScores(Program& program) {
-  AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Create);
+void LoadTeamScores(ScoreTables& scores) { AccessTable(scores.TeamScores, TeamScoreFile, FileOperation::Load); }
+void SaveTeamScores(ScoreTables& scores) { AccessTable(scores.TeamScores, TeamScoreFile, FileOperation::Save); }
+void CreateTeamScores(ScoreTables& scores) {
+  AccessTable(scores.TeamScores, TeamScoreFile, FileOperation::Create);
 }
 
-void UnscrambleNames(Program& program) {
-  ScoreTables& scores = program.scores;
-  LoadHighScores(program);
-  LoadTeamScores(program);
+void UnscrambleNames(ScoreTables& scores) {
+  LoadHighScores(scores);
+  LoadTeamScores(scores);
   PassOverTable(scores.HighScores, scores.Player1Entry, PlayerPlaceholderName, RebuildName<PlayerNameCapacity>);
   PassOverTable(scores.TeamScores, scores.TeamEntry, TeamPlaceholderName, RebuildName<TeamNameCapacity>);
-  SaveHighScores(program);
-  SaveTeamScores(program);
+  SaveHighScores(scores);
+  SaveTeamScores(scores);
 }
 
-void ScrambleNames(Program& program) {
-  ScoreTables& scores = program.scores;
-  LoadHighScores(program);
-  LoadTeamScores(program);
+void ScrambleNames(ScoreTables& scores) {
+  LoadHighScores(scores);
+  LoadTeamScores(scores);
   PassOverTable(scores.HighScores, scores.Player1Entry, PlayerPlaceholderName, ScrambleEntry<PlayerNameCapacity>);
   PassOverTable(scores.TeamScores, scores.TeamEntry, TeamPlaceholderName, ScrambleEntry<TeamNameCapacity>);
-  SaveHighScores(program);
-  SaveTeamScores(program);
+  SaveHighScores(scores);
+  SaveTeamScores(scores);
 }
 
 }  // namespace zz

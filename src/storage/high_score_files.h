@@ -9,8 +9,6 @@
 
 namespace zz {
 
-struct Program;
-
 inline constexpr int TablePlaces = 10;
 inline constexpr size_t PlayerNameCapacity = 15;
 inline constexpr size_t TeamNameCapacity = 33;
@@ -61,13 +59,13 @@ void DeriveNameCodes(ScoreEntry<Capacity>& entry) {
     entry.NameCodes[j] = static_cast<int16_t>(entry.Name.Chars[j - 1] * ScrambleFactor);
 }
 
-void LoadHighScores(Program& program);
-void SaveHighScores(Program& program);
-void CreateHighScores(Program& program);
-void LoadTeamScores(Program& program);
-void SaveTeamScores(Program& program);
-void CreateTeamScores(Program& program);
-void UnscrambleNames(Program& program);
-void ScrambleNames(Program& program);
+void LoadHighScores(ScoreTables& scores);
+void SaveHighScores(ScoreTables& scores);
+void CreateHighScores(ScoreTables& scores);
+void LoadTeamScores(ScoreTables& scores);
+void SaveTeamScores(ScoreTables& scores);
+void CreateTeamScores(ScoreTables& scores);
+void UnscrambleNames(ScoreTables& scores);
+void ScrambleNames(ScoreTables& scores);
 
 }  // namespace zz

@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "startup/program.h"
+#include "screen/screen_context.h"
+#include "storage/high_score_files.h"
 
 namespace zz {
 
@@ -55,25 +56,25 @@ void WriteNumberAt(Console& console, int column, int row, int32_t value, int wid
 }
 
 // Everything above the table's rows: frame, title, heading and table boxes, column headings.
-void DrawPageHead(Program& program, const PageLayout& page) {
-  Console& console = program.console;
-  ResetScreen(program, 0, 10);
-  DrawBox(program, 1, 1, 80, 25, 15);
-  SetCursorVisible(program, false);
-  DrawBox(program, page.TitleLeft, 3, page.TitleRight, 5, 15);
+void DrawPageHead(ScreenContext& screen, const PageLayout& page) {
+  Console& console = screen.console;
+  ResetScreen(screen, 0, 10);
+  DrawBox(screen, 1, 1, 80, 25, 15);
+  SetCursorVisible(screen, false);
+  DrawBox(screen, page.TitleLeft, 3, page.TitleRight, 5, 15);
   WriteAt(console, page.TitleColumn, 4, page.Title);
   // The table box's sides overwrite the heading box's lower corners; the joins tie the line under
   // the headings into the table's frame.
-  DrawBox(program, page.TableLeft, 7, page.TableRight, 9, 15);
-  DrawBox(program, page.TableLeft, 7, page.TableRight, 20, 15);
-  PutCell(program, page.TableLeft, 9, 15, 0, BoxChar::JoinLeft);
-  PutCell(program, page.TableRight, 9, 15, 0, BoxChar::JoinRight);
+  DrawBox(screen, page.TableLeft, 7, page.TableRight, 9, 15);
+  DrawBox(screen, page.TableLeft, 7, page.TableRight, 20, 15);
+  PutCell(screen, page.TableLeft, 9, 15, 0, BoxChar::JoinLeft);
+  PutCell(screen, page.TableRight, 9, 15, 0, BoxChar::JoinRight);
   console.TextColor(13);
   WriteAt(console, page.HeadingsColumn, 8, page.Headings);
 }
 
-void WritePlaceNumbers(Program& program, const PageLayout& page) {
-  Console& console = program.console;
+void WritePlaceNumbers(ScreenContext& screen, const PageLayout& page) {
+  Console& console = screen.console;
   console.TextColor(9);
   for (int place = 1; place <= TablePlaces; ++place) {
     WriteNumberAt(console, page.PlaceColumn, place + FirstPlaceRow - 1, place, 2);
@@ -84,8 +85,8 @@ void WritePlaceNumbers(Program& program, const PageLayout& page) {
 // One place of a table; the name is centred on the page's name column, half its length rounded up
 // to the left.
 template <size_t Capacity>
-void WriteEntry(Program& program, const PageLayout& page, int place, const ScoreEntry<Capacity>& entry) {
-  Console& console = program.console;
+void WriteEntry(ScreenContext& screen, const PageLayout& page, int place, const ScoreEntry<Capacity>& entry) {
+  Console& console = screen.console;
   int row = place + FirstPlaceRow - 1;
   int halfName = static_cast<int>(entry.Name.Size() + 1) / 2;
   WriteAt(console, page.NameCentre - halfName, row, entry.Name.Text());
@@ -94,12 +95,12 @@ void WriteEntry(Program& program, const PageLayout& page, int place, const Score
   WriteNumberAt(console, page.SpeedColumn, row, entry.Speed, 3);
 }
 
-void DrawPageFoot(Program& program, const PageLayout& page) {
-  Console& console = program.console;
-  DrawBox(program, page.FooterLeft, 22, page.FooterRight, 24, 15);
+void DrawPageFoot(ScreenContext& screen, const PageLayout& page) {
+  Console& console = screen.console;
+  DrawBox(screen, page.FooterLeft, 22, page.FooterRight, 24, 15);
   console.TextColor(14);
   WriteAt(console, page.FooterTextColumn, 23, Footer);
-  DrawBox(program, page.ArrowLeft, 22, page.ArrowRight, 24, 15);
+  DrawBox(screen, page.ArrowLeft, 22, page.ArrowRight, 24, 15);
   console.TextColor(12);
   WriteAt(console, page.ArrowTextColumn, 23, page.Arrow);
 }
@@ -107,58 +108,57 @@ void DrawPageFoot(Program& program, const PageLayout& page) {
 // Polls keys and mouse until the viewer asks for the main menu or for the other page. A key read
 // into pageChoice that means neither (the 0 before an arrow's scan code, lower-case letters, the
 // other page's code) simply waits for the next one.
-void RunPageLoop(Program& program, const PageLayout& page, uint8_t& pageChoice) {
-  MouseShow(program);
+void RunPageLoop(ScreenContext& screen, const PageLayout& page, uint8_t& pageChoice) {
+  MouseShow(screen);
   do {
-    if (program.console.KeyPressed()) pageChoice = program.console.ReadKey();
-    MouseRead(program);
-    const MouseState& mouse = program.mouse;
+    if (screen.console.KeyPressed()) pageChoice = screen.console.ReadKey();
+    MouseRead(screen);
+    const MouseState& mouse = screen.mouse;
     if (mouse.Buttons == RightButton) pageChoice = MainMenuChoice;
     if (LeftClickIn(mouse, {page.AreaLeft, AreaTop, page.AreaRight, AreaBottom}))
       pageChoice = page.SwitchCode;
   } while (pageChoice != MainMenuChoice && pageChoice != page.SwitchCode);
-  MouseHide(program);
+  MouseHide(screen);
 }
 
 }  // namespace
 
-void ShowPlayerPage(Program& program, uint8_t& pageChoice) {
-  DrawPageHead(program, PlayerPage);
-  LoadHighScores(program);
-  WritePlaceNumbers(program, PlayerPage);
-  program.console.TextColor(11);
-  ScoreTables& scores = program.scores;
+void ShowPlayerPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoice) {
+  DrawPageHead(screen, PlayerPage);
+  LoadHighScores(scores);
+  WritePlaceNumbers(screen, PlayerPage);
+  screen.console.TextColor(11);
   // Each place passes through Player1Entry on its way to the screen, as it always has; no game runs
   // while the table is shown, so nothing is lost by it.
   for (int place = 1; place <= TablePlaces; ++place) {
     scores.Player1Entry = scores.HighScores[place];
-    WriteEntry(program, PlayerPage, place, scores.Player1Entry);
+    WriteEntry(screen, PlayerPage, place, scores.Player1Entry);
   }
-  DrawPageFoot(program, PlayerPage);
-  RunPageLoop(program, PlayerPage, pageChoice);
+  DrawPageFoot(screen, PlayerPage);
+  RunPageLoop(screen, PlayerPage, pageChoice);
 }
 
-void ShowTeamPage(Program& program, uint8_t& pageChoice) {
-  DrawPageHead(program, TeamPage);
-  LoadTeamScores(program);
-  WritePlaceNumbers(program, TeamPage);
-  program.console.TextColor(11);
+void ShowTeamPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoice) {
+  DrawPageHead(screen, TeamPage);
+  LoadTeamScores(scores);
+  WritePlaceNumbers(screen, TeamPage);
+  screen.console.TextColor(11);
   for (int place = 1; place <= TablePlaces; ++place)
-    WriteEntry(program, TeamPage, place, program.scores.TeamScores[place]);
-  DrawPageFoot(program, TeamPage);
-  RunPageLoop(program, TeamPage, pageChoice);
+    WriteEntry(screen, TeamPage, place, scores.TeamScores[place]);
+  DrawPageFoot(screen, TeamPage);
+  RunPageLoop(screen, TeamPage, pageChoice);
 }
 
 // The pages take turns in one loop rather than calling each other, so that any number of switches
 // leaves the stack as it was and one choice of the main menu ends the screen from either page.
-void ShowHighScores(Program& program) {
+void ShowHighScores(ScreenContext& screen, ScoreTables& scores) {
   uint8_t pageChoice = 0;
   bool teamPage = false;
   for (;;) {
     if (teamPage)
-      ShowTeamPage(program, pageChoice);
+      ShowTeamPage(screen, scores, pageChoice);
     else
-      ShowPlayerPage(program, pageChoice);
+      ShowPlayerPage(screen, scores, pageChoice);
     if (pageChoice == MainMenuChoice) return;
     teamPage = !teamPage;
   }

@@ -32,8 +32,8 @@ const char* const Footer = "*** MIT <ENTER> ODER RECHTSKLICK INS HAUPTMENÜ ***"
 class HighScoreScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
-    CreateHighScores(program);
-    CreateTeamScores(program);
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
   }
 
   Page ShownPage() const {
@@ -101,7 +101,7 @@ TEST_F(HighScoreScreenTest, FreshFilesShowTenPlaceholderRowsOnThePlayerPage) {
   for (int place = 1; place <= 10; ++place)
     places.push_back({{10, PlaceText(place)}, {19, "--------------"}, {45, "0"}, {57, "0"}, {70, "0"}});
   host.Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   ExpectShown(Picture(Page::Player, places));
   EXPECT_FALSE(machine.Cursor().Visible());
 }
@@ -111,7 +111,7 @@ TEST_F(HighScoreScreenTest, FreshFilesShowTenPlaceholderRowsOnTheTeamPage) {
   for (int place = 1; place <= 10; ++place)
     places.push_back({{7, PlaceText(place)}, {14, std::string(33, '-')}, {55, "0"}, {64, "0"}, {73, "0"}});
   host.Type("M").Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   ExpectShown(Picture(Page::Team, places));
   EXPECT_FALSE(machine.Cursor().Visible());
 }
@@ -142,7 +142,7 @@ TEST_F(HighScoreScreenTest, EveryPartHasItsColourOnBlack) {
           for (int column = 1; column <= 80; ++column) ASSERT_LT(host.AttrAt(column, row), 0x10);
       })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
 }
 
 TEST_F(HighScoreScreenTest, NamesAreCentredAndLongNumbersWrittenInFull) {
@@ -169,8 +169,8 @@ TEST_F(HighScoreScreenTest, NamesAreCentredAndLongNumbersWrittenInFull) {
     entry.Speed = 1;
   }
   program.scores.HighScores[10].Name.Assign("Zehnter");
-  SaveHighScores(program);
-  SaveTeamScores(program);
+  SaveHighScores(program.scores);
+  SaveTeamScores(program.scores);
   program.scores = {};  // what the pages show comes from the files
 
   host.Run([&] {
@@ -198,7 +198,7 @@ TEST_F(HighScoreScreenTest, NamesAreCentredAndLongNumbersWrittenInFull) {
         }
       })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   // Every place of the player table passes through Player1Entry on its way to the screen.
   EXPECT_EQ(program.scores.Player1Entry.Name.Text(), "Zehnter");
 }
@@ -221,7 +221,7 @@ constexpr Keystroke Enter = {13, Scan::Enter};
 TEST_P(HighScoreKeyTest, SwitchesOrIgnoresAndEnterLeavesFromThePageShown) {
   for (Keystroke key : GetParam().Keys) host.Key(key.Ascii, key.Scan);
   host.Key(Enter.Ascii, Enter.Scan);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   EXPECT_EQ(ShownPage(), GetParam().Final);
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(machine.Keys().Count(), 0);
@@ -261,11 +261,11 @@ TEST_P(HighScoreClickTest, ClickSwitchesLeavesOrDoesNothing) {
   if (c.On == Page::Team) host.Type("M").WaitForText("TEAMS");
   host.Mouse(c.Buttons, c.X, c.Y);
   if (c.Result == Outcome::Leaves) {
-    ShowHighScores(program);
+    ShowHighScores(program, program.scores);
     EXPECT_EQ(ShownPage(), c.On);
     return;
   }
-  EXPECT_THROW(ShowHighScores(program), ScriptEnded);
+  EXPECT_THROW(ShowHighScores(program, program.scores), ScriptEnded);
   Page other = c.On == Page::Player ? Page::Team : Page::Player;
   EXPECT_EQ(ShownPage(), c.Result == Outcome::Switches ? other : c.On);
 }
@@ -297,10 +297,10 @@ TEST_F(HighScoreScreenTest, EachPageReadsItsFileAnewWheneverItIsDrawn) {
   auto rewriteFiles = [&] {
     program.scores.HighScores[1].Name.Assign("Neu");
     program.scores.HighScores[1].Score = 4711;
-    SaveHighScores(program);
+    SaveHighScores(program.scores);
     program.scores.TeamScores[1].Name.Assign("Neues Team");
     program.scores.TeamScores[1].Score = 815;
-    SaveTeamScores(program);
+    SaveTeamScores(program.scores);
     // Only the files hold the news; a page that drew from memory would show the old rows.
     program.scores = {};
   };
@@ -324,7 +324,7 @@ TEST_F(HighScoreScreenTest, EachPageReadsItsFileAnewWheneverItIsDrawn) {
         EXPECT_EQ(host.TextAt(49, 10, 7), "    815");
       })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   EXPECT_TRUE(host.ScriptDone());
 }
 
@@ -335,7 +335,7 @@ TEST_F(HighScoreScreenTest, ThePointerIsShownWhileAPageWaitsAndHiddenWhenItLeave
       .WaitForText("TEAMS")
       .Run([&] { EXPECT_TRUE(machine.Mouse().PointerVisible()); })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   EXPECT_FALSE(machine.Mouse().PointerVisible());
   EXPECT_EQ(machine.Mouse().Visibility(), -1);
 }

@@ -17,10 +17,10 @@ class MainMenuTest : public ProgramTest {
   void SetUp() override {
     DetectVideoSegment(program);
     MouseReset(program);
-    CreateHighScores(program);
-    CreateTeamScores(program);
-    for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(program, profile);
-    CreateDefaultSettings(program);
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
+    for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(program.colours, profile);
+    CreateDefaultSettings(program.colours);
   }
   // Runs the menu with what the script holds, then leaves it with V.
   void RunMenuAndLeave() {

@@ -682,8 +682,8 @@ TEST(OptionsMenuKeys, WithAMouseDriverKeysStayInTheBufferForTheMainMenu) {
 
 TEST(OptionsMenuKeys, TheMainMenuReadsWhatWasTypedInTheOptionsMenu) {
   OptionsRig rig(1);
-  CreateHighScores(rig.program);
-  CreateTeamScores(rig.program);
+  CreateHighScores(rig.program.scores);
+  CreateTeamScores(rig.program.scores);
   rig.host.WaitForText("HERZLICH").Type("o").WaitForText("OPTIONEN - MEN").Type("v");
   rig.Leave();
   MainMenu(rig.program);  // returns only through the buffered v

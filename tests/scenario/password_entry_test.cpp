@@ -196,7 +196,7 @@ TEST_F(PasswordTest, AFailedEntryWaitsForTheNextAndEntriesTwoToNineEndTheScreenW
 
 TEST_F(PasswordTest, ThePasswordOfLevel10StartsTheGameRightAfterEnterAndStartLevelIsThenBackAt1) {
   CopyLevelFiles();
-  LoadLevels(program);
+  LoadLevels(program.levels);
   host.Mouse(1, EntryX, ButtonY).Type(" " + Password(1)).WaitForText(Password(1)).Mouse(0, 0, 0);
   Enter();
   host.WaitForText("SPIEL-EINSTELLUNGEN")

@@ -14,8 +14,8 @@ class ScreensFromMenuTest : public ScreenTest {
   void SetUp() override {
     DetectVideoSegment(program);
     MouseReset(program);
-    CreateHighScores(program);
-    CreateTeamScores(program);
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
   }
   // Back in the menu, which shows the pointer again.
   void BackInMenu() {

@@ -1,8 +1,7 @@
-#include "startup/delay.h"
+#include "timing/delay.h"
 
 #include "platform/cp437.h"
-#include "screen/text_screen.h"
-#include "startup/program.h"
+#include "screen/screen_context.h"
 
 namespace zz {
 
@@ -26,25 +25,25 @@ int64_t MeasureOneSecond(Machine& machine) {
 
 }  // namespace
 
-void CalibrateDelay(Program& program) {
-  Console& console = program.console;
-  ResetScreen(program, 0, 7);
-  SetCursorVisible(program, false);
+void CalibrateDelay(ScreenContext& screen, double& delayFactor) {
+  Console& console = screen.console;
+  ResetScreen(screen, 0, 7);
+  SetCursorVisible(screen, false);
   console.TextColor(143);
   console.GotoXY(22, 10);
   console.Write("Prüfe Prozessorleistung für Delays!!!"_cp);
   console.GotoXY(33, 15);
   console.Write("Bitte warten..."_cp);
   int64_t total = 0;
-  for (int i = 1; i <= 7; ++i) total += MeasureOneSecond(program.machine);
-  program.DelayFactor = static_cast<double>(total) / 7000.0;
+  for (int i = 1; i <= 7; ++i) total += MeasureOneSecond(screen.machine);
+  delayFactor = static_cast<double>(total) / 7000.0;
 }
 
-void WaitUnits(Program& program, uint16_t n) {
-  const double target = n * program.DelayFactor;
+void WaitUnits(Machine& machine, double delayFactor, uint16_t n) {
+  const double target = n * delayFactor;
   int64_t count = 0;
   do {
-    program.machine.QueryClock();
+    machine.QueryClock();
     ++count;
   } while (static_cast<double>(count) < target);
 }
