@@ -3,13 +3,14 @@
 #include <array>
 
 #include "platform/record_file.h"
+#include "storage/file_places.h"
 #include "game/game_context.h"
 
 namespace zz {
 
 void LoadLevels(LevelSet& levels) {
   for (int level = 1; level <= LevelCount; ++level) {
-    RecordFile file(LevelFileName(level), ObstacleRecordSize);
+    RecordFile file(LevelFileName(level), ObstacleRecordSize, LevelFileSegment(level));
     file.OpenForReading();
     std::array<uint8_t, ObstacleRecordSize> bytes{};
     for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {

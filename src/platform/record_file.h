@@ -12,12 +12,10 @@ namespace zz {
 // or read) and closes again. Never fails loudly.
 bool CanOpenForUpdate(const std::string& name);
 
-// The segment half of a failure's place: which of the program's files it was.
-uint16_t FileSegment(const std::string& name);
-
 class RecordFile {
  public:
-  RecordFile(std::string name, size_t recordSize);
+  // A failure's place is `segment`, which tells the file, and the step's offset.
+  RecordFile(std::string name, size_t recordSize, uint16_t segment);
   ~RecordFile();  // a file still open is dropped; an unfinished save leaves the old file in place
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -37,6 +35,7 @@ class RecordFile {
   std::string name_;
   std::string tempName_;
   size_t recordSize_;
+  uint16_t segment_;
   int fd_ = -1;
   bool writing_ = false;
 };

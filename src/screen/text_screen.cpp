@@ -50,16 +50,7 @@ void SetCursorVisible(ScreenContext& screen, bool visible) {
 }
 
 void DetectVideoSegment(ScreenContext& screen) {
-  switch (screen.machine.Adapter()) {
-    case DisplayAdapter::Hercules:
-    case DisplayAdapter::Ibm3270:
-    case DisplayAdapter::None:
-      screen.VideoSegment = MonoSegment;
-      break;
-    default:
-      screen.VideoSegment = ColourSegment;
-      break;
-  }
+  screen.VideoSegment = IsMonochrome(screen.machine.Adapter()) ? MonoSegment : ColourSegment;
 }
 
 // Both copies go to the colour memory whatever the adapter, as the dialogs always did.

@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "platform/record_file.h"
 #include "startup/program.h"
+#include "storage/file_places.h"
 #include "timing/delay.h"
 
 namespace zz {
@@ -13,11 +14,11 @@ bool FileExists(const std::string& name) { return name.size() <= 255 && CanOpenF
 namespace {
 
 void CreateMissingDataFiles(Program& program) {
-  if (!FileExists("records.dat")) CreateHighScores(program.scores);
-  if (!FileExists("records2.dat")) CreateTeamScores(program.scores);
+  if (!FileExists(HighScoreFile.Name)) CreateHighScores(program.scores);
+  if (!FileExists(TeamScoreFile.Name)) CreateTeamScores(program.scores);
   for (uint8_t profile = 0; profile < ProfileCount; ++profile)
     if (!FileExists(ProfileFileName(profile))) CreateDefaultProfile(program.colours, profile);
-  if (!FileExists("data.ini")) CreateDefaultSettings(program.colours);
+  if (!FileExists(SettingsFile.Name)) CreateDefaultSettings(program.colours);
 }
 
 void ShowMissingLevelsMessage(Program& program) {

@@ -5,6 +5,7 @@
 
 #include "platform/record_file.h"
 #include "storage/file_operation.h"
+#include "storage/file_places.h"
 
 namespace zz {
 
@@ -29,7 +30,7 @@ ColourProfile DecodeProfile(const std::array<uint8_t, ProfileRecordSize>& bytes)
 }
 
 void AccessSettings(ColourState& colours, FileOperation operation) {
-  RecordFile file("data.ini", SettingsRecordSize);
+  RecordFile file(SettingsFile.Name, SettingsRecordSize, SettingsFile.Segment);
   std::array<uint8_t, SettingsRecordSize> record{};
   if (operation == FileOperation::Load) {
     file.OpenForReading();
@@ -47,7 +48,7 @@ void AccessSettings(ColourState& colours, FileOperation operation) {
 // A profile number outside 0..2 (only a damaged data.ini gives one) touches no file and no colours.
 void AccessProfile(ColourState& colours, FileOperation operation, uint8_t profile) {
   if (profile >= ProfileCount) return;
-  RecordFile file(ProfileFileName(profile), ProfileRecordSize);
+  RecordFile file(ProfileFileName(profile), ProfileRecordSize, ProfileFileSegment(profile));
   if (operation == FileOperation::Load) {
     file.OpenForReading();
     std::array<uint8_t, ProfileRecordSize> record{};

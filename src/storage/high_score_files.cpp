@@ -7,6 +7,7 @@
 
 #include "platform/record_file.h"
 #include "storage/file_operation.h"
+#include "storage/file_places.h"
 
 namespace zz {
 
@@ -22,11 +23,11 @@ template <size_t Capacity>
 using RecordBytes = std::array<uint8_t, RecordSize<Capacity>>;
 
 struct TableFile {
-  const char* Name;
+  DataFile File;
   std::string_view PlaceholderName;
 };
-constexpr TableFile HighScoreFile{"records.dat", PlayerPlaceholderName};
-constexpr TableFile TeamScoreFile{"records2.dat", TeamPlaceholderName};
+constexpr TableFile HighScoreTable{HighScoreFile, PlayerPlaceholderName};
+constexpr TableFile TeamScoreTable{TeamScoreFile, TeamPlaceholderName};
 
 // Little-endian fields one after the other.
 class RecordWriter {
@@ -106,7 +107,7 @@ ScoreEntry<Capacity> PlaceholderEntry(std::string_view placeholderName) {
 // A file longer than ten records loads its first ten; a shorter one stops the program at the read.
 template <size_t Capacity>
 void AccessTable(ScoreTable<Capacity>& table, const TableFile& tableFile, FileOperation operation) {
-  RecordFile file(tableFile.Name, RecordSize<Capacity>);
+  RecordFile file(tableFile.File.Name, RecordSize<Capacity>, tableFile.File.Segment);
   if (operation == FileOperation::Load) {
     file.OpenForReading();
     RecordBytes<Capacity> bytes{};
@@ -167,16 +168,16 @@ void PassOverTable(ScoreTable<Capacity>& table, ScoreEntry<Capacity>& working, s
 
 }  // namespace
 
-void LoadHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreFile, FileOperation::Load); }
-void SaveHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreFile, FileOperation::Save); }
+void LoadHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreTable, FileOperation::Load); }
+void SaveHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreTable, FileOperation::Save); }
 void CreateHighScores(ScoreTables& scores) {
-  AccessTable(scores.HighScores, HighScoreFile, FileOperation::Create);
+  AccessTable(scores.HighScores, HighScoreTable, FileOperation::Create);
 }
 
-void LoadTeamScores(ScoreTables& scores) { AccessTable(scores.TeamScores, TeamScoreFile, FileOperation::Load); }
-void SaveTeamScores(ScoreTables& scores) { AccessTable(scores.TeamScores, TeamScoreFile, FileOperation::Save); }
+void LoadTeamScores(ScoreTables& scores) { AccessTable(scores.TeamScores, TeamScoreTable, FileOperation::Load); }
+void SaveTeamScores(ScoreTables& scores) { AccessTable(scores.TeamScores, TeamScoreTable, FileOperation::Save); }
 void CreateTeamScores(ScoreTables& scores) {
-  AccessTable(scores.TeamScores, TeamScoreFile, FileOperation::Create);
+  AccessTable(scores.TeamScores, TeamScoreTable, FileOperation::Create);
 }
 
 void UnscrambleNames(ScoreTables& scores) {
