@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/level_set.h"
+#include "platform/keys.h"
 #include "game/game_context.h"
 
 namespace zz {
@@ -71,10 +72,10 @@ void Turn(WormState& worm, uint8_t direction) {
 
 void SteerWithArrows(WormState& worm, uint8_t key) {
   switch (key) {
-    case 77: Turn(worm, Right); break;
-    case 75: Turn(worm, Left); break;
-    case 72: Turn(worm, Up); break;
-    case 80: Turn(worm, Down); break;
+    case Scan::Right: Turn(worm, Right); break;
+    case Scan::Left: Turn(worm, Left); break;
+    case Scan::Up: Turn(worm, Up); break;
+    case Scan::Down: Turn(worm, Down); break;
     default: break;
   }
 }

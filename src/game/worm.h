@@ -36,7 +36,7 @@ bool ReadGameKey(ScreenContext& screen, GameSession& session);
 // Takes the new direction unless it would reverse the worm.
 void Turn(WormState& worm, uint8_t direction);
 
-// Worm 1 answers to 77, 75, 72 and 80: the arrows' scan codes, so the letters M, K, H and P too.
+// Worm 1 answers to the arrows' scan codes (77, 75, 72, 80), so to the letters M, K, H and P too.
 void SteerWithArrows(WormState& worm, uint8_t key);
 // Worm 2 answers to d, a, w and s; the capitals do not steer.
 void SteerWithLetters(WormState& worm, uint8_t key);

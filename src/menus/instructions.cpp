@@ -49,8 +49,8 @@ struct PageTurn {
   ClickArea Area;
   uint8_t Key;
 };
-constexpr PageTurn TurnToPage2 = {{580, 160, 620, 190}, 80};  // the ↓ box in rows 22 to 24, or Down
-constexpr PageTurn TurnToPage1 = {{580, 5, 620, 30}, 72};     // the ↑ box in rows 2 to 4, or Up
+constexpr PageTurn TurnToPage2 = {{580, 160, 620, 190}, Scan::Down};  // the ↓ box in rows 22 to 24
+constexpr PageTurn TurnToPage1 = {{580, 5, 620, 30}, Scan::Up};       // the ↑ box in rows 2 to 4
 
 void WriteIn(ScreenContext& screen, int column, int row, int colour, std::string_view text) {
   screen.console.TextColor(colour);

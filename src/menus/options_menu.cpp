@@ -232,14 +232,14 @@ void DrawOptionsScreen(GameContext& game) {
 }
 
 // One pass of a waiting loop: the mouse is read; without a driver the next key is read too: its
-// code, or 256 plus the scan code of an extended key, or nothing.
-std::optional<int> PollInput(GameContext& game) {
+// code, or 0 and the scan code of an extended key, or nothing.
+std::optional<Keystroke> PollInput(GameContext& game) {
   MouseRead(game);
   Console& console = game.console;
   if (!KeysInsteadOfMouse(game) || !console.KeyPressed()) return std::nullopt;
   uint8_t code = console.ReadKey();
-  if (code == 0) return 256 + console.ReadKey();
-  return code;
+  if (code == 0) return Keystroke{0, console.ReadKey()};
+  return Keystroke{code, 0};
 }
 
 // The band a left click falls in, of the bands between bounds[i] and bounds[i + 1] over left..right.
@@ -250,12 +250,15 @@ std::optional<int> ClickedBand(const MouseState& mouse, int left, int right, con
   return std::nullopt;
 }
 
-bool KeyIs(int key, char letter) { return key == letter || key == letter - 'A' + 'a'; }
+bool KeyIs(Keystroke key, char letter) { return key.Ascii == letter || key.Ascii == letter - 'A' + 'a'; }
 
 int Wrapped(int value, int count) { return (value % count + count) % count; }
 
 // +1 for Down, -1 for Up, 0 for any other key.
-int ArrowStep(int key) { return key == 256 + Scan::Down ? 1 : key == 256 + Scan::Up ? -1 : 0; }
+int ArrowStep(Keystroke key) {
+  if (key.Ascii != 0) return 0;
+  return key.Scan == Scan::Down ? 1 : key.Scan == Scan::Up ? -1 : 0;
+}
 
 bool ChoiceAllowed(GameContext& game, Choice choice) {
   uint8_t active = game.colours.ActiveProfile;
@@ -273,7 +276,7 @@ std::optional<Choice> ClickedChoice(const MouseState& mouse) {
 
 // Up and Down step to the neighbouring profile, round the three; from a damaged number Down leads
 // to the first and Up to the last.
-std::optional<Choice> KeyedChoice(GameContext& game, int key) {
+std::optional<Choice> KeyedChoice(GameContext& game, Keystroke key) {
   if (KeyIs(key, 'A')) return Choice::Activate;
   if (KeyIs(key, 'B')) return Choice::Edit;
   int step = ArrowStep(key);
@@ -285,7 +288,7 @@ std::optional<Choice> KeyedChoice(GameContext& game, int key) {
 
 Choice WaitForPanelChoice(GameContext& game) {
   for (;;) {
-    std::optional<int> key = PollInput(game);
+    std::optional<Keystroke> key = PollInput(game);
     std::optional<Choice> choice = key ? KeyedChoice(game, *key) : ClickedChoice(game.mouse);
     if (choice && ChoiceAllowed(game, *choice)) return *choice;
   }
@@ -298,11 +301,11 @@ uint8_t WaitForColour(GameContext& game, uint8_t current) {
   int marked = current < ColourCount ? current : 0;
   if (KeysInsteadOfMouse(game)) MarkColour(game, marked, true);
   for (;;) {
-    std::optional<int> key = PollInput(game);
+    std::optional<Keystroke> key = PollInput(game);
     if (!key) {
       std::optional<int> clicked = ClickedBand(game.mouse, ColourAreaLeft, ColourAreaRight, ColourBands);
       if (clicked) return static_cast<uint8_t>(*clicked);
-    } else if (*key == 13) {
+    } else if (key->Ascii == KeyCode::Enter) {
       MarkColour(game, marked, false);
       return static_cast<uint8_t>(marked);
     } else if (int step = ArrowStep(*key); step != 0) {
@@ -359,9 +362,9 @@ struct EditRequest {
   bool Confirm = false;
 };
 
-std::optional<EditRequest> KeyedEditRequest(GameContext& game, MenuState& menu, int key) {
+std::optional<EditRequest> KeyedEditRequest(GameContext& game, MenuState& menu, Keystroke key) {
   if (KeyIs(key, 'B') && menu.ConfirmAllowed) return EditRequest{std::nullopt, true};
-  if (key == 13) return EditRequest{menu.MarkedLine, false};
+  if (key.Ascii == KeyCode::Enter) return EditRequest{menu.MarkedLine, false};
   if (int step = ArrowStep(key); step != 0) {
     MarkSettingsLine(game, menu.MarkedLine, false);
     menu.MarkedLine = Wrapped(menu.MarkedLine + step, 6);
@@ -372,7 +375,7 @@ std::optional<EditRequest> KeyedEditRequest(GameContext& game, MenuState& menu, 
 
 EditRequest WaitForEditRequest(GameContext& game, MenuState& menu) {
   for (;;) {
-    std::optional<int> key = PollInput(game);
+    std::optional<Keystroke> key = PollInput(game);
     if (key) {
       std::optional<EditRequest> request = KeyedEditRequest(game, menu, *key);
       if (request) return *request;

@@ -7,17 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace zz {
 
 class Machine;
-
-// Codes of the keys the screens react to, as the console reads them.
-namespace KeyCode {
-inline constexpr uint8_t Backspace = 8;
-inline constexpr uint8_t Enter = 13;
-inline constexpr uint8_t Escape = 27;
-inline constexpr uint8_t Space = 32;
-}  // namespace KeyCode
 
 // Longest line the line input takes.
 inline constexpr size_t LineInputLimit = 126;

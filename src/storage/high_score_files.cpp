@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 
+#include "platform/little_endian.h"
 #include "platform/record_file.h"
 #include "storage/file_operation.h"
 #include "storage/file_places.h"
@@ -29,47 +29,10 @@ struct TableFile {
 constexpr TableFile HighScoreTable{HighScoreFile, PlayerPlaceholderName};
 constexpr TableFile TeamScoreTable{TeamScoreFile, TeamPlaceholderName};
 
-// Little-endian fields one after the other.
-class RecordWriter {
- public:
-  explicit RecordWriter(std::span<uint8_t> bytes) : bytes_(bytes) {}
-  void Byte(uint8_t value) { bytes_[at_++] = value; }
-  void Word(uint16_t value) {
-    Byte(static_cast<uint8_t>(value));
-    Byte(static_cast<uint8_t>(value >> 8));
-  }
-  void Long(uint32_t value) {
-    Word(static_cast<uint16_t>(value));
-    Word(static_cast<uint16_t>(value >> 16));
-  }
-
- private:
-  std::span<uint8_t> bytes_;
-  size_t at_ = 0;
-};
-
-class RecordReader {
- public:
-  explicit RecordReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  uint8_t Byte() { return bytes_[at_++]; }
-  uint16_t Word() {
-    uint16_t low = Byte();
-    return static_cast<uint16_t>(low | Byte() << 8);
-  }
-  uint32_t Long() {
-    uint32_t low = Word();
-    return low | static_cast<uint32_t>(Word()) << 16;
-  }
-
- private:
-  std::span<const uint8_t> bytes_;
-  size_t at_ = 0;
-};
-
 template <size_t Capacity>
 RecordBytes<Capacity> EncodeEntry(const ScoreEntry<Capacity>& entry) {
   RecordBytes<Capacity> bytes{};
-  RecordWriter out(bytes);
+  LittleEndianWriter out(bytes);
   out.Byte(entry.Name.Length);
   // The bytes after the name go out as zeros: whatever an earlier, longer name left in memory there
   // must not reach the file, least of all while the names in it are meant to be scrambled.
@@ -86,7 +49,7 @@ RecordBytes<Capacity> EncodeEntry(const ScoreEntry<Capacity>& entry) {
 template <size_t Capacity>
 ScoreEntry<Capacity> DecodeEntry(const RecordBytes<Capacity>& bytes) {
   ScoreEntry<Capacity> entry;
-  RecordReader in(bytes);
+  LittleEndianReader in(bytes);
   entry.Name.Length = in.Byte();
   for (uint8_t& character : entry.Name.Chars) character = in.Byte();
   for (size_t j = 1; j <= Capacity; ++j) entry.NameCodes[j] = static_cast<int16_t>(in.Word());

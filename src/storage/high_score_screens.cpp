@@ -23,7 +23,7 @@ struct PageLayout {
   int ArrowLeft, ArrowRight, ArrowTextColumn;
   std::string_view Arrow;
   int AreaLeft, AreaRight;  // pixels, bounds excluded; the arrow box's rows are the same on both pages
-  uint8_t SwitchCode;       // "M" or Right on the player page, "K" or Left on the team page
+  uint8_t SwitchCode;       // Right (or "M") on the player page, Left (or "K") on the team page
 };
 
 constexpr int AreaTop = 160;
@@ -33,21 +33,27 @@ constexpr int FirstPlaceRow = 10;  // place i stands in row i + 9
 constexpr std::string_view Footer = "*** MIT <ENTER> ODER RECHTSKLICK INS HAUPTMENÜ ***"_cp;
 
 constexpr PageLayout PlayerPage = {
-    16, 65, 19, "****** DIE BESTEN 10 ZICKZACK-SPIELER ******",
-    6, 74, 8, " PLATZ          NAME            PUNKTE        LEVEL        TEMPO",
-    10, 26, 39, 55, 68,
-    6, 61, 9,
-    66, 74, 69, "-->",
-    515, 590, 77,
+    .TitleLeft = 16, .TitleRight = 65, .TitleColumn = 19,
+    .Title = "****** DIE BESTEN 10 ZICKZACK-SPIELER ******",
+    .TableLeft = 6, .TableRight = 74, .HeadingsColumn = 8,
+    .Headings = " PLATZ          NAME            PUNKTE        LEVEL        TEMPO",
+    .PlaceColumn = 10, .NameCentre = 26, .ScoreColumn = 39, .LevelColumn = 55, .SpeedColumn = 68,
+    .FooterLeft = 6, .FooterRight = 61, .FooterTextColumn = 9,
+    .ArrowLeft = 66, .ArrowRight = 74, .ArrowTextColumn = 69, .Arrow = "-->",
+    .AreaLeft = 515, .AreaRight = 590,
+    .SwitchCode = Scan::Right,
 };
 
 constexpr PageLayout TeamPage = {
-    17, 64, 20, "****** DIE BESTEN 10 ZICKZACK-TEAMS ******",
-    3, 77, 5, " PLATZ              TEAM - NAME              PUNKTE     LEVEL    TEMPO",
-    7, 31, 49, 62, 71,
-    19, 74, 22,
-    6, 14, 9, "<--",
-    35, 110, 75,
+    .TitleLeft = 17, .TitleRight = 64, .TitleColumn = 20,
+    .Title = "****** DIE BESTEN 10 ZICKZACK-TEAMS ******",
+    .TableLeft = 3, .TableRight = 77, .HeadingsColumn = 5,
+    .Headings = " PLATZ              TEAM - NAME              PUNKTE     LEVEL    TEMPO",
+    .PlaceColumn = 7, .NameCentre = 31, .ScoreColumn = 49, .LevelColumn = 62, .SpeedColumn = 71,
+    .FooterLeft = 19, .FooterRight = 74, .FooterTextColumn = 22,
+    .ArrowLeft = 6, .ArrowRight = 14, .ArrowTextColumn = 9, .Arrow = "<--",
+    .AreaLeft = 35, .AreaRight = 110,
+    .SwitchCode = Scan::Left,
 };
 
 void WriteNumberAt(Console& console, int column, int row, int32_t value, int width) {
