@@ -7,6 +7,7 @@
 #include "game/game_rules.h"
 #include "game/level_passwords.h"
 #include "game/level_set.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
 #include "game/game_context.h"
@@ -16,9 +17,9 @@ namespace zz {
 
 namespace {
 
-constexpr uint8_t BoxBackground = 3;  // cyan
-constexpr int BoxFrameColour = 59;    // light cyan on cyan as an attribute
-constexpr uint8_t BoxTextColour = 14;
+constexpr uint8_t BoxBackground = Colour::Cyan;
+constexpr int BoxFrameColour = Colour::LightCyan + Colour::Cyan * 16;  // as an attribute
+constexpr uint8_t BoxTextColour = Colour::Yellow;
 
 bool IsAbandonKey(uint8_t key) { return key == 'a' || key == 'A'; }
 bool IsResumeKey(uint8_t key) { return key == 'w' || key == 'W'; }

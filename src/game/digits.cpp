@@ -7,6 +7,7 @@
 #include "game/level_set.h"
 #include "game/worm.h"
 #include "game/game_context.h"
+#include "platform/colours.h"
 
 namespace zz {
 
@@ -75,8 +76,8 @@ void TestDigit(GameContext& game, GameSession& session, int wormIndex, uint8_t c
   score += digit * (session.Level - game.StartLevel + 1);
   Console& console = game.console;
   console.GotoXY(scoreColumn, 1);
-  console.TextBackground(0);
-  console.TextColor(session.PlayerCount == 2 ? colour : 15);
+  console.TextBackground(Colour::Black);
+  console.TextColor(session.PlayerCount == 2 ? colour : Colour::White);
   console.WriteNumber(score, 5);
   console.TextBackground(game.CurrentFieldColour);
   session.CurrentDigit = static_cast<int16_t>(digit + 1);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/colours.h"
 #include "platform/record_file.h"
 #include "storage/file_places.h"
 #include "game/game_context.h"
@@ -26,7 +27,7 @@ void DrawField(GameContext& game, uint8_t borderColour, uint8_t fieldColour) {
   game.CurrentFieldColour = fieldColour;
   console.Window(1, 2, 80, 25);
   console.TextBackground(borderColour);
-  console.TextColor(7);
+  console.TextColor(Colour::LightGrey);
   console.ClearWindow();
   console.Window(FieldLeft, FieldTop, FieldRight, FieldBottom);
   console.TextBackground(fieldColour);

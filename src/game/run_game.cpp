@@ -10,6 +10,7 @@
 #include "game/two_player_game.h"
 #include "game/worm.h"
 #include "game/game_context.h"
+#include "platform/colours.h"
 
 namespace zz {
 
@@ -21,7 +22,7 @@ void DrawStatusLine(GameContext& game, const GameSession& session) {
   Console& console = game.console;
   const HighScoreEntry& player = game.scores.Player1Entry;
   const std::string name = player.Name.Text();
-  console.TextColor(15);
+  console.TextColor(Colour::White);
   console.GotoXY(3, 1);
   console.Write("Level : ");
   console.WriteNumber(session.Level, 3);
@@ -63,7 +64,7 @@ void OnePlayerLevelLoop(GameContext& game, GameSession& session) {
 }
 
 void BeginLevelEntry(GameContext& game, GameSession& session) {
-  ResetScreen(game, 0, 7);
+  ResetScreen(game, Colour::Black, Colour::LightGrey);
   ClearWorms(session);
   ++session.Level;
   CheckBonusLife(game, session);

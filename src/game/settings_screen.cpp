@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "game/game_context.h"
 
@@ -9,9 +10,9 @@ namespace zz {
 
 namespace {
 
-constexpr int FrameColour = 15;
-constexpr int PromptColour = 12;
-constexpr int EntryColour = 15;
+constexpr int FrameColour = Colour::White;
+constexpr int PromptColour = Colour::LightRed;
+constexpr int EntryColour = Colour::White;
 constexpr int FieldColumn = 42;
 constexpr int LastFieldColumn = 57;
 constexpr size_t LongestLine = 255;
@@ -19,8 +20,7 @@ constexpr size_t LongestLine = 255;
 // An entry box that shares one horizontal line with its neighbour box.
 void DrawEntryBox(ScreenContext& screen, int top, int joinRow) {
   DrawBox(screen, 20, top, 60, top + 2, FrameColour);
-  PutCell(screen, 20, joinRow, FrameColour, 0, BoxChar::JoinLeft);
-  PutCell(screen, 60, joinRow, FrameColour, 0, BoxChar::JoinRight);
+  DrawBoxJoins(screen, 20, 60, joinRow, FrameColour);
 }
 
 void WritePrompt(ScreenContext& screen, int row, std::string_view prompt) {
@@ -40,13 +40,13 @@ std::string ReadField(ScreenContext& screen, int row, int lastColumn, size_t max
 
 void LeaveField(ScreenContext& screen) {
   screen.console.Window(1, 1, 80, 25);
-  screen.console.TextBackground(0);
+  screen.console.TextBackground(Colour::Black);
 }
 
 void DrawTitle(ScreenContext& screen) {
   DrawBox(screen, 1, 1, 80, 25, FrameColour);
   DrawBox(screen, 28, 3, 52, 5, FrameColour);
-  screen.console.TextColor(10);
+  screen.console.TextColor(Colour::LightGreen);
   screen.console.GotoXY(31, 4);
   screen.console.Write("SPIEL-EINSTELLUNGEN");
 }
@@ -75,7 +75,7 @@ int16_t AskSpeed(ScreenContext& screen, int row) {
   Console& console = screen.console;
   DrawBox(screen, 20, row + 1, 60, row + 3, FrameColour);
   console.GotoXY(24, row + 2);
-  console.TextColor(15);
+  console.TextColor(Colour::White);
   console.Write("1»PHOTON  50»DIESEL  100»SCHNECKE"_cp);
   DrawEntryBox(screen, row - 1, row + 1);
   std::optional<int32_t> speed;
@@ -91,8 +91,8 @@ int16_t AskSpeed(ScreenContext& screen, int row) {
 
 void WaitForEnter(ScreenContext& screen, GameSession& session) {
   Console& console = screen.console;
-  DrawBox(screen, 18, 20, 62, 22, 13);
-  console.TextColor(13);
+  DrawBox(screen, 18, 20, 62, 22, Colour::LightMagenta);
+  console.TextColor(Colour::LightMagenta);
   console.GotoXY(20, 21);
   console.Write("*****   MIT <ENTER> GEHT'S LOS!!!   *****");
   session.LastKey = 0;
@@ -116,7 +116,7 @@ std::string TrimBlanks(std::string_view text) {
 
 void GameSettingsScreen(GameContext& game, GameSession& session) {
   ScoreTables& scores = game.scores;
-  ResetScreen(game, 0, 7);
+  ResetScreen(game, Colour::Black, Colour::LightGrey);
   SetCursorVisible(game, false);
   DrawTitle(game);
   session.Level = static_cast<int16_t>(game.StartLevel - 1);

@@ -6,6 +6,7 @@
 #include "game/run_game.h"
 #include "game/worm.h"
 #include "game/game_context.h"
+#include "platform/colours.h"
 #include "storage/ranking.h"
 
 namespace zz {
@@ -33,7 +34,7 @@ void DrawPlayerStatus(GameContext& game, const GameSession& session, int worm, u
 void DrawStatusLine(GameContext& game, const GameSession& session) {
   Console& console = game.console;
   const ColourProfile& colours = game.colours.ActiveColours;
-  console.TextColor(15);
+  console.TextColor(Colour::White);
   console.GotoXY(36, 1);
   console.Write("Level ");
   console.WriteNumber(session.Level, 3);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/game_rules.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "screen/screen_context.h"
 
@@ -52,11 +53,6 @@ struct PageTurn {
 constexpr PageTurn TurnToPage2 = {{580, 160, 620, 190}, Scan::Down};  // the ↓ box in rows 22 to 24
 constexpr PageTurn TurnToPage1 = {{580, 5, 620, 30}, Scan::Up};       // the ↑ box in rows 2 to 4
 
-void WriteIn(ScreenContext& screen, int column, int row, int colour, std::string_view text) {
-  screen.console.TextColor(colour);
-  WriteAt(screen.console, column, row, text);
-}
-
 void WriteRows(ScreenContext& screen, int firstRow, const auto& rows) {
   int row = firstRow;
   for (std::string_view text : rows) WriteAt(screen.console, TextColumn, row++, text);
@@ -65,34 +61,33 @@ void WriteRows(ScreenContext& screen, int firstRow, const auto& rows) {
 // A player's box with the box of its heading on top; the joins tie the heading's lower line into
 // the sides.
 void DrawPlayerBox(ScreenContext& screen, int left, int right) {
-  DrawBox(screen, left, 7, right, 9, 10);
-  PutCell(screen, left, 9, 10, 0, BoxChar::JoinLeft);
-  PutCell(screen, right, 9, 10, 0, BoxChar::JoinRight);
+  DrawBox(screen, left, 7, right, 9, Colour::LightGreen);
+  DrawBoxJoins(screen, left, right, 9, Colour::LightGreen);
 }
 
 void DrawKeyAssignment(ScreenContext& screen) {
-  DrawBox(screen, 30, 5, 49, 7, 9);
-  WriteIn(screen, 33, 6, 9, "TASTENBELEGUNG");
-  WriteIn(screen, 15, 8, 4, "SPIELER 1");
-  WriteIn(screen, 55, 8, 4, "SPIELER 2");
-  WriteIn(screen, 14, 12, 12, "←"_cp);
-  WriteIn(screen, 24, 12, 12, "→"_cp);
-  DrawBox(screen, 34, 9, 46, 12, 5);
-  WriteIn(screen, 19, 11, 12, "↑"_cp);
-  WriteIn(screen, 19, 13, 12, "↓"_cp);
-  WriteIn(screen, 54, 12, 12, "A");
-  WriteIn(screen, 64, 12, 12, "D");
-  WriteIn(screen, 59, 11, 12, "W");
-  WriteIn(screen, 59, 13, 12, "S");
-  WriteIn(screen, 38, 10, 5, "<ESC>");
-  WriteIn(screen, 36, 11, 5, "PAUSEMENÜ"_cp);
-  DrawBox(screen, 30, 15, 49, 17, 9);
-  WriteIn(screen, 32, 16, 9, "ZIEL DES SPIELES");
-  DrawBox(screen, 12, 7, 26, 14, 10);
-  WriteIn(screen, 19, 12, 12, "*");
-  WriteIn(screen, 59, 12, 12, "*");
+  DrawBox(screen, 30, 5, 49, 7, Colour::LightBlue);
+  WriteAt(screen.console, 33, 6, Colour::LightBlue, "TASTENBELEGUNG");
+  WriteAt(screen.console, 15, 8, Colour::Red, "SPIELER 1");
+  WriteAt(screen.console, 55, 8, Colour::Red, "SPIELER 2");
+  WriteAt(screen.console, 14, 12, Colour::LightRed, "←"_cp);
+  WriteAt(screen.console, 24, 12, Colour::LightRed, "→"_cp);
+  DrawBox(screen, 34, 9, 46, 12, Colour::Magenta);
+  WriteAt(screen.console, 19, 11, Colour::LightRed, "↑"_cp);
+  WriteAt(screen.console, 19, 13, Colour::LightRed, "↓"_cp);
+  WriteAt(screen.console, 54, 12, Colour::LightRed, "A");
+  WriteAt(screen.console, 64, 12, Colour::LightRed, "D");
+  WriteAt(screen.console, 59, 11, Colour::LightRed, "W");
+  WriteAt(screen.console, 59, 13, Colour::LightRed, "S");
+  WriteAt(screen.console, 38, 10, Colour::Magenta, "<ESC>");
+  WriteAt(screen.console, 36, 11, Colour::Magenta, "PAUSEMENÜ"_cp);
+  DrawBox(screen, 30, 15, 49, 17, Colour::LightBlue);
+  WriteAt(screen.console, 32, 16, Colour::LightBlue, "ZIEL DES SPIELES");
+  DrawBox(screen, 12, 7, 26, 14, Colour::LightGreen);
+  WriteAt(screen.console, 19, 12, Colour::LightRed, "*");
+  WriteAt(screen.console, 59, 12, Colour::LightRed, "*");
   DrawPlayerBox(screen, 12, 26);
-  DrawBox(screen, 52, 7, 66, 14, 10);
+  DrawBox(screen, 52, 7, 66, 14, Colour::LightGreen);
   DrawPlayerBox(screen, 52, 66);
 }
 
@@ -117,16 +112,16 @@ bool TurnsPage(const MouseState& mouse, uint8_t lastKey, const PageTurn& turn) {
 
 void DrawInstructionsPage1(ScreenContext& screen, uint8_t& lastKey) {
   MouseHide(screen);
-  ResetScreen(screen, 0, 13);
+  ResetScreen(screen, Colour::Black, Colour::LightMagenta);
   SetCursorVisible(screen, false);
-  DrawBox(screen, 20, 2, 60, 4, 14);
+  DrawBox(screen, 20, 2, 60, 4, Colour::Yellow);
   lastKey = NoKey;
-  WriteIn(screen, 23, 3, 13, "*** SPIELANLEITUNG VON ZICKZACK ***");
-  DrawBox(screen, 1, 1, 80, 25, 15);
-  DrawBox(screen, 74, 22, 78, 24, 15);
-  WriteIn(screen, 76, 23, 10, "↓"_cp);
+  WriteAt(screen.console, 23, 3, Colour::LightMagenta, "*** SPIELANLEITUNG VON ZICKZACK ***");
+  DrawBox(screen, 1, 1, 80, 25, Colour::White);
+  DrawBox(screen, 74, 22, 78, 24, Colour::White);
+  WriteAt(screen.console, 76, 23, Colour::LightGreen, "↓"_cp);
   DrawKeyAssignment(screen);
-  screen.console.TextColor(15);
+  screen.console.TextColor(Colour::White);
   WriteRows(screen, AimFirstRow, AimOfTheGame);
   // Coming from the main menu the pointer has been hidden twice: once there and once above. A show
   // on a visible pointer changes nothing, so two are right either way.
@@ -136,23 +131,23 @@ void DrawInstructionsPage1(ScreenContext& screen, uint8_t& lastKey) {
 
 void DrawInstructionsPage2(ScreenContext& screen, uint8_t& lastKey) {
   MouseHide(screen);
-  ResetScreen(screen, 0, 15);
+  ResetScreen(screen, Colour::Black, Colour::White);
   SetCursorVisible(screen, false);
-  DrawBox(screen, 1, 1, 80, 25, 15);
+  DrawBox(screen, 1, 1, 80, 25, Colour::White);
   lastKey = NoKey;
-  DrawBox(screen, 30, 2, 49, 4, 9);
-  WriteIn(screen, 34, 3, 9, "SPIELVERLAUF");
-  screen.console.TextColor(15);
+  DrawBox(screen, 30, 2, 49, 4, Colour::LightBlue);
+  WriteAt(screen.console, 34, 3, Colour::LightBlue, "SPIELVERLAUF");
+  screen.console.TextColor(Colour::White);
   WriteRows(screen, 6, CourseBeforeRules);
   WriteRulesRows(screen);
   WriteRows(screen, 12, CourseBetweenRules);
   WriteRows(screen, 15, CourseAfterRules);
-  WriteIn(screen, 5, 21, 9, "HINWEIS :");
-  WriteIn(screen, 15, 21, 7, "Im 2-Spieler-Modus sollten die Wurmfarben im Optionenmenü"_cp);
-  WriteIn(screen, 15, 22, 7, "zwischen <schwarz> und <hellgrau> eingestellt werden.");
-  WriteIn(screen, 20, 24, 12, "* * *   V I E L   S P A S S ! ! !   * * *");
-  DrawBox(screen, 74, 2, 78, 4, 15);
-  WriteIn(screen, 76, 3, 10, "↑"_cp);
+  WriteAt(screen.console, 5, 21, Colour::LightBlue, "HINWEIS :");
+  WriteAt(screen.console, 15, 21, Colour::LightGrey, "Im 2-Spieler-Modus sollten die Wurmfarben im Optionenmenü"_cp);
+  WriteAt(screen.console, 15, 22, Colour::LightGrey, "zwischen <schwarz> und <hellgrau> eingestellt werden.");
+  WriteAt(screen.console, 20, 24, Colour::LightRed, "* * *   V I E L   S P A S S ! ! !   * * *");
+  DrawBox(screen, 74, 2, 78, 4, Colour::White);
+  WriteAt(screen.console, 76, 3, Colour::LightGreen, "↑"_cp);
   MouseShow(screen);
 }
 

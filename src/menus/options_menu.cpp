@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "game/game_context.h"
@@ -17,16 +18,9 @@ const std::array<std::string_view, ColourCount> ColourNames = {
 
 namespace {
 
-constexpr int Black = 0;
-constexpr int Red = 4;
-constexpr int LightGrey = 7;
-constexpr int LightGreen = 10;
-constexpr int LightCyan = 11;
-constexpr int Yellow = 14;
-constexpr int White = 15;
 // A panel is white, and light green while it is the one being worked in.
-constexpr int Normal = White;
-constexpr int Highlighted = LightGreen;
+constexpr int Normal = Colour::White;
+constexpr int Highlighted = Colour::LightGreen;
 
 // A frame with a title box on top, the two joined where they share a line.
 struct Panel {
@@ -35,10 +29,14 @@ struct Panel {
   std::string_view Title;
 };
 
-constexpr Panel ProfilePanel{4, 5, 7, 22, 11, 10, "PROFIL"};
-constexpr Panel ColourTablePanel{63, 5, 7, 77, 24, 65, "FARBTABELLE"};
-constexpr Panel SettingsPanel{25, 5, 7, 60, 16, 34, "FARBEINSTELLUNGEN"};
-constexpr Panel RulesPanel{25, 17, 19, 60, 24, 27, "BESTIMMUNGEN FÜR FARBZUWEISUNGEN"_cp};
+constexpr Panel ProfilePanel{.Left = 4, .Top = 5, .JoinRow = 7, .Right = 22, .Bottom = 11, .TitleColumn = 10,
+    .Title = "PROFIL"};
+constexpr Panel ColourTablePanel{.Left = 63, .Top = 5, .JoinRow = 7, .Right = 77, .Bottom = 24, .TitleColumn = 65,
+    .Title = "FARBTABELLE"};
+constexpr Panel SettingsPanel{.Left = 25, .Top = 5, .JoinRow = 7, .Right = 60, .Bottom = 16, .TitleColumn = 34,
+    .Title = "FARBEINSTELLUNGEN"};
+constexpr Panel RulesPanel{.Left = 25, .Top = 17, .JoinRow = 19, .Right = 60, .Bottom = 24, .TitleColumn = 27,
+    .Title = "BESTIMMUNGEN FÜR FARBZUWEISUNGEN"_cp};
 
 // The buttons below the profile panel: boxes over columns 4 to 22, three rows from Top; each but the
 // first shares its top line with the one above.
@@ -106,37 +104,25 @@ struct MenuState {
 // Without a mouse driver the menu could not be left at all, so only then it reads keys.
 bool KeysInsteadOfMouse(GameContext& game) { return !game.machine.Mouse().Installed(); }
 
-// Texts are written on black unless a background is given; black is the background afterwards.
-void WriteAt(GameContext& game, int column, int row, int colour, std::string_view text, int background = Black) {
-  Console& console = game.console;
-  console.TextColor(colour);
-  console.TextBackground(background);
-  console.GotoXY(column, row);
-  console.Write(text);
-  console.TextBackground(Black);
-}
-
 void DrawPanel(GameContext& game, const Panel& panel, int colour) {
   DrawBox(game, panel.Left, panel.Top, panel.Right, panel.JoinRow, colour);
   DrawBox(game, panel.Left, panel.JoinRow, panel.Right, panel.Bottom, colour);
-  PutCell(game, panel.Left, panel.JoinRow, colour, Black, BoxChar::JoinLeft);
-  PutCell(game, panel.Right, panel.JoinRow, colour, Black, BoxChar::JoinRight);
-  WriteAt(game, panel.TitleColumn, panel.Top + 1, colour, panel.Title);
+  DrawBoxJoins(game, panel.Left, panel.Right, panel.JoinRow, colour);
+  WriteAt(game.console, panel.TitleColumn, panel.Top + 1, colour, panel.Title);
 }
 
 void DrawColourTableBox(GameContext& game, int colour) { DrawPanel(game, ColourTablePanel, colour); }
 void DrawColourSettingsBox(GameContext& game, int colour) { DrawPanel(game, SettingsPanel, colour); }
 
 void DrawButton(GameContext& game, const Button& button, int textColour) {
-  DrawBox(game, 4, button.Top, 22, button.Top + 2, White);
-  WriteAt(game, 8, button.Top + 1, textColour, button.Text);
+  DrawBox(game, 4, button.Top, 22, button.Top + 2, Colour::White);
+  WriteAt(game.console, 8, button.Top + 1, textColour, button.Text);
   if (!button.JoinedAbove) return;
-  PutCell(game, 4, button.Top, White, Black, BoxChar::JoinLeft);
-  PutCell(game, 22, button.Top, White, Black, BoxChar::JoinRight);
+  DrawBoxJoins(game, 4, 22, button.Top, Colour::White);
 }
 
 void DrawConfirmButton(GameContext& game, const MenuState& menu) {
-  DrawButton(game, ConfirmButton, menu.ConfirmAllowed ? Yellow : LightGrey);
+  DrawButton(game, ConfirmButton, menu.ConfirmAllowed ? Colour::Yellow : Colour::LightGrey);
 }
 
 // The active profile's name sits on a red bar; a damaged profile number shows no names at all.
@@ -145,10 +131,12 @@ void DrawProfileSelector(GameContext& game) {
   if (active >= ProfileCount) return;
   for (int profile = 0; profile < ProfileCount; ++profile) {
     int row = 8 + profile;
-    if (profile == active)
-      WriteAt(game, 6, row, White, "   " + std::string(ProfileNames[profile]) + "    ", Red);
-    else
-      WriteAt(game, 9, row, White, ProfileNames[profile]);
+    if (profile == active) {
+      game.console.TextBackground(Colour::Red);
+      WriteAt(game.console, 6, row, Colour::White, "   " + std::string(ProfileNames[profile]) + "    ");
+      game.console.TextBackground(Colour::Black);
+    } else
+      WriteAt(game.console, 9, row, Colour::White, ProfileNames[profile]);
   }
 }
 
@@ -161,10 +149,10 @@ void DrawColourTable(GameContext& game) {
 }
 
 void DrawRules(GameContext& game) {
-  DrawPanel(game, RulesPanel, White);
+  DrawPanel(game, RulesPanel, Colour::White);
   Console& console = game.console;
   console.Window(27, 20, 58, 23);
-  console.TextColor(White);
+  console.TextColor(Colour::White);
   console.Write(RuleText);
   console.Window(1, 1, 80, 25);
 }
@@ -172,7 +160,7 @@ void DrawRules(GameContext& game) {
 void DrawSettingsLines(GameContext& game) {
   for (int line = 0; line < 6; ++line) {
     int row = SettingsFirstRow + line;
-    WriteAt(game, LabelColumn, row, White, SettingsLabels[line]);
+    WriteAt(game.console, LabelColumn, row, Colour::White, SettingsLabels[line]);
     game.console.GotoXY(NameColumn, row);
     WriteColourName(game, game.colours.ActiveColours.*SettingsFields[line]);
   }
@@ -192,8 +180,8 @@ void DrawKeyHelp(GameContext& game, Mode mode) {
     lines = {"↑↓    Farbe wählen"_cp, "Enter übernehmen"_cp, ""};
   Console& console = game.console;
   console.Window(3, 20, 24, 23);
-  console.TextColor(LightGrey);
-  console.TextBackground(Black);
+  console.TextColor(Colour::LightGrey);
+  console.TextBackground(Colour::Black);
   console.ClearWindow();
   console.Write("Ohne Maus:");
   for (int row = 0; row < 3; ++row) {
@@ -205,29 +193,29 @@ void DrawKeyHelp(GameContext& game, Mode mode) {
 
 // The keyboard's marks: one before the marked settings line, two around the marked colour.
 void MarkSettingsLine(GameContext& game, int line, bool shown) {
-  PutCell(game, 26, SettingsFirstRow + line, White, Black, shown ? 16 : ' ');
+  PutCell(game, 26, SettingsFirstRow + line, Colour::White, Colour::Black, shown ? 16 : ' ');
 }
 
 void MarkColour(GameContext& game, int colour, bool shown) {
-  PutCell(game, 64, ColourTableFirstRow + colour, White, Black, shown ? 16 : ' ');
-  PutCell(game, 76, ColourTableFirstRow + colour, White, Black, shown ? 17 : ' ');
+  PutCell(game, 64, ColourTableFirstRow + colour, Colour::White, Colour::Black, shown ? 16 : ' ');
+  PutCell(game, 76, ColourTableFirstRow + colour, Colour::White, Colour::Black, shown ? 17 : ' ');
 }
 
 void DrawOptionsScreen(GameContext& game) {
-  ResetScreen(game, Black, LightCyan);
+  ResetScreen(game, Colour::Black, Colour::LightCyan);
   SetCursorVisible(game, false);
-  DrawBox(game, 1, 1, 80, 25, White);
-  DrawBox(game, 13, 2, 67, 4, White);
-  WriteAt(game, 29, 3, LightCyan, "*** OPTIONEN - MENÜ ***"_cp);
+  DrawBox(game, 1, 1, 80, 25, Colour::White);
+  DrawBox(game, 13, 2, 67, 4, Colour::White);
+  WriteAt(game.console, 29, 3, Colour::LightCyan, "*** OPTIONEN - MENÜ ***"_cp);
   DrawColourTableBox(game, Normal);
   DrawColourTable(game);
   DrawRules(game);
   DrawColourSettingsBox(game, Normal);
   DrawSettingsLines(game);
-  DrawPanel(game, ProfilePanel, White);
+  DrawPanel(game, ProfilePanel, Colour::White);
   DrawProfileSelector(game);
-  DrawButton(game, ActivateButton, Yellow);
-  if (game.colours.ActiveProfile != 0) DrawButton(game, EditButton, Yellow);
+  DrawButton(game, ActivateButton, Colour::Yellow);
+  if (game.colours.ActiveProfile != 0) DrawButton(game, EditButton, Colour::Yellow);
   DrawKeyHelp(game, Mode::Browsing);
 }
 
@@ -388,8 +376,8 @@ EditRequest WaitForEditRequest(GameContext& game, MenuState& menu) {
 }
 
 void EditProfile(GameContext& game, MenuState& menu) {
-  DrawButton(game, ActivateButton, LightGrey);
-  DrawButton(game, EditButton, LightGrey);
+  DrawButton(game, ActivateButton, Colour::LightGrey);
+  DrawButton(game, EditButton, Colour::LightGrey);
   menu.ConfirmAllowed = true;
   DrawConfirmButton(game, menu);
   DrawColourSettingsBox(game, Highlighted);
@@ -412,15 +400,15 @@ void WriteColourName(GameContext& game, uint8_t colour) {
   Console& console = game.console;
   if (colour < ColourCount) {
     console.TextColor(colour);
-    console.TextBackground(colour == Black ? LightGrey : Black);
+    console.TextBackground(colour == Colour::Black ? Colour::LightGrey : Colour::Black);
     console.Write(ColourNames[colour]);
   } else {
-    console.TextColor(White);
-    console.TextBackground(Black);
+    console.TextColor(Colour::White);
+    console.TextBackground(Colour::Black);
     console.Write(std::string("ungültig ("_cp) + std::to_string(colour) + ")");
   }
-  console.TextColor(White);
-  console.TextBackground(Black);
+  console.TextColor(Colour::White);
+  console.TextBackground(Colour::Black);
 }
 
 bool ColourRulesHold(const ColourProfile& c) {

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/colours.h"
+
 namespace zz {
 
 struct GameContext;
 struct ColourProfile;
 
-inline constexpr int ColourCount = 16;
+inline constexpr int ColourCount = Colour::Count;
 
 // The names of the text colours 0 to 15 (CP437), indexed by colour number.
 extern const std::array<std::string_view, ColourCount> ColourNames;

@@ -4,6 +4,7 @@
 
 #include "game/level_passwords.h"
 #include "game/run_game.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "game/game_context.h"
 
@@ -32,7 +33,7 @@ void SearchPasswords(PasswordEntryState& state, int32_t value) {
 // One typed line in the field, then its first ten characters as a number.
 void ReadEntry(ScreenContext& screen, PasswordEntryState& state) {
   Console& console = screen.console;
-  console.TextColor(13);
+  console.TextColor(Colour::LightMagenta);
   SetCursorVisible(screen, true);
   console.Window(FieldLeft, FieldRow, FieldRight, FieldRow);
   std::optional<int32_t> value = ParseNumber(console.ReadLine(EntryLength));
@@ -73,7 +74,7 @@ Request PollRequest(ScreenContext& screen) {
 void WriteKeyHints(ScreenContext& screen) {
   if (screen.machine.Mouse().Installed()) return;
   Console& console = screen.console;
-  console.TextColor(7);
+  console.TextColor(Colour::LightGrey);
   WriteAt(console, 24, 24, "<ENTER>");
   WriteAt(console, 50, 24, "<ESC>");
 }
@@ -93,7 +94,7 @@ void StartGameAt(GameContext& game, int32_t passwordIndex) {
 
 void PasswordPrompt(ScreenContext& screen, PasswordEntryState& state, PromptLook look) {
   Console& console = screen.console;
-  int colour = look == PromptLook::Entry ? 14 : 15;
+  int colour = look == PromptLook::Entry ? Colour::Yellow : Colour::White;
   console.TextColor(colour);
   DrawBox(screen, 20, 10, 60, 12, colour);
   WriteAt(console, 24, 11, "BITTE GEBEN SIE IHR PASSWORT EIN!");
@@ -104,7 +105,7 @@ void PasswordPrompt(ScreenContext& screen, PasswordEntryState& state, PromptLook
 
 void PasswordButtons(ScreenContext& screen, ButtonLook look) {
   Console& console = screen.console;
-  int colour = look == ButtonLook::Ready ? 10 : 15;
+  int colour = look == ButtonLook::Ready ? Colour::LightGreen : Colour::White;
   console.TextColor(colour);
   DrawBox(screen, 20, 21, 35, 23, colour);
   WriteAt(console, 24, 22, "EINGEBEN");
@@ -113,10 +114,10 @@ void PasswordButtons(ScreenContext& screen, ButtonLook look) {
 }
 
 void PasswordEntryScreen(GameContext& game) {
-  ResetScreen(game, 0, 15);
+  ResetScreen(game, Colour::Black, Colour::White);
   SetCursorVisible(game, false);
-  DrawBox(game, 1, 1, 80, 25, 15);
-  DrawBox(game, 25, 5, 56, 7, 15);
+  DrawBox(game, 1, 1, 80, 25, Colour::White);
+  DrawBox(game, 25, 5, 56, 7, Colour::White);
   WriteAt(game.console, 33, 6, "PASSWORT-EINGABE");
   PasswordEntryState state;
   PasswordPrompt(game, state, PromptLook::Normal);

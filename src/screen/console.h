@@ -78,6 +78,12 @@ inline void WriteAt(Console& console, int column, int row, std::string_view text
   console.Write(text);
 }
 
+// The same in a colour, which stays the console's current colour.
+inline void WriteAt(Console& console, int column, int row, int colour, std::string_view text) {
+  console.TextColor(colour);
+  WriteAt(console, column, row, text);
+}
+
 // Text to signed 32-bit number: leading blanks, an optional sign, then decimal digits or "$" and hex
 // digits up to the end. Anything else, an empty text or an overflow gives nullopt.
 std::optional<int32_t> ParseNumber(std::string_view text);

@@ -1,5 +1,6 @@
 #include "screen/text_screen.h"
 
+#include "platform/colours.h"
 #include "screen/screen_context.h"
 
 namespace zz {
@@ -11,17 +12,22 @@ void PutCell(ScreenContext& screen, int column, int row, int foreground, int bac
 
 void DrawBox(ScreenContext& screen, int left, int top, int right, int bottom, int colour) {
   for (int column = left; column <= right; ++column) {
-    PutCell(screen, column, top, colour, 0, BoxChar::Horizontal);
-    PutCell(screen, column, bottom, colour, 0, BoxChar::Horizontal);
+    PutCell(screen, column, top, colour, Colour::Black, BoxChar::Horizontal);
+    PutCell(screen, column, bottom, colour, Colour::Black, BoxChar::Horizontal);
   }
   for (int row = top + 1; row <= bottom - 1; ++row) {
-    PutCell(screen, left, row, colour, 0, BoxChar::Vertical);
-    PutCell(screen, right, row, colour, 0, BoxChar::Vertical);
+    PutCell(screen, left, row, colour, Colour::Black, BoxChar::Vertical);
+    PutCell(screen, right, row, colour, Colour::Black, BoxChar::Vertical);
   }
-  PutCell(screen, left, top, colour, 0, BoxChar::TopLeft);
-  PutCell(screen, right, top, colour, 0, BoxChar::TopRight);
-  PutCell(screen, left, bottom, colour, 0, BoxChar::BottomLeft);
-  PutCell(screen, right, bottom, colour, 0, BoxChar::BottomRight);
+  PutCell(screen, left, top, colour, Colour::Black, BoxChar::TopLeft);
+  PutCell(screen, right, top, colour, Colour::Black, BoxChar::TopRight);
+  PutCell(screen, left, bottom, colour, Colour::Black, BoxChar::BottomLeft);
+  PutCell(screen, right, bottom, colour, Colour::Black, BoxChar::BottomRight);
+}
+
+void DrawBoxJoins(ScreenContext& screen, int left, int right, int row, int colour) {
+  PutCell(screen, left, row, colour, Colour::Black, BoxChar::JoinLeft);
+  PutCell(screen, right, row, colour, Colour::Black, BoxChar::JoinRight);
 }
 
 void ResetScreen(ScreenContext& screen, uint8_t background, uint8_t foreground) {

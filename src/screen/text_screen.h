@@ -24,6 +24,8 @@ inline constexpr uint8_t JoinRight = 180;  // ┤
 // the arguments make, without clipping and without touching the console's cursor or colours.
 void PutCell(ScreenContext& screen, int column, int row, int foreground, int background, uint8_t character);
 void DrawBox(ScreenContext& screen, int left, int top, int right, int bottom, int colour);
+// The ├ and ┤ that tie a line in `row` into the sides of a box at `left` and `right`.
+void DrawBoxJoins(ScreenContext& screen, int left, int right, int row, int colour);
 void ResetScreen(ScreenContext& screen, uint8_t background, uint8_t foreground);
 void SetCursorVisible(ScreenContext& screen, bool visible);
 void DetectVideoSegment(ScreenContext& screen);

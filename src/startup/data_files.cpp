@@ -1,6 +1,7 @@
 #include "startup/data_files.h"
 
 #include "game/level_set.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/record_file.h"
 #include "startup/program.h"
@@ -23,14 +24,14 @@ void CreateMissingDataFiles(Program& program) {
 
 void ShowMissingLevelsMessage(Program& program) {
   Console& console = program.console;
-  ResetScreen(program, 0, 15);
+  ResetScreen(program, Colour::Black, Colour::White);
   console.GotoXY(15, 12);
   console.WriteLine("LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"_cp);
   SetCursorVisible(program, false);
   WaitUnits(program.machine, program.DelayFactor, 3000);
   console.ClearWindow();
   SetCursorVisible(program, true);
-  ResetScreen(program, 0, 7);
+  ResetScreen(program, Colour::Black, Colour::LightGrey);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/level_set.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
 #include "platform/record_file.h"
@@ -25,7 +26,7 @@ void SeedRandom(Program& program) {
 int RunProgram(Machine& machine) {
   auto program = std::make_unique<Program>(machine);
   program->console.SetUp();
-  ResetScreen(*program, 0, 7);
+  ResetScreen(*program, Colour::Black, Colour::LightGrey);
   DetectVideoSegment(*program);
   CalibrateDelay(*program, program->DelayFactor);
   MouseReset(*program);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/record_file.h"
 #include "storage/file_operation.h"
 #include "storage/file_places.h"
@@ -15,9 +16,12 @@ constexpr size_t SettingsRecordSize = 1;
 constexpr size_t ProfileRecordSize = 6;
 
 constexpr std::array<ColourProfile, ProfileCount> DefaultProfiles = {{
-    {14, 11, 15, 9, 4, 5},  // STANDARD: yellow, light cyan, white, light blue, red, magenta
-    {4, 3, 14, 9, 2, 0},    // PROFIL 1: red, cyan, yellow, light blue, green, black
-    {9, 11, 4, 3, 1, 0},    // PROFIL 2: light blue, light cyan, red, cyan, blue, black
+    // STANDARD
+    {Colour::Yellow, Colour::LightCyan, Colour::White, Colour::LightBlue, Colour::Red, Colour::Magenta},
+    // PROFIL 1
+    {Colour::Red, Colour::Cyan, Colour::Yellow, Colour::LightBlue, Colour::Green, Colour::Black},
+    // PROFIL 2
+    {Colour::LightBlue, Colour::LightCyan, Colour::Red, Colour::Cyan, Colour::Blue, Colour::Black},
 }};
 
 std::array<uint8_t, ProfileRecordSize> EncodeProfile(const ColourProfile& colours) {

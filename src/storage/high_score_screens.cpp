@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "screen/screen_context.h"
 #include "storage/high_score_files.h"
@@ -64,24 +65,23 @@ void WriteNumberAt(Console& console, int column, int row, int32_t value, int wid
 // Everything above the table's rows: frame, title, heading and table boxes, column headings.
 void DrawPageHead(ScreenContext& screen, const PageLayout& page) {
   Console& console = screen.console;
-  ResetScreen(screen, 0, 10);
-  DrawBox(screen, 1, 1, 80, 25, 15);
+  ResetScreen(screen, Colour::Black, Colour::LightGreen);
+  DrawBox(screen, 1, 1, 80, 25, Colour::White);
   SetCursorVisible(screen, false);
-  DrawBox(screen, page.TitleLeft, 3, page.TitleRight, 5, 15);
+  DrawBox(screen, page.TitleLeft, 3, page.TitleRight, 5, Colour::White);
   WriteAt(console, page.TitleColumn, 4, page.Title);
   // The table box's sides overwrite the heading box's lower corners; the joins tie the line under
   // the headings into the table's frame.
-  DrawBox(screen, page.TableLeft, 7, page.TableRight, 9, 15);
-  DrawBox(screen, page.TableLeft, 7, page.TableRight, 20, 15);
-  PutCell(screen, page.TableLeft, 9, 15, 0, BoxChar::JoinLeft);
-  PutCell(screen, page.TableRight, 9, 15, 0, BoxChar::JoinRight);
-  console.TextColor(13);
+  DrawBox(screen, page.TableLeft, 7, page.TableRight, 9, Colour::White);
+  DrawBox(screen, page.TableLeft, 7, page.TableRight, 20, Colour::White);
+  DrawBoxJoins(screen, page.TableLeft, page.TableRight, 9, Colour::White);
+  console.TextColor(Colour::LightMagenta);
   WriteAt(console, page.HeadingsColumn, 8, page.Headings);
 }
 
 void WritePlaceNumbers(ScreenContext& screen, const PageLayout& page) {
   Console& console = screen.console;
-  console.TextColor(9);
+  console.TextColor(Colour::LightBlue);
   for (int place = 1; place <= TablePlaces; ++place) {
     WriteNumberAt(console, page.PlaceColumn, place + FirstPlaceRow - 1, place, 2);
     console.Write(".");
@@ -103,11 +103,11 @@ void WriteEntry(ScreenContext& screen, const PageLayout& page, int place, const 
 
 void DrawPageFoot(ScreenContext& screen, const PageLayout& page) {
   Console& console = screen.console;
-  DrawBox(screen, page.FooterLeft, 22, page.FooterRight, 24, 15);
-  console.TextColor(14);
+  DrawBox(screen, page.FooterLeft, 22, page.FooterRight, 24, Colour::White);
+  console.TextColor(Colour::Yellow);
   WriteAt(console, page.FooterTextColumn, 23, Footer);
-  DrawBox(screen, page.ArrowLeft, 22, page.ArrowRight, 24, 15);
-  console.TextColor(12);
+  DrawBox(screen, page.ArrowLeft, 22, page.ArrowRight, 24, Colour::White);
+  console.TextColor(Colour::LightRed);
   WriteAt(console, page.ArrowTextColumn, 23, page.Arrow);
 }
 
@@ -133,7 +133,7 @@ void ShowPlayerPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageCho
   DrawPageHead(screen, PlayerPage);
   LoadHighScores(scores);
   WritePlaceNumbers(screen, PlayerPage);
-  screen.console.TextColor(11);
+  screen.console.TextColor(Colour::LightCyan);
   // Each place passes through Player1Entry on its way to the screen, as it always has; no game runs
   // while the table is shown, so nothing is lost by it.
   for (int place = 1; place <= TablePlaces; ++place) {
@@ -148,7 +148,7 @@ void ShowTeamPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoic
   DrawPageHead(screen, TeamPage);
   LoadTeamScores(scores);
   WritePlaceNumbers(screen, TeamPage);
-  screen.console.TextColor(11);
+  screen.console.TextColor(Colour::LightCyan);
   for (int place = 1; place <= TablePlaces; ++place)
     WriteEntry(screen, TeamPage, place, scores.TeamScores[place]);
   DrawPageFoot(screen, TeamPage);

@@ -1,5 +1,6 @@
 #include "timing/delay.h"
 
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "screen/screen_context.h"
 
@@ -27,9 +28,9 @@ int64_t MeasureOneSecond(Machine& machine) {
 
 void CalibrateDelay(ScreenContext& screen, double& delayFactor) {
   Console& console = screen.console;
-  ResetScreen(screen, 0, 7);
+  ResetScreen(screen, Colour::Black, Colour::LightGrey);
   SetCursorVisible(screen, false);
-  console.TextColor(143);
+  console.TextColor(Colour::White + Colour::Blink);
   console.GotoXY(22, 10);
   console.Write("Prüfe Prozessorleistung für Delays!!!"_cp);
   console.GotoXY(33, 15);
