@@ -9,8 +9,10 @@
 
 namespace zz {
 
-struct GameContext;
+class Console;
 struct ColourProfile;
+struct ColourState;
+struct ScreenContext;
 
 inline constexpr int ColourCount = Colour::Count;
 
@@ -19,12 +21,12 @@ extern const std::array<std::string_view, ColourCount> ColourNames;
 
 // Runs until AKTIVIEREN is chosen; then data.ini holds the active profile. Worked with the mouse;
 // only when no mouse driver is installed it takes keys instead (see the README).
-void OptionsMenu(GameContext& game);
+void OptionsMenu(ScreenContext& screen, ColourState& colours);
 
 // Writes the name of `colour` at the console cursor in that colour on black (black on light grey),
 // then leaves white on black as the current colours. A number above 15, which only a damaged profile
 // file holds, is shown as "ungültig (n)" in white.
-void WriteColourName(GameContext& game, uint8_t colour);
+void WriteColourName(Console& console, uint8_t colour);
 
 // True when a profile may be saved: the worms differ, border and field are 0 to 7 and differ, no
 // worm has the border or field colour, and neither blocks nor digits have the field colour.

@@ -152,7 +152,7 @@ void MainMenu(Program& program) {
     switch (std::tolower(state.Choice)) {
       case 's': RunGame(program); break;
       case 'b': ShowHighScores(program, program.scores); break;
-      case 'o': OptionsMenu(program); break;
+      case 'o': OptionsMenu(program, program.colours); break;
       case 'p': PasswordEntryScreen(program); break;
       case 'a': InstructionsScreen(program); break;
       default:

@@ -76,7 +76,7 @@ class OptionsRig {
 
   // Runs the menu until AKTIVIEREN; the whole script must have been used.
   void RunToEnd() {
-    OptionsMenu(program);
+    OptionsMenu(program, program.colours);
     EXPECT_TRUE(host.ScriptDone()) << host.Dump();
   }
 
@@ -254,7 +254,7 @@ TEST(WriteColourNameTest, LeavesWhiteOnBlackAsTheConsoleColours) {
     rig.program.console.TextColor(3);
     rig.program.console.TextBackground(5);
     rig.program.console.GotoXY(10, 10);
-    WriteColourName(rig.program, colour);
+    WriteColourName(rig.program.console, colour);
     EXPECT_EQ(rig.program.console.Attribute(), 0x0F) << int(colour);
   }
 }
@@ -421,7 +421,7 @@ Seen ProbeMenu(uint8_t active, Mode mode, const Probe& probe) {
     throw StopRun{};
   });
   try {
-    OptionsMenu(rig.program);
+    OptionsMenu(rig.program, rig.program.colours);
     seen.Active = rig.program.colours.ActiveProfile;
   } catch (const StopRun&) {
   }
