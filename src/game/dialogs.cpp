@@ -24,6 +24,21 @@ constexpr uint8_t BoxTextColour = Colour::Yellow;
 bool IsAbandonKey(uint8_t key) { return key == 'a' || key == 'A'; }
 bool IsResumeKey(uint8_t key) { return key == 'w' || key == 'W'; }
 
+// A dialog saves the whole screen into a buffer of its own and puts it back when it closes.
+void OpenDialog(ScreenContext& screen) {
+  try {
+    screen.ScreenBuffer = std::make_unique<ScreenCopy>();
+  } catch (const std::bad_alloc&) {
+    RuntimeError(HeapOverflow, MemorySegment, AllocateOffset);
+  }
+  SaveScreen(screen);
+}
+
+void CloseDialog(ScreenContext& screen) {
+  RestoreScreen(screen);
+  screen.ScreenBuffer.reset();
+}
+
 }  // namespace
 
 void MessageBox(GameContext& game, std::string_view text) {
@@ -46,20 +61,6 @@ void WaitForSpace(ScreenContext& screen, GameSession& session) {
   Console& console = screen.console;
   if (console.KeyPressed()) session.LastKey = console.ReadKey();
   while (session.LastKey != KeyCode::Space) session.LastKey = console.ReadKey();
-}
-
-void OpenDialog(ScreenContext& screen) {
-  try {
-    screen.ScreenBuffer = std::make_unique<ScreenCopy>();
-  } catch (const std::bad_alloc&) {
-    RuntimeError(HeapOverflow, MemorySegment, AllocateOffset);
-  }
-  SaveScreen(screen);
-}
-
-void CloseDialog(ScreenContext& screen) {
-  RestoreScreen(screen);
-  screen.ScreenBuffer.reset();
 }
 
 void MessageDialog(GameContext& game, GameSession& session, std::string_view text) {

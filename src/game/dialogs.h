@@ -24,10 +24,6 @@ void MessageBox(GameContext& game, std::string_view text);
 // already holds a space; with none waiting such a space ends the wait at once.
 void WaitForSpace(ScreenContext& screen, GameSession& session);
 
-// A dialog saves the whole screen into a buffer of its own and puts it back when it closes.
-void OpenDialog(ScreenContext& screen);
-void CloseDialog(ScreenContext& screen);
-
 // One box in its own dialog, closed with the space bar.
 void MessageDialog(GameContext& game, GameSession& session, std::string_view text);
 

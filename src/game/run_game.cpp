@@ -1,43 +1,11 @@
 #include "game/run_game.h"
 
-#include <cmath>
-#include <string>
-
-#include "game/dialogs.h"
-#include "game/digits.h"
-#include "game/level_set.h"
+#include "game/game_context.h"
+#include "game/one_player_game.h"
 #include "game/settings_screen.h"
 #include "game/two_player_game.h"
-#include "game/worm.h"
-#include "game/game_context.h"
-#include "platform/colours.h"
 
 namespace zz {
-
-namespace {
-
-constexpr int OnlyWorm = 1;
-
-void DrawStatusLine(GameContext& game, const GameSession& session) {
-  Console& console = game.console;
-  const HighScoreEntry& player = game.scores.Player1Entry;
-  const std::string name = player.Name.Text();
-  console.TextColor(Colour::White);
-  console.GotoXY(3, 1);
-  console.Write("Level : ");
-  console.WriteNumber(session.Level, 3);
-  console.GotoXY(CentredColumn(29, name), 1);
-  console.Write("Name : ");
-  console.Write(name);
-  console.GotoXY(69, 1);
-  console.Write("Leben : ");
-  console.WriteNumber(session.Worms[OnlyWorm].Lives);
-  console.GotoXY(49, 1);
-  console.Write("Punkte : ");
-  console.WriteNumber(player.Score, 5);
-}
-
-}  // namespace
 
 void RunGame(GameContext& game) {
   GameSession session;
@@ -46,92 +14,6 @@ void RunGame(GameContext& game) {
     OnePlayerLevelLoop(game, session);
   else
     TwoPlayerLevelLoop(game, session);
-}
-
-void OnePlayerLevelLoop(GameContext& game, GameSession& session) {
-  const WormState& worm = session.Worms[OnlyWorm];
-  while (session.Level < LevelCount && worm.Lives > 0) {
-    EnterOnePlayerLevel(game, session);
-    do {
-      if (OnePlayerTick(game, session) == GameFlow::Abandoned) return;
-    } while (!worm.Crashed && !session.LevelDone);
-    if (worm.Crashed)
-      LoseLife(game, session);
-    else
-      FinishLevel(game, session);
-    if (worm.Lives == 0 || session.Level == LevelCount) FinishGame(game);
-  }
-}
-
-void BeginLevelEntry(GameContext& game, GameSession& session) {
-  ResetScreen(game, Colour::Black, Colour::LightGrey);
-  ClearWorms(session);
-  ++session.Level;
-  CheckBonusLife(game, session);
-  const auto level = static_cast<uint16_t>(session.Level);
-  game.scores.Player1Entry.Level = level;
-  if (session.PlayerCount == 2) game.scores.Player2Entry.Level = level;
-}
-
-void DrawLevelField(GameContext& game, GameSession& session) {
-  const ColourProfile& colours = game.colours.ActiveColours;
-  DrawField(game, colours.Border, colours.Field);
-  DrawObstacles(game, session.Level, colours.Blocks);
-  PlaceDigits(game, session);
-  session.CurrentDigit = 1;
-  ShowDigit(game, session);
-}
-
-int CentredColumn(int centre, std::string_view text) {
-  return centre - static_cast<int>(std::lround(static_cast<double>(text.size()) / 2.0));
-}
-
-GameFlow ReadTickKey(GameContext& game, GameSession& session) {
-  // Only a key read in this tick acts: LastKey still holds Esc after a resumed pause.
-  if (!ReadGameKey(game, session)) return GameFlow::GoOn;
-  if (session.LastKey == KeyCode::Escape) return PauseDialog(game, session);
-  SteerWithArrows(session.Worms[1], session.LastKey);
-  if (session.PlayerCount == 2) SteerWithLetters(session.Worms[2], session.LastKey);
-  return GameFlow::GoOn;
-}
-
-void EnterOnePlayerLevel(GameContext& game, GameSession& session) {
-  const uint8_t colour = game.colours.ActiveColours.Worm1;
-  WormState& worm = session.Worms[OnlyWorm];
-  BeginLevelEntry(game, session);
-  DrawStatusLine(game, session);
-  DrawLevelField(game, session);
-  const LevelStartPoints& start = LevelStart[session.Level];
-  PlaceWormAtStart(worm, start.X1, start.Y1, start.Dir1);
-  session.LevelDone = false;
-  session.LastKey = LevelStartKey;
-  DrawStartPoint(game, worm, colour);
-  LevelStartMessage(game, session);
-  session.LastKey = LevelStartKey;
-  game.console.TextColor(colour);
-}
-
-GameFlow OnePlayerTick(GameContext& game, GameSession& session) {
-  WormState& worm = session.Worms[OnlyWorm];
-  const uint8_t colour = game.colours.ActiveColours.Worm1;
-  if (ReadTickKey(game, session) == GameFlow::Abandoned) return GameFlow::Abandoned;
-  if (MoveHead(worm)) {
-    worm.Crashed = true;
-    return GameFlow::GoOn;
-  }
-  DrawHead(game, session, OnlyWorm, colour);
-  game.console.TextBackground(game.CurrentFieldColour);
-  // The tail still counts: running onto the point it is about to leave is a crash.
-  if (HoldsPoint(worm, worm.HeadX, worm.HeadY, worm.Half) ||
-      ObstacleAtPoint(game.levels, session.Level, worm.HeadX, worm.HeadY, worm.Half)) {
-    worm.Crashed = true;
-    return GameFlow::GoOn;
-  }
-  TestDigit(game, session, OnlyWorm, colour, game.scores.Player1Entry.Score, ScoreColumn);
-  if (session.LevelDone) return GameFlow::GoOn;
-  StoreHead(game, session, OnlyWorm, colour);
-  TickWait(game, session);
-  return GameFlow::GoOn;
 }
 
 }  // namespace zz

@@ -3,7 +3,7 @@
 #include "game/dialogs.h"
 #include "game/digits.h"
 #include "game/level_set.h"
-#include "game/run_game.h"
+#include "game/level_entry.h"
 #include "game/worm.h"
 #include "game/game_context.h"
 #include "platform/colours.h"

@@ -24,6 +24,45 @@ uint8_t OtherHalf(uint8_t half) { return half == LowerHalf ? UpperHalf : LowerHa
 // Direction codes come in pairs: right and left, up and down.
 uint8_t Reverse(uint8_t direction) { return static_cast<uint8_t>(direction ^ 1); }
 
+// Takes the new direction unless it would reverse the worm.
+void Turn(WormState& worm, uint8_t direction) {
+  if (worm.Direction != Reverse(direction)) worm.Direction = direction;
+}
+
+bool HeadInCell(const WormState& worm, int x, int y) { return worm.HeadX == x && worm.HeadY == y; }
+
+// Removes the tail point from the screen, showing whatever still holds the cell's other half: the
+// worm itself, an obstacle or the other worm.
+void EraseTail(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
+  WormState& worm = session.Worms[wormIndex];
+  Console& console = game.console;
+  const WormSegment tail = worm.Segments[1];
+  console.GotoXY(tail.X, tail.Y);
+  console.TextColor(game.CurrentFieldColour);
+  console.TextBackground(game.CurrentFieldColour);
+  const bool obstacle = ObstacleInCell(game.levels, session.Level, tail.X, tail.Y);
+  const bool ownSegment = CellInSlots(worm, 2, tail.X, tail.Y);
+  // What remains of the cell is its other half.
+  const uint8_t remaining = HalfGlyph(OtherHalf(tail.Half));
+  if (ownSegment) {
+    console.TextColor(colour);
+    console.WriteChar(remaining);
+  } else if (obstacle) {
+    console.TextColor(game.colours.ActiveColours.Blocks);
+    console.WriteChar(remaining);
+  } else if (other && (HoldsCell(other->Worm, tail.X, tail.Y) || HeadInCell(other->Worm, tail.X, tail.Y))) {
+    // The other worm's head of this tick counts too, stored or not yet: worm 2's new head must not
+    // vanish under worm 1's tail and stay on the field unseen.
+    console.SetAttribute(static_cast<uint8_t>(game.CurrentFieldColour * 16 + other->Colour));
+    console.WriteChar(remaining);
+  } else {
+    console.WriteChar(FullBlockGlyph);
+  }
+  console.TextColor(colour);
+  std::copy(worm.Segments.begin() + 2, worm.Segments.begin() + worm.TargetLength + 1, worm.Segments.begin() + 1);
+  --worm.SegmentCount;
+}
+
 }  // namespace
 
 void ClearWorms(GameSession& session) {
@@ -64,10 +103,6 @@ bool ReadGameKey(ScreenContext& screen, GameSession& session) {
   session.LastKey = console.ReadKey();
   if (session.LastKey == 0) session.LastKey = console.ReadKey();
   return true;
-}
-
-void Turn(WormState& worm, uint8_t direction) {
-  if (worm.Direction != Reverse(direction)) worm.Direction = direction;
 }
 
 void SteerWithArrows(WormState& worm, uint8_t key) {
@@ -136,40 +171,6 @@ void StoreHead(GameContext& game, GameSession& session, int wormIndex, uint8_t c
   ++worm.SegmentCount;
   worm.Segments[worm.SegmentCount] = {static_cast<uint8_t>(worm.HeadX), static_cast<uint8_t>(worm.HeadY), worm.Half};
   if (worm.SegmentCount == worm.TargetLength) EraseTail(game, session, wormIndex, colour, other);
-}
-
-namespace {
-bool HeadInCell(const WormState& worm, int x, int y) { return worm.HeadX == x && worm.HeadY == y; }
-}  // namespace
-
-void EraseTail(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
-  WormState& worm = session.Worms[wormIndex];
-  Console& console = game.console;
-  const WormSegment tail = worm.Segments[1];
-  console.GotoXY(tail.X, tail.Y);
-  console.TextColor(game.CurrentFieldColour);
-  console.TextBackground(game.CurrentFieldColour);
-  const bool obstacle = ObstacleInCell(game.levels, session.Level, tail.X, tail.Y);
-  const bool ownSegment = CellInSlots(worm, 2, tail.X, tail.Y);
-  // What remains of the cell is its other half.
-  const uint8_t remaining = HalfGlyph(OtherHalf(tail.Half));
-  if (ownSegment) {
-    console.TextColor(colour);
-    console.WriteChar(remaining);
-  } else if (obstacle) {
-    console.TextColor(game.colours.ActiveColours.Blocks);
-    console.WriteChar(remaining);
-  } else if (other && (HoldsCell(other->Worm, tail.X, tail.Y) || HeadInCell(other->Worm, tail.X, tail.Y))) {
-    // The other worm's head of this tick counts too, stored or not yet: worm 2's new head must not
-    // vanish under worm 1's tail and stay on the field unseen.
-    console.SetAttribute(static_cast<uint8_t>(game.CurrentFieldColour * 16 + other->Colour));
-    console.WriteChar(remaining);
-  } else {
-    console.WriteChar(FullBlockGlyph);
-  }
-  console.TextColor(colour);
-  std::copy(worm.Segments.begin() + 2, worm.Segments.begin() + worm.TargetLength + 1, worm.Segments.begin() + 1);
-  --worm.SegmentCount;
 }
 
 }  // namespace zz

@@ -33,9 +33,6 @@ bool HoldsCell(const WormState& worm, int column, int row);
 // True when a key was read.
 bool ReadGameKey(ScreenContext& screen, GameSession& session);
 
-// Takes the new direction unless it would reverse the worm.
-void Turn(WormState& worm, uint8_t direction);
-
 // Worm 1 answers to the arrows' scan codes (77, 75, 72, 80), so to the letters M, K, H and P too.
 void SteerWithArrows(WormState& worm, uint8_t key);
 // Worm 2 answers to d, a, w and s; the capitals do not steer.
@@ -51,9 +48,5 @@ void DrawHead(GameContext& game, GameSession& session, int worm, uint8_t colour,
 
 // Appends the head to the worm's points; at full length the tail goes.
 void StoreHead(GameContext& game, GameSession& session, int worm, uint8_t colour, const OtherWorm* other = nullptr);
-
-// Removes the tail point from the screen, showing whatever still holds the cell's other half: the
-// worm itself, an obstacle or the other worm.
-void EraseTail(GameContext& game, GameSession& session, int worm, uint8_t colour, const OtherWorm* other = nullptr);
 
 }  // namespace zz

@@ -108,8 +108,8 @@ bool TurnsPage(const MouseState& mouse, uint8_t lastKey, const PageTurn& turn) {
   return LeftClickIn(mouse, turn.Area) || lastKey == turn.Key;
 }
 
-}  // namespace
-
+// Each draws its page completely, sets lastKey to "1" so that the key that turned the page does not
+// act again, and leaves the mouse pointer visible.
 void DrawInstructionsPage1(ScreenContext& screen, uint8_t& lastKey) {
   MouseHide(screen);
   ResetScreen(screen, Colour::Black, Colour::LightMagenta);
@@ -150,6 +150,8 @@ void DrawInstructionsPage2(ScreenContext& screen, uint8_t& lastKey) {
   WriteAt(screen.console, 76, 3, Colour::LightGreen, "↑"_cp);
   MouseShow(screen);
 }
+
+}  // namespace
 
 void InstructionsScreen(ScreenContext& screen) {
   uint8_t lastKey = NoKey;

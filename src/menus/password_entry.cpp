@@ -45,6 +45,19 @@ void ReadEntry(ScreenContext& screen, PasswordEntryState& state) {
   console.Window(1, 1, 80, 25);
 }
 
+enum class ButtonLook { Ready, Busy };
+
+// Draws the two buttons.
+void PasswordButtons(ScreenContext& screen, ButtonLook look) {
+  Console& console = screen.console;
+  int colour = look == ButtonLook::Ready ? Colour::LightGreen : Colour::White;
+  console.TextColor(colour);
+  DrawBox(screen, 20, 21, 35, 23, colour);
+  WriteAt(console, 24, 22, "EINGEBEN");
+  DrawBox(screen, 44, 21, 60, 23, colour);
+  WriteAt(console, 48, 22, "HAUPTMENÜ"_cp);
+}
+
 void OpenEntry(ScreenContext& screen, PasswordEntryState& state) {
   MouseHide(screen);
   PasswordButtons(screen, ButtonLook::Busy);
@@ -101,16 +114,6 @@ void PasswordPrompt(ScreenContext& screen, PasswordEntryState& state, PromptLook
   DrawBox(screen, 30, 15, 50, 17, colour);
   WriteAt(console, 33, 16, ">>");
   if (look == PromptLook::Entry) ReadEntry(screen, state);
-}
-
-void PasswordButtons(ScreenContext& screen, ButtonLook look) {
-  Console& console = screen.console;
-  int colour = look == ButtonLook::Ready ? Colour::LightGreen : Colour::White;
-  console.TextColor(colour);
-  DrawBox(screen, 20, 21, 35, 23, colour);
-  WriteAt(console, 24, 22, "EINGEBEN");
-  DrawBox(screen, 44, 21, 60, 23, colour);
-  WriteAt(console, 48, 22, "HAUPTMENÜ"_cp);
 }
 
 void PasswordEntryScreen(GameContext& game) {

@@ -16,7 +16,6 @@ struct PasswordEntryState {
 };
 
 enum class PromptLook { Normal, Entry };
-enum class ButtonLook { Ready, Busy };
 
 // Clicks on EINGEBEN open an entry, a click on HAUPTMENÜ leaves; the password of level 10 starts a
 // game there. Without a mouse driver Enter opens an entry and Esc leaves instead.
@@ -24,8 +23,5 @@ void PasswordEntryScreen(GameContext& game);
 
 // Draws the prompt and the entry box; the entry look then reads one entry into `state`.
 void PasswordPrompt(ScreenContext& screen, PasswordEntryState& state, PromptLook look);
-
-// Draws the two buttons.
-void PasswordButtons(ScreenContext& screen, ButtonLook look);
 
 }  // namespace zz

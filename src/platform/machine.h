@@ -76,8 +76,6 @@ class Machine {
   DisplayAdapter Adapter() const { return adapter_; }
   TextCursor& Cursor() { return cursor_; }
 
-  Host& GetHost() { return host_; }
-
  private:
   Host& host_;
   DisplayAdapter adapter_;

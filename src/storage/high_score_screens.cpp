@@ -127,8 +127,8 @@ void RunPageLoop(ScreenContext& screen, const PageLayout& page, uint8_t& pageCho
   MouseHide(screen);
 }
 
-}  // namespace
-
+// One page each: draws it from its freshly loaded table, then polls until the viewer asks for the main
+// menu (pageChoice 13) or for the other page (77 on the player page, 75 on the team page).
 void ShowPlayerPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoice) {
   DrawPageHead(screen, PlayerPage);
   LoadHighScores(scores);
@@ -154,6 +154,8 @@ void ShowTeamPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoic
   DrawPageFoot(screen, TeamPage);
   RunPageLoop(screen, TeamPage, pageChoice);
 }
+
+}  // namespace
 
 // The pages take turns in one loop rather than calling each other, so that any number of switches
 // leaves the stack as it was and one choice of the main menu ends the screen from either page.

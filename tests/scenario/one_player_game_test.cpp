@@ -8,6 +8,7 @@
 
 #include "game/dialogs.h"
 #include "game/level_passwords.h"
+#include "game/one_player_game.h"
 #include "game/run_game.h"
 #include "platform/keys.h"
 #include "storage/high_score_files.h"

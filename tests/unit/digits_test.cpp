@@ -5,7 +5,7 @@
 
 #include "game/digits.h"
 #include "game/level_set.h"
-#include "game/run_game.h"
+#include "game/one_player_game.h"
 #include "game/worm.h"
 #include "support/game_fixture.h"
 
