@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/game_session.h"
-#include "storage/high_score_files.h"
+#include "storage/score_tables.h"
 
 namespace zz {
 

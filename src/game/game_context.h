@@ -7,8 +7,8 @@
 
 #include "game/level_set.h"
 #include "screen/screen_context.h"
-#include "storage/colour_profiles.h"
-#include "storage/high_score_files.h"
+#include "storage/colour_state.h"
+#include "storage/score_tables.h"
 #include "timing/delay.h"
 
 namespace zz {

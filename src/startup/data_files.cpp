@@ -5,7 +5,9 @@
 #include "platform/cp437.h"
 #include "platform/record_file.h"
 #include "startup/program.h"
+#include "storage/colour_profiles.h"
 #include "storage/file_places.h"
+#include "storage/high_score_files.h"
 #include "timing/delay.h"
 
 namespace zz {

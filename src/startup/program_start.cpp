@@ -10,6 +10,8 @@
 #include "startup/data_files.h"
 #include "startup/main_menu.h"
 #include "startup/program.h"
+#include "storage/colour_profiles.h"
+#include "storage/high_score_files.h"
 #include "timing/delay.h"
 
 namespace zz {

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "storage/high_score_files.h"
 #include "storage/high_score_screens.h"
 #include "support/screen_test_host.h"
 

@@ -7,6 +7,8 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "startup/main_menu.h"
+#include "storage/colour_profiles.h"
+#include "storage/high_score_files.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {

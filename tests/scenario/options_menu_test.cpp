@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "startup/main_menu.h"
+#include "storage/high_score_files.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {

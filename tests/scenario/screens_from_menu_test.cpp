@@ -4,6 +4,7 @@
 
 #include "platform/keys.h"
 #include "startup/main_menu.h"
+#include "storage/high_score_files.h"
 #include "support/screen_test_host.h"
 
 namespace zz::test {
