@@ -69,7 +69,8 @@ void ShowDigit(GameContext& game, const GameSession& session) {
   console.WriteChar(static_cast<uint8_t>('0' + digit));
 }
 
-void TestDigit(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, int32_t& score, int scoreColumn) {
+void TestDigit(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, int32_t& score,
+               int scoreColumn) {
   const WormState& worm = session.Worms[wormIndex];
   const int digit = session.CurrentDigit;
   if (worm.HeadX != session.DigitX[digit] || worm.HeadY != session.DigitY[digit]) return;

@@ -25,14 +25,14 @@ struct Panel {
   std::string_view Title;
 };
 
-inline constexpr Panel ProfilePanel{.Left = 4, .Top = 5, .JoinRow = 7, .Right = 22, .Bottom = 11, .TitleColumn = 10,
-    .Title = "PROFIL"};
-inline constexpr Panel ColourTablePanel{.Left = 63, .Top = 5, .JoinRow = 7, .Right = 77, .Bottom = 24, .TitleColumn = 65,
-    .Title = "FARBTABELLE"};
-inline constexpr Panel SettingsPanel{.Left = 25, .Top = 5, .JoinRow = 7, .Right = 60, .Bottom = 16, .TitleColumn = 34,
-    .Title = "FARBEINSTELLUNGEN"};
-inline constexpr Panel RulesPanel{.Left = 25, .Top = 17, .JoinRow = 19, .Right = 60, .Bottom = 24, .TitleColumn = 27,
-    .Title = "BESTIMMUNGEN FÜR FARBZUWEISUNGEN"_cp};
+inline constexpr Panel ProfilePanel{.Left = 4, .Top = 5, .JoinRow = 7, .Right = 22, .Bottom = 11,
+    .TitleColumn = 10, .Title = "PROFIL"};
+inline constexpr Panel ColourTablePanel{.Left = 63, .Top = 5, .JoinRow = 7, .Right = 77, .Bottom = 24,
+    .TitleColumn = 65, .Title = "FARBTABELLE"};
+inline constexpr Panel SettingsPanel{.Left = 25, .Top = 5, .JoinRow = 7, .Right = 60, .Bottom = 16,
+    .TitleColumn = 34, .Title = "FARBEINSTELLUNGEN"};
+inline constexpr Panel RulesPanel{.Left = 25, .Top = 17, .JoinRow = 19, .Right = 60, .Bottom = 24,
+    .TitleColumn = 27, .Title = "BESTIMMUNGEN FÜR FARBZUWEISUNGEN"_cp};
 
 // The buttons below the profile panel: boxes over columns 4 to 22, three rows from Top; each but the
 // first shares its top line with the one above.
