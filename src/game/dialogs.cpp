@@ -51,9 +51,7 @@ void MessageBox(GameContext& game, std::string_view text) {
   console.ClearWindow();
   DrawBox(game, left, 12, right, 14, BoxFrameColour);
   console.Window(1, 1, 80, 25);
-  console.TextColor(BoxTextColour);
-  console.GotoXY(40 - half, 13);
-  console.Write(text);
+  WriteAt(console, 40 - half, 13, BoxTextColour, text);
   console.TextBackground(game.CurrentFieldColour);
 }
 

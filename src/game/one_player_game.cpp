@@ -20,18 +20,13 @@ void DrawStatusLine(GameContext& game, const GameSession& session) {
   Console& console = game.console;
   const HighScoreEntry& player = game.scores.Player1Entry;
   const std::string name = player.Name.Text();
-  console.TextColor(Colour::White);
-  console.GotoXY(3, 1);
-  console.Write("Level : ");
+  WriteAt(console, 3, 1, Colour::White, "Level : ");
   console.WriteNumber(session.Level, 3);
-  console.GotoXY(CentredColumn(29, name), 1);
-  console.Write("Name : ");
+  WriteAt(console, CentredColumn(29, name), 1, "Name : ");
   console.Write(name);
-  console.GotoXY(69, 1);
-  console.Write("Leben : ");
+  WriteAt(console, 69, 1, "Leben : ");
   console.WriteNumber(session.Worms[OnlyWorm].Lives);
-  console.GotoXY(49, 1);
-  console.Write("Punkte : ");
+  WriteAt(console, 49, 1, "Punkte : ");
   console.WriteNumber(player.Score, 5);
 }
 

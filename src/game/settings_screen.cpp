@@ -25,9 +25,7 @@ void DrawEntryBox(ScreenContext& screen, int top, int joinRow) {
 
 void WritePrompt(ScreenContext& screen, int row, std::string_view prompt) {
   Console& console = screen.console;
-  console.TextColor(PromptColour);
-  console.GotoXY(22, row);
-  console.Write(prompt);
+  WriteAt(console, 22, row, PromptColour, prompt);
   console.TextColor(EntryColour);
 }
 
@@ -46,9 +44,7 @@ void LeaveField(ScreenContext& screen) {
 void DrawTitle(ScreenContext& screen) {
   DrawBox(screen, 1, 1, 80, 25, FrameColour);
   DrawBox(screen, 28, 3, 52, 5, FrameColour);
-  screen.console.TextColor(Colour::LightGreen);
-  screen.console.GotoXY(31, 4);
-  screen.console.Write("SPIEL-EINSTELLUNGEN");
+  WriteAt(screen.console, 31, 4, Colour::LightGreen, "SPIEL-EINSTELLUNGEN");
 }
 
 uint8_t AskPlayerCount(ScreenContext& screen) {
@@ -92,9 +88,7 @@ int16_t AskSpeed(ScreenContext& screen, int row) {
 void WaitForEnter(ScreenContext& screen, GameSession& session) {
   Console& console = screen.console;
   DrawBox(screen, 18, 20, 62, 22, Colour::LightMagenta);
-  console.TextColor(Colour::LightMagenta);
-  console.GotoXY(20, 21);
-  console.Write("*****   MIT <ENTER> GEHT'S LOS!!!   *****");
+  WriteAt(console, 20, 21, Colour::LightMagenta, "*****   MIT <ENTER> GEHT'S LOS!!!   *****");
   session.LastKey = 0;
   do session.LastKey = console.ReadKey();
   while (session.LastKey != KeyCode::Enter);

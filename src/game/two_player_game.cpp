@@ -21,9 +21,7 @@ void DrawPlayerStatus(GameContext& game, const GameSession& session, int worm, u
   Console& console = game.console;
   const HighScoreEntry& player = PlayerEntry(game.scores, worm);
   const std::string name = player.Name.Text();
-  console.TextColor(colour);
-  console.GotoXY(CentredColumn(columns.NameCentre, name), 1);
-  console.Write(name);
+  WriteAt(console, CentredColumn(columns.NameCentre, name), 1, colour, name);
   console.GotoXY(columns.Lives, 1);
   console.WriteNumber(session.Worms[worm].Lives);
   console.Write(" Leben");
@@ -34,9 +32,7 @@ void DrawPlayerStatus(GameContext& game, const GameSession& session, int worm, u
 void DrawStatusLine(GameContext& game, const GameSession& session) {
   Console& console = game.console;
   const ColourProfile& colours = game.colours.ActiveColours;
-  console.TextColor(Colour::White);
-  console.GotoXY(36, 1);
-  console.Write("Level ");
+  WriteAt(console, 36, 1, Colour::White, "Level ");
   console.WriteNumber(session.Level, 3);
   DrawPlayerStatus(game, session, First, colours.Worm1, Player1Columns);
   DrawPlayerStatus(game, session, Second, colours.Worm2, Player2Columns);

@@ -101,8 +101,7 @@ void DrawKeyHelp(ScreenContext& screen, const ColourState& colours, Mode mode) {
   console.ClearWindow();
   console.Write("Ohne Maus:");
   for (int row = 0; row < 3; ++row) {
-    console.GotoXY(1, row + 2);
-    console.Write(lines[row]);
+    WriteAt(console, 1, row + 2, lines[row]);
   }
   console.Window(1, 1, 80, 25);
 }

@@ -30,11 +30,8 @@ void CalibrateDelay(ScreenContext& screen, double& delayFactor) {
   Console& console = screen.console;
   ResetScreen(screen, Colour::Black, Colour::LightGrey);
   SetCursorVisible(screen, false);
-  console.TextColor(Colour::White + Colour::Blink);
-  console.GotoXY(22, 10);
-  console.Write("Prüfe Prozessorleistung für Delays!!!"_cp);
-  console.GotoXY(33, 15);
-  console.Write("Bitte warten..."_cp);
+  WriteAt(console, 22, 10, Colour::White + Colour::Blink, "Prüfe Prozessorleistung für Delays!!!"_cp);
+  WriteAt(console, 33, 15, "Bitte warten..."_cp);
   int64_t total = 0;
   for (int i = 1; i <= 7; ++i) total += MeasureOneSecond(screen.machine);
   delayFactor = static_cast<double>(total) / 7000.0;
