@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "storage/high_score_screens.h"
-#include "support/screen_test_host.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
@@ -29,7 +29,7 @@ const char* const PlayerTitle = "****** DIE BESTEN 10 ZICKZACK-SPIELER ******";
 const char* const TeamTitle = "****** DIE BESTEN 10 ZICKZACK-TEAMS ******";
 const char* const Footer = "*** MIT <ENTER> ODER RECHTSKLICK INS HAUPTMENÜ ***";
 
-class HighScoreScreenTest : public ScreenTest {
+class HighScoreScreenTest : public ProgramTest {
  protected:
   void SetUp() override {
     CreateHighScores(program);

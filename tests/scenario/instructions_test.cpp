@@ -7,7 +7,7 @@
 
 #include "menus/instructions.h"
 #include "platform/keys.h"
-#include "support/screen_test_host.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
@@ -98,7 +98,7 @@ const std::vector<std::string>& Page2() {
 
 enum class Page { One, Two };
 
-class InstructionsTest : public ScreenTest {
+class InstructionsTest : public ProgramTest {
  protected:
   void SetUp() override { MouseReset(program); }
 

@@ -167,9 +167,6 @@ TEST_F(MainMenuTest, ALeftClickOnVerlassenLeavesAndOtherButtonsDoNothing) {
   EXPECT_FALSE(host.ScreenContains("HERZLICH"));
 }
 
-// Thrown from the script once the screen under test shows: the run ends there.
-struct ScreenReached {};
-
 struct ChoiceCase {
   const char* Name;
   std::vector<Keystroke> Keys;
@@ -184,8 +181,8 @@ TEST_P(MenuChoiceTest, OpensTheScreenOfTheItem) {
   host.WaitForText("HERZLICH");
   for (Keystroke key : c.Keys) host.Key(key.Ascii, key.Scan);
   if (c.Click) host.Mouse(LeftButton, c.Click->first, c.Click->second);
-  host.WaitForText(c.ScreenText).Run([] { throw ScreenReached{}; });
-  EXPECT_THROW(MainMenu(program), ScreenReached);
+  host.WaitForText(c.ScreenText).Run(StopRun);
+  EXPECT_THROW(MainMenu(program), RunStopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,9 +220,9 @@ TEST_F(MainMenuTest, AKeyLeftInTheBufferStartsAGameAtOnce) {
   machine.Keys().Push({'s', 31});
   host.WaitForText("SPIEL-EINSTELLUNGEN").Run([&] {
     EXPECT_LT(machine.EmulatedNs(), 1'000'000);  // within the menu's first pass
-    throw ScreenReached{};
+    StopRun();
   });
-  EXPECT_THROW(MainMenu(program), ScreenReached);
+  EXPECT_THROW(MainMenu(program), RunStopped);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "menus/password_entry.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "support/screen_test_host.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
@@ -37,8 +37,8 @@ class PasswordTestOn : public Base {
   void Escape() { this->host.Key(27, Scan::Escape); }
 };
 
-using PasswordTest = PasswordTestOn<ScreenTest>;
-using NoMousePasswordTest = PasswordTestOn<NoMouseScreenTest>;
+using PasswordTest = PasswordTestOn<ProgramTest>;
+using NoMousePasswordTest = PasswordTestOn<NoMouseProgramTest>;
 
 TEST_F(PasswordTest, TheWaitingLook) {
   host.Run([&] { EXPECT_TRUE(machine.Mouse().PointerVisible()); }).Mouse(1, MenuX, ButtonY);
