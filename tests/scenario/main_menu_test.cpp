@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "startup/main_menu.h"
+#include "support/named_case.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {
@@ -174,6 +175,8 @@ struct ChoiceCase {
   const char* ScreenText;                   // what the chosen screen shows
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.Name; }
+
 class MenuChoiceTest : public MainMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(MenuChoiceTest, OpensTheScreenOfTheItem) {
@@ -206,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ClickBestenliste", {}, std::pair{300, 120}, "ZICKZACK-SPIELER"},
         ChoiceCase{"ClickOptionen", {}, std::pair{500, 139}, "AKTIVIEREN"},
         ChoiceCase{"ClickAnleitung", {}, std::pair{241, 164}, "SPIELANLEITUNG"}),
-    [](const auto& param) { return std::string(param.param.Name); });
+    CaseName<ChoiceCase>);
 
 TEST_F(MainMenuTest, TheRowBetweenTheTwoItemRowsSelectsNothing) {
   host.WaitForText("HERZLICH").Mouse(LeftButton, 140, 140).WaitMs(300).Run([&] {

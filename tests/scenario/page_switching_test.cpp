@@ -56,9 +56,11 @@ class PagedScreenTest : public ProgramTest {
 };
 
 template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+std::string ScreenAndCaseName(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.Screen->Name) + "_" + info.param.Name;
 }
+
+const char* PageName(Page page) { return page == Page::First ? "first page" : "second page"; }
 
 struct KeyCase {
   const PagedScreen* Screen;
@@ -66,6 +68,10 @@ struct KeyCase {
   std::vector<Keystroke> Keys;  // Enter follows
   Page Final;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.Screen->Name << ": " << c.Name << ", Enter leaves from the " << PageName(c.Final);
+}
 
 class PageKeyTest : public PagedScreenTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -113,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{&Instructions, "CapitalHTurnsBack", {Letter('P'), Letter('H')}, Page::First},
         KeyCase{&Instructions, "LowerHOnPage2", {Letter('P'), Letter('h'), Letter('p'), Letter('P')}, Page::Second},
         KeyCase{&Instructions, "OtherKeys", {Letter('x'), Letter('1'), Escape, Left}, Page::First}),
-    CaseName<KeyCase>);
+    ScreenAndCaseName<KeyCase>);
 
 enum class Outcome { Stays, Turns, Leaves };
 
@@ -125,6 +131,12 @@ struct ClickCase {
   int X, Y;
   Outcome Result;
 };
+
+void PrintTo(const ClickCase& c, std::ostream* out) {
+  const char* result = c.Result == Outcome::Stays ? "stays" : c.Result == Outcome::Turns ? "turns" : "leaves";
+  *out << c.Screen->Name << ": " << c.Name << ", buttons " << c.Buttons << " at " << c.X << "," << c.Y << " on the "
+       << PageName(c.On) << " " << result;
+}
 
 class PageClickTest : public PagedScreenTest, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -184,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{&Instructions, "DownBoxAreaOnPage2", Page::Second, 1, 600, 175, Outcome::Stays},
                       ClickCase{&Instructions, "BothButtonsOnUpBox", Page::Second, 3, 600, 20, Outcome::Stays},
                       ClickCase{&Instructions, "RightClickOnPage2", Page::Second, 2, 600, 20, Outcome::Leaves}),
-    CaseName<ClickCase>);
+    ScreenAndCaseName<ClickCase>);
 
 }  // namespace
 }  // namespace zz::test
