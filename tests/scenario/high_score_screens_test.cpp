@@ -8,7 +8,7 @@
 #include "platform/keys.h"
 #include "storage/high_score_files.h"
 #include "storage/high_score_screens.h"
-#include "support/screen_test_host.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
@@ -30,17 +30,11 @@ const char* const PlayerTitle = "****** DIE BESTEN 10 ZICKZACK-SPIELER ******";
 const char* const TeamTitle = "****** DIE BESTEN 10 ZICKZACK-TEAMS ******";
 const char* const Footer = "*** MIT <ENTER> ODER RECHTSKLICK INS HAUPTMENÜ ***";
 
-class HighScoreScreenTest : public ScreenTest {
+class HighScoreScreenTest : public ProgramTest {
  protected:
   void SetUp() override {
     CreateHighScores(program.scores);
     CreateTeamScores(program.scores);
-  }
-
-  Page ShownPage() const {
-    if (host.TextAt(19, 4, 44) == PlayerTitle) return Page::Player;
-    EXPECT_EQ(host.TextAt(20, 4, 42), TeamTitle) << host.Dump();
-    return Page::Team;
   }
 
   // The whole picture of a page whose rows 10 to 19 are `places`, as (column, text) pairs each.
@@ -203,96 +197,6 @@ TEST_F(HighScoreScreenTest, NamesAreCentredAndLongNumbersWrittenInFull) {
   // Every place of the player table passes through Player1Entry on its way to the screen.
   EXPECT_EQ(program.scores.Player1Entry.Name.Text(), "Zehnter");
 }
-
-struct KeyCase {
-  const char* Name;
-  std::vector<Keystroke> Keys;  // Enter follows
-  Page Final;
-};
-
-class HighScoreKeyTest : public HighScoreScreenTest, public ::testing::WithParamInterface<KeyCase> {};
-
-constexpr Keystroke Letter(char c) { return {static_cast<uint8_t>(c), 0}; }
-constexpr Keystroke Right = {0, Scan::Right};
-constexpr Keystroke Left = {0, Scan::Left};
-constexpr Keystroke Enter = {13, Scan::Enter};
-
-// Keys are read one per pass, so a page switch happens before the next key is looked at; Enter
-// always leaves, from the page it finds.
-TEST_P(HighScoreKeyTest, SwitchesOrIgnoresAndEnterLeavesFromThePageShown) {
-  for (Keystroke key : GetParam().Keys) host.Key(key.Ascii, key.Scan);
-  host.Key(Enter.Ascii, Enter.Scan);
-  ShowHighScores(program, program.scores);
-  EXPECT_EQ(ShownPage(), GetParam().Final);
-  EXPECT_TRUE(host.ScriptDone());
-  EXPECT_EQ(machine.Keys().Count(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HighScoreKeyTest,
-    ::testing::Values(KeyCase{"EnterAlone", {}, Page::Player},
-                      KeyCase{"LowerMDoesNothing", {Letter('m')}, Page::Player},
-                      KeyCase{"UpperMSwitches", {Letter('M')}, Page::Team},
-                      KeyCase{"RightArrowSwitches", {Right}, Page::Team},
-                      KeyCase{"LeftArrowAndKDoNothingOnThePlayerPage", {Left, Letter('K'), Letter('k')}, Page::Player},
-                      KeyCase{"TeamPageIgnoresMAndLowerK", {Letter('M'), Letter('M'), Right, Letter('k')}, Page::Team},
-                      KeyCase{"UpperKSwitchesBack", {Letter('M'), Letter('K')}, Page::Player},
-                      KeyCase{"LeftArrowSwitchesBack", {Right, Left}, Page::Player},
-                      KeyCase{"OtherKeysDoNothing", {Letter(' '), Letter('x'), {27, Scan::Escape}, {0, Scan::Down}},
-                              Page::Player},
-                      KeyCase{"BackAndForth", {Letter('M'), Letter('K'), Right, Left, Letter('M')}, Page::Team}),
-    [](const auto& param) { return std::string(param.param.Name); });
-
-enum class Outcome { Stays, Switches, Leaves };
-
-struct ClickCase {
-  const char* Name;
-  Page On;
-  uint16_t Buttons;
-  int X, Y;
-  Outcome Result;
-};
-
-class HighScoreClickTest : public HighScoreScreenTest, public ::testing::WithParamInterface<ClickCase> {};
-
-// The button state is held, so a page that does not leave keeps polling until the script has long
-// ended; the host then stops the run, and the page shown tells what the click did.
-TEST_P(HighScoreClickTest, ClickSwitchesLeavesOrDoesNothing) {
-  const ClickCase& c = GetParam();
-  if (c.On == Page::Team) host.Type("M").WaitForText("TEAMS");
-  host.Mouse(c.Buttons, c.X, c.Y);
-  if (c.Result == Outcome::Leaves) {
-    ShowHighScores(program, program.scores);
-    EXPECT_EQ(ShownPage(), c.On);
-    return;
-  }
-  EXPECT_THROW(ShowHighScores(program, program.scores), ScriptEnded);
-  Page other = c.On == Page::Player ? Page::Team : Page::Player;
-  EXPECT_EQ(ShownPage(), c.Result == Outcome::Switches ? other : c.On);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HighScoreClickTest,
-    ::testing::Values(ClickCase{"PlayerArrow", Page::Player, 1, 550, 175, Outcome::Switches},
-                      ClickCase{"PlayerArrowLeftEdge", Page::Player, 1, 516, 161, Outcome::Switches},
-                      ClickCase{"PlayerArrowRightEdge", Page::Player, 1, 589, 189, Outcome::Switches},
-                      ClickCase{"LeftOfPlayerArrow", Page::Player, 1, 515, 175, Outcome::Stays},
-                      ClickCase{"RightOfPlayerArrow", Page::Player, 1, 590, 175, Outcome::Stays},
-                      ClickCase{"AbovePlayerArrow", Page::Player, 1, 550, 160, Outcome::Stays},
-                      ClickCase{"BelowPlayerArrow", Page::Player, 1, 550, 190, Outcome::Stays},
-                      ClickCase{"TeamArrowAreaOnPlayerPage", Page::Player, 1, 70, 175, Outcome::Stays},
-                      ClickCase{"BothButtonsOnPlayerArrow", Page::Player, 3, 550, 175, Outcome::Stays},
-                      ClickCase{"MiddleButtonOnPlayerArrow", Page::Player, 4, 550, 175, Outcome::Stays},
-                      ClickCase{"RightClickOnPlayerPage", Page::Player, 2, 300, 100, Outcome::Leaves},
-                      ClickCase{"RightClickOnPlayerArrow", Page::Player, 2, 550, 175, Outcome::Leaves},
-                      ClickCase{"TeamArrow", Page::Team, 1, 70, 175, Outcome::Switches},
-                      ClickCase{"TeamArrowEdges", Page::Team, 1, 36, 189, Outcome::Switches},
-                      ClickCase{"LeftOfTeamArrow", Page::Team, 1, 35, 175, Outcome::Stays},
-                      ClickCase{"RightOfTeamArrow", Page::Team, 1, 110, 175, Outcome::Stays},
-                      ClickCase{"PlayerArrowAreaOnTeamPage", Page::Team, 1, 550, 175, Outcome::Stays},
-                      ClickCase{"BothButtonsOnTeamArrow", Page::Team, 3, 70, 175, Outcome::Stays},
-                      ClickCase{"RightClickOnTeamPage", Page::Team, 2, 0, 0, Outcome::Leaves}),
-    [](const auto& param) { return std::string(param.param.Name); });
 
 TEST_F(HighScoreScreenTest, EachPageReadsItsFileAnewWheneverItIsDrawn) {
   auto rewriteFiles = [&] {

@@ -39,13 +39,11 @@ Bytes WithTail(Bytes bytes) {
 
 Bytes AsBytes(const ColourProfile& p) { return {p.Worm1, p.Worm2, p.Digits, p.Blocks, p.Border, p.Field}; }
 
-// Thrown from a script step to stop a menu that has shown what a test wanted to see.
-struct StopRun {};
-
 // A program in a fresh directory with the three profile files and data.ini, the menu not yet run.
-class OptionsRig {
+class OptionsRig : public ProgramRig<> {
  public:
-  explicit OptionsRig(uint8_t active = 1, bool driver = true) : host(HeadlessHost::Options{.MouseDriver = driver}) {
+  explicit OptionsRig(uint8_t active = 1, bool driver = true)
+      : ProgramRig(HeadlessHost::Options{.MouseDriver = driver}) {
     DetectVideoSegment(program);
     MouseReset(program);
     WriteBytes("user0.dat", WithTail(StandardColours));
@@ -84,11 +82,6 @@ class OptionsRig {
   bool SettingsHighlighted() const { return host.AttrAt(34, 6) == 0x0A && host.AttrAt(25, 5) == 0x0A; }
   bool TableHighlighted() const { return host.AttrAt(65, 6) == 0x0A && host.AttrAt(63, 5) == 0x0A; }
   std::string Line(int line) const { return host.TextAt(43, 9 + line, 16); }
-
-  ScopedTempDir dir;
-  HeadlessHost host;
-  Machine machine{host};
-  Program program{machine};
 };
 
 // A text as the 16 cells of a settings line show it.
@@ -419,12 +412,12 @@ Seen ProbeMenu(uint8_t active, Mode mode, const Probe& probe) {
     seen.Editing = rig.SettingsHighlighted() || rig.TableHighlighted();
     seen.Picking = rig.TableHighlighted();
     seen.Colours = rig.program.colours.ActiveColours;
-    throw StopRun{};
+    StopRun();
   });
   try {
     OptionsMenu(rig.program, rig.program.colours);
     seen.Active = rig.program.colours.ActiveProfile;
-  } catch (const StopRun&) {
+  } catch (const RunStopped&) {
   }
   return seen;
 }

@@ -5,12 +5,12 @@
 #include "platform/keys.h"
 #include "startup/main_menu.h"
 #include "storage/high_score_files.h"
-#include "support/screen_test_host.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
 
-class ScreensFromMenuTest : public ScreenTest {
+class ScreensFromMenuTest : public ProgramTest {
  protected:
   void SetUp() override {
     DetectVideoSegment(program);

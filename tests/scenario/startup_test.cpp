@@ -29,10 +29,12 @@ TEST_F(CalibrationTest, ShowsItsBlinkingMessageAndMeasuresElevenQueriesPerMillis
   EXPECT_EQ(machine.EmulatedNs() / 1'000'000'000, 14);  // started at the top of a second
 }
 
-TEST(CalibrationStartTest, AStartAtSecond58WaitsForTheNextMinute) {
-  HeadlessHost host(HeadlessHost::Options{.StartTimeOfDayNs = (12LL * 3600 + 58) * 1'000'000'000});
-  Machine machine(host);
-  Program program(machine);
+class CalibrationStartTest : public ProgramTest {
+ protected:
+  CalibrationStartTest() : ProgramTest(HeadlessHost::Options{.StartTimeOfDayNs = (12LL * 3600 + 58) * 1'000'000'000}) {}
+};
+
+TEST_F(CalibrationStartTest, AStartAtSecond58WaitsForTheNextMinute) {
   CalibrateDelay(program, program.DelayFactor);
   EXPECT_EQ(machine.EmulatedNs() / 1'000'000'000, 2 + 14);
   EXPECT_NEAR(program.DelayFactor, 11.0, 0.001);
@@ -54,10 +56,11 @@ TEST_F(CalibrationTest, WaitUnitsMakesNTimesTheFactorQueriesAndAtLeastOne) {
   }
 }
 
+// RunProgram builds its own program on the machine.
 class StartupTest : public ::testing::Test {
  protected:
   ScopedTempDir dir;
-  HeadlessHost host;
+  TestHost host;
   Machine machine{host};
 
   int Run() { return RunProgram(machine); }

@@ -59,7 +59,7 @@ std::optional<std::string> AutopilotHost::ShownMessage() const {
 }
 
 void AutopilotHost::BeforeInput(Machine& machine) {
-  HeadlessHost::BeforeInput(machine);
+  TestHost::BeforeInput(machine);
   if (!session_ || !ScriptDone() || !machine.Keys().Empty()) return;
   if (auto text = ShownMessage()) {
     messages_.push_back({*text, TextAt(1, 1, 80)});

@@ -44,7 +44,9 @@ TEST_F(LevelSetTest, DrawObstaclesWritesTheGlyphOfEachHalfOnTheFieldColour) {
   DrawField(program, 4, 5);
   SetRecords(2, {{10, 5, LowerHalf}, {11, 5, UpperHalf}, {12, 5, WholeCell}, {13, 5, 3},
                  {14, 5, LowerHalf}, {14, 5, UpperHalf},  // two records in one cell: the later one shows
-                 {0, 0, WholeCell}, {81, 26, WholeCell}});  // off the screen: not drawn
+                 // off the screen, by column and row, by the column only, by the row only: not drawn
+                 {0, 0, WholeCell}, {81, 26, WholeCell}, {0, 5, WholeCell}, {81, 5, LowerHalf},
+                 {20, 0, WholeCell}, {20, 26, UpperHalf}});
   const auto before = machine.ShownVideo().Bytes();
   DrawObstacles(program, 2, 9);
   EXPECT_EQ(host.CharAt(10, 5), 220);

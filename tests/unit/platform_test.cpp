@@ -56,10 +56,9 @@ TEST_F(MouseTest, AreasExcludeTheirBounds) {
   }
 }
 
-TEST(NoMouseDriverTest, ServicesChangeNothing) {
-  HeadlessHost host(HeadlessHost::Options{.MouseDriver = false});
-  Machine machine(host);
-  Program program(machine);
+class NoMouseDriverTest : public NoMouseProgramTest {};
+
+TEST_F(NoMouseDriverTest, ServicesChangeNothing) {
   host.Mouse(LeftButton, 100, 100);
   MouseReset(program);
   MouseShow(program);

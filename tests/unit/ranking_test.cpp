@@ -122,11 +122,9 @@ TEST_F(InsertionTest, AnEnteredRecordGetsCodesThatMatchItsName) {
   for (int j = 1; j <= 6; ++j) EXPECT_EQ(entered.NameCodes[j], uint8_t(name[j - 1]) * ScrambleFactor) << j;
 }
 
-TEST(TeamInsertionTest, TheFirstResultInAFreshTableTakesPlaceOne) {
-  ScopedTempDir dir;
-  HeadlessHost host;
-  Machine machine{host};
-  Program program{machine};
+class TeamInsertionTest : public ProgramTest {};
+
+TEST_F(TeamInsertionTest, TheFirstResultInAFreshTableTakesPlaceOne) {
   CreateTeamScores(program.scores);
   program.scores.TeamEntry = Entry<TeamNameCapacity>("Anna & Bert", 1);
   InsertTeamScore(program.scores);

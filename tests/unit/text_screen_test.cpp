@@ -102,9 +102,9 @@ TEST(CursorShapeTest, ShapeFollowsVisibilityAndSegment) {
       {DisplayAdapter::None, true, 12, 13, MonoSegment},    {DisplayAdapter::Ibm3270, false, 0x20, 7, MonoSegment},
   };
   for (const Case& c : cases) {
-    HeadlessHost host;
-    Machine machine(host, c.Adapter);
-    Program program(machine);
+    ProgramRig<> rig({}, c.Adapter);
+    Program& program = rig.program;
+    Machine& machine = rig.machine;
     DetectVideoSegment(program);
     EXPECT_EQ(program.VideoSegment, c.Segment);
     SetCursorVisible(program, c.Visible);
