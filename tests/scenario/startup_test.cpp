@@ -1,8 +1,14 @@
 // From start-up to the main menu and out again: order, texts, created files, failures.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "game/level_set.h"
+#include "platform/file_locations.h"
 #include "platform/program_exit.h"
 #include "startup/data_files.h"
 #include "startup/delay.h"
@@ -162,6 +168,56 @@ TEST_F(StartupTest, AMissingLevelFileShowsTheMessageAfterCreatingTheDataFiles) {
   EXPECT_EQ(host.TextAt(1, 12, 80), std::string(80, ' '));
   EXPECT_EQ(host.AttrAt(15, 12), 0x07);
   EXPECT_TRUE(machine.Cursor().Visible());
+}
+
+TEST_F(StartupTest, LevelsAreReadFromTheLevelDirectoryAndDataFilesKeptInTheDataDirectory) {
+  struct CurrentDirectoryAgain {
+    ~CurrentDirectoryAgain() { UseFileLocations({}); }
+  } restore;
+  const fs::path levels = dir.Path() / "share" / "zickzack";
+  const fs::path data = dir.Path() / "data" / "zickzack";
+  fs::create_directories(levels);
+  for (int level = 1; level <= LevelCount; ++level)
+    fs::copy_file(fs::path(ZZ_LEVEL_DIR) / LevelFileName(level), levels / LevelFileName(level));
+  const FileLocations files{levels, data};
+  ASSERT_EQ(CreateDataDirectory(files), "");
+  UseFileLocations(files);
+  WriteBytes(data / "data.ini", {2});
+  host.WaitForText("HERZLICH WILLKOMMEN").Key('v', 47);
+  EXPECT_EQ(RunProgram(machine, DelaySource::ClockRate), 0);
+  for (const char* file : DataFiles) EXPECT_TRUE(fs::exists(data / file)) << file;
+  EXPECT_EQ(ReadBytes(data / "data.ini"), std::vector<unsigned char>{2});
+  std::vector<fs::path> here;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path())) here.push_back(entry.path().filename());
+  std::sort(here.begin(), here.end());
+  EXPECT_EQ(here, (std::vector<fs::path>{"data", "share"}));
+  size_t levelDirectoryFiles = std::distance(fs::directory_iterator(levels), fs::directory_iterator());
+  EXPECT_EQ(levelDirectoryFiles, static_cast<size_t>(LevelCount));
+}
+
+// Whether `check` holds with the rights of an ordinary user. Root reads and writes through any file
+// permission, so as root the check runs in a child process that gives its rights up.
+bool HoldsForAnOrdinaryUser(const std::function<bool()>& check) {
+  if (::geteuid() != 0) return check();
+  pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t Nobody = 65534;
+    bool held = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 && check();
+    ::_exit(held ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(StartupTest, AReadOnlyLevelFileIsEnoughToPlay) {
+  CopyLevelFiles();
+  fs::permissions(dir.Path(), fs::perms::all);  // the data files are created by the ordinary user
+  fs::permissions("Level.009", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  host.WaitForText("HERZLICH WILLKOMMEN").Key('v', 47);
+  EXPECT_TRUE(HoldsForAnOrdinaryUser([&] {
+    return RunProgram(machine, DelaySource::ClockRate) == 0 && !host.ScreenContains("LEVEL-Dateien") &&
+           host.ScriptDone();
+  }));
 }
 
 TEST_F(StartupTest, AWriteProtectedDataFileIsCreatedAnewAndThatFails) {
