@@ -20,7 +20,7 @@ all: build
 # $(call need,PACKAGES): installs the missing ones when run as root, otherwise names them and stops.
 # Without dpkg this is no Debian system, and CMake alone tells what is missing.
 define need
-@command -v dpkg-query >/dev/null 2>&1 || exit 0; \
+@command -v dpkg-query >/dev/null 2>&1 || { echo "No dpkg here: CMake tells what is missing."; exit 0; }; \
 missing=""; for p in $(1); do \
   dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 done; \
