@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const zz::FileLocations files = zz::LocateFiles(zz::CurrentSurroundings());
   if (std::optional<int> answered = zz::AnswerCommandLine(line, files, stdout, stderr)) return *answered;
   if (std::string problem = zz::CreateDataDirectory(files); !problem.empty()) {
-    std::fprintf(stderr, "zickzack: Datenverzeichnis nicht anzulegen: %s\n", problem.c_str());
+    std::fprintf(stderr, "zickzack: Das Datenverzeichnis lässt sich nicht anlegen: %s\n", problem.c_str());
     return 1;
   }
   zz::UseFileLocations(files);
