@@ -2,42 +2,88 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
-PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench clean
+# The Debian packages each command needs.
+RUN_PACKAGES := g++ cmake ninja-build libncurses-dev
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev
+BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev
+ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES))
+
+CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+CONFIGURED_WITH := $(BUILD_DIR)/configured-with
+
+.PHONY: all deps build run test bench install package clean
 
 all: build
 
-# Installs what is missing when run as root; otherwise names the Debian packages to install.
+# $(call need,PACKAGES): installs the missing ones when run as root, otherwise names them and stops.
+# Without dpkg this is no Debian system, and CMake alone tells what is missing.
+define need
+@command -v dpkg-query >/dev/null 2>&1 || { echo "No dpkg here: CMake tells what is missing."; exit 0; }; \
+missing=""; for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+done; \
+if [ -n "$$missing" ]; then \
+  if [ "$$(id -u)" = 0 ]; then \
+    echo "Installing:$$missing"; \
+    DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing || \
+    { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; }; \
+  else \
+    echo "Please install these Debian packages first:$$missing"; \
+    echo "  sudo apt-get install$$missing"; exit 1; \
+  fi; \
+fi
+endef
+
+# CMake runs every time, so that packages installed since are found. When BUILD_TYPE or CMAKE_FLAGS
+# changed, the build starts from a fresh CMake cache (the compiled objects stay), so that a flag left
+# out is gone as well.
+define configure
+@if [ "$$(cat $(CONFIGURED_WITH) 2>/dev/null)" != '$(CONFIGURE)' ]; then rm -f $(BUILD_DIR)/CMakeCache.txt; fi
+$(CONFIGURE)
+@echo '$(CONFIGURE)' >$(CONFIGURED_WITH)
+endef
+
 deps:
-	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing:$$missing"; \
-	    DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing || \
-	    { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; }; \
-	  else \
-	    echo "Please install these Debian packages first:$$missing"; \
-	    echo "  sudo apt-get install$$missing"; exit 1; \
-	  fi; \
-	fi
+	$(call need,$(ALL_PACKAGES))
 
-configure: deps
-	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
-
-build: configure
+build:
+	$(call need,$(ALL_PACKAGES))
+	$(configure)
 	cmake --build $(BUILD_DIR)
 
-run: build
+# The game alone, started in its play directory: the level files are there, and the scores it keeps.
+run:
+	$(call need,$(RUN_PACKAGES))
+	$(configure)
+	cmake --build $(BUILD_DIR) --target zickzack levels
 	cd $(BUILD_DIR)/game && ../zickzack
 
-test: build
+test:
+	$(call need,$(TEST_PACKAGES))
+	$(configure)
+	cmake --build $(BUILD_DIR)
 	tools/check_includes.sh
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j 4
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j 4
 
-bench: build
+bench:
+	$(call need,$(BENCH_PACKAGES))
+	$(configure)
 	cmake --build $(BUILD_DIR) --target zz_bench
 	$(BUILD_DIR)/zz_bench
+
+install:
+	$(call need,$(RUN_PACKAGES))
+	$(configure)
+	cmake --build $(BUILD_DIR) --target zickzack levels
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package:
+	$(call need,$(RUN_PACKAGES))
+	$(configure)
+	cmake --build $(BUILD_DIR) --target zickzack levels
+	cd $(BUILD_DIR) && cpack
 
 clean:
 	rm -rf $(BUILD_DIR)

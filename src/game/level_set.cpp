@@ -11,7 +11,7 @@ namespace zz {
 
 void LoadLevels(LevelSet& levels) {
   for (int level = 1; level <= LevelCount; ++level) {
-    RecordFile file(LevelFileName(level), ObstacleRecordSize, LevelFileSegment(level));
+    RecordFile file(LevelFileName(level), ObstacleRecordSize, LevelFileSegment(level), FileKind::Level);
     file.OpenForReading();
     std::array<uint8_t, ObstacleRecordSize> bytes{};
     for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {

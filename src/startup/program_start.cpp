@@ -25,12 +25,13 @@ void SeedRandom(Program& program) {
 
 }  // namespace
 
-int RunProgram(Machine& machine) {
+int RunProgram(Machine& machine, DelaySource delay) {
   auto program = std::make_unique<Program>(machine);
   program->console.SetUp();
   ResetScreen(*program, Colour::Black, Colour::LightGrey);
   DetectVideoSegment(*program);
-  CalibrateDelay(*program, program->DelayFactor);
+  if (delay == DelaySource::Calibration) CalibrateDelay(*program, program->DelayFactor);
+  else program->DelayFactor = DelayFactorOfClockRate();
   MouseReset(*program);
   if (!CheckDataFiles(*program)) return 0;
   UnscrambleNames(program->scores);

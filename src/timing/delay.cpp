@@ -37,6 +37,8 @@ void CalibrateDelay(ScreenContext& screen, double& delayFactor) {
   delayFactor = static_cast<double>(total) / 7000.0;
 }
 
+double DelayFactorOfClockRate() { return static_cast<double>(Machine::QueriesPerMillisecond); }
+
 void WaitUnits(Machine& machine, double delayFactor, uint16_t n) {
   const double target = n * delayFactor;
   int64_t count = 0;

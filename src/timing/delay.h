@@ -14,6 +14,10 @@ inline constexpr double InitialDelayFactor = 10.93;
 // Measures clock queries per second seven times and sets delayFactor (queries per millisecond).
 void CalibrateDelay(ScreenContext& screen, double& delayFactor);
 
+// What the calibration measures on this machine, without measuring: the clock answers a known number
+// of queries per millisecond.
+double DelayFactorOfClockRate();
+
 // Busy-waits max(1, ceil(n * delayFactor)) clock queries: about n milliseconds.
 void WaitUnits(Machine& machine, double delayFactor, uint16_t n);
 

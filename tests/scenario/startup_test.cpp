@@ -1,12 +1,18 @@
 // From start-up to the main menu and out again: order, texts, created files, failures.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "game/level_set.h"
+#include "platform/file_locations.h"
 #include "platform/program_exit.h"
 #include "startup/data_files.h"
-#include "timing/delay.h"
 #include "support/program_fixture.h"
+#include "timing/delay.h"
 
 namespace zz::test {
 namespace {
@@ -38,6 +44,11 @@ TEST_F(CalibrationStartTest, AStartAtSecond58WaitsForTheNextMinute) {
   CalibrateDelay(program, program.DelayFactor);
   EXPECT_EQ(machine.EmulatedNs() / 1'000'000'000, 2 + 14);
   EXPECT_NEAR(program.DelayFactor, 11.0, 0.001);
+}
+
+TEST_F(CalibrationTest, TheClockRateGivesTheFactorTheCalibrationMeasures) {
+  CalibrateDelay(program, program.DelayFactor);
+  EXPECT_NEAR(DelayFactorOfClockRate(), program.DelayFactor, 0.001);
 }
 
 TEST_F(CalibrationTest, WaitUnitsMakesNTimesTheFactorQueriesAndAtLeastOne) {
@@ -103,6 +114,32 @@ TEST_F(StartupTest, AFreshDirectoryGetsItsDataFilesAndTheMenuAfterTheCalibration
   EXPECT_TRUE(machine.Cursor().Visible());
 }
 
+TEST_F(StartupTest, TheClockRateInsteadOfTheCalibrationShowsTheMenuWithinASecond) {
+  CopyLevelFiles();
+  bool calibrationShown = true;
+  int64_t menuAtNs = -1;
+  host.Run([&] { calibrationShown = host.ScreenContains("Prüfe Prozessorleistung"); })
+      .WaitForText("HERZLICH WILLKOMMEN")
+      .Run([&] { menuAtNs = machine.EmulatedNs(); })
+      .Key('v', 47);
+  EXPECT_EQ(RunProgram(machine, DelaySource::ClockRate), 0);
+  EXPECT_FALSE(calibrationShown);
+  ASSERT_GE(menuAtNs, 0);
+  EXPECT_LT(menuAtNs, 1'000'000'000);
+  for (const char* file : DataFiles) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+TEST_F(StartupTest, WithTheClockRateTheMissingLevelMessageStillLastsThreeSeconds) {
+  CopyLevelFiles();
+  fs::remove("Level.003");
+  int64_t shownAtNs = -1;
+  host.WaitForText("LEVEL-Dateien").Run([&] { shownAtNs = machine.EmulatedNs(); });
+  EXPECT_EQ(RunProgram(machine, DelaySource::ClockRate), 0);
+  ASSERT_GE(shownAtNs, 0);
+  EXPECT_LT(shownAtNs, 1'000'000'000);
+  EXPECT_NEAR(static_cast<double>(machine.EmulatedNs() - shownAtNs) / 1e9, 3.0, 0.01);
+}
+
 TEST_F(StartupTest, ExistingFilesAreLeftAsTheyAre) {
   CopyLevelFiles();
   WriteBytes("user0.dat", {1, 2, 3, 4, 5, 6, 7});
@@ -131,6 +168,56 @@ TEST_F(StartupTest, AMissingLevelFileShowsTheMessageAfterCreatingTheDataFiles) {
   EXPECT_EQ(host.TextAt(1, 12, 80), std::string(80, ' '));
   EXPECT_EQ(host.AttrAt(15, 12), 0x07);
   EXPECT_TRUE(machine.Cursor().Visible());
+}
+
+TEST_F(StartupTest, LevelsAreReadFromTheLevelDirectoryAndDataFilesKeptInTheDataDirectory) {
+  struct CurrentDirectoryAgain {
+    ~CurrentDirectoryAgain() { UseFileLocations({}); }
+  } restore;
+  const fs::path levels = dir.Path() / "share" / "zickzack";
+  const fs::path data = dir.Path() / "data" / "zickzack";
+  fs::create_directories(levels);
+  for (int level = 1; level <= LevelCount; ++level)
+    fs::copy_file(fs::path(ZZ_LEVEL_DIR) / LevelFileName(level), levels / LevelFileName(level));
+  const FileLocations files{levels, data};
+  ASSERT_EQ(CreateDataDirectory(files), "");
+  UseFileLocations(files);
+  WriteBytes(data / "data.ini", {2});
+  host.WaitForText("HERZLICH WILLKOMMEN").Key('v', 47);
+  EXPECT_EQ(RunProgram(machine, DelaySource::ClockRate), 0);
+  for (const char* file : DataFiles) EXPECT_TRUE(fs::exists(data / file)) << file;
+  EXPECT_EQ(ReadBytes(data / "data.ini"), std::vector<unsigned char>{2});
+  std::vector<fs::path> here;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path())) here.push_back(entry.path().filename());
+  std::sort(here.begin(), here.end());
+  EXPECT_EQ(here, (std::vector<fs::path>{"data", "share"}));
+  size_t levelDirectoryFiles = std::distance(fs::directory_iterator(levels), fs::directory_iterator());
+  EXPECT_EQ(levelDirectoryFiles, static_cast<size_t>(LevelCount));
+}
+
+// Whether `check` holds with the rights of an ordinary user. Root reads and writes through any file
+// permission, so as root the check runs in a child process that gives its rights up.
+bool HoldsForAnOrdinaryUser(const std::function<bool()>& check) {
+  if (::geteuid() != 0) return check();
+  pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t Nobody = 65534;
+    bool held = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 && check();
+    ::_exit(held ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(StartupTest, AReadOnlyLevelFileIsEnoughToPlay) {
+  CopyLevelFiles();
+  fs::permissions(dir.Path(), fs::perms::all);  // the data files are created by the ordinary user
+  fs::permissions("Level.009", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  host.WaitForText("HERZLICH WILLKOMMEN").Key('v', 47);
+  EXPECT_TRUE(HoldsForAnOrdinaryUser([&] {
+    return RunProgram(machine, DelaySource::ClockRate) == 0 && !host.ScreenContains("LEVEL-Dateien") &&
+           host.ScriptDone();
+  }));
 }
 
 TEST_F(StartupTest, AWriteProtectedDataFileIsCreatedAnewAndThatFails) {

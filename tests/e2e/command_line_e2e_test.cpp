@@ -1,0 +1,44 @@
+// The command line of the built program: help, version and a wrong option answer without taking the
+// terminal; --quick comes to the main menu at once.
+#include <algorithm>
+#include <string>
+
+#include "e2e/e2e.h"
+#include "pty/finished_process.h"
+
+namespace zz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CommandLineOfTheProgram, HelpVersionAndAWrongOptionAnswerOnTheirStreams) {
+  FinishedProcess help = RunToTheEnd({ZZ_BINARY, "--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_TRUE(help.Out.starts_with("Aufruf: zickzack [--quick]")) << help.Out;
+  EXPECT_NE(help.Out.find("Pfeiltasten"), std::string::npos) << help.Out;
+  EXPECT_NE(help.Out.find("Level-Dateien"), std::string::npos) << help.Out;
+  EXPECT_EQ(help.Err, "");
+
+  FinishedProcess version = RunToTheEnd({ZZ_BINARY, "--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_TRUE(version.Out.starts_with("ZickZack 1.")) << version.Out;
+  EXPECT_EQ(version.Err, "");
+
+  FinishedProcess wrong = RunToTheEnd({ZZ_BINARY, "--schnell"});
+  EXPECT_EQ(wrong.Status, 2);
+  EXPECT_EQ(wrong.Out, "");
+  EXPECT_TRUE(wrong.Err.starts_with("zickzack: unbekannte Option »--schnell«\nAufruf: zickzack [")) << wrong.Err;
+  EXPECT_EQ(std::count(wrong.Err.begin(), wrong.Err.end(), '\n'), 2) << wrong.Err;
+}
+
+TEST(CommandLineOfTheProgram, QuickShowsTheMenuWithoutTheCalibration) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Arguments = {"--quick"}, .Environment = {}});
+  // Without --quick the calibration alone takes 14 seconds.
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, StartTimeout)) << terminal.Dump();
+  EXPECT_EQ(terminal.Output().find("Prozessorleistung"), std::string::npos);
+  LeaveProgram(terminal);
+}
+
+}  // namespace
+}  // namespace zz::test

@@ -1,0 +1,131 @@
+// Installed like any game: the files in their places under a prefix, and the installed program
+// started from anywhere finds its levels and keeps its data files in the player's data directory,
+// while a directory that holds the level files is played in as it always was.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "e2e/e2e.h"
+#include "pty/finished_process.h"
+
+namespace zz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const char* const DataFiles[] = {"records.dat", "records2.dat", "user0.dat", "user1.dat", "user2.dat", "data.ini"};
+
+std::set<std::string> NamesIn(const fs::path& directory) {
+  std::set<std::string> names;
+  if (fs::is_directory(directory))
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename());
+  return names;
+}
+
+std::string TextOf(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One installation into a fresh prefix for all the tests here; a home and a place to start from
+// beside it.
+class InstalledGame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (fs::temp_directory_path() / "zickzack-install-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    installed_ = RunToTheEnd({ZZ_CMAKE, "--install", ZZ_BUILD_DIR, "--prefix", (root_ / "prefix").string()});
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  void SetUp() override {
+    ASSERT_EQ(installed_.Status, 0) << installed_.Out << installed_.Err;
+    fs::remove_all(Home());
+    fs::create_directories(Home());
+  }
+
+  static fs::path Prefix() { return root_ / "prefix"; }
+  static fs::path Home() { return root_ / "home"; }
+  static std::string Binary() { return (Prefix() / "bin" / "zickzack").string(); }
+
+  // From the main menu: one game of one player at speed 20, its worm run into the border
+  // once, then abandoned; and out with V.
+  static void PlayOneShortGameAndLeave(PtyTerminal& terminal) {
+    ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, StartTimeout)) << terminal.Dump();
+    ASSERT_EQ(StartGame(terminal, {{"Erna"}, 20}), "") << terminal.Dump();
+    terminal.Send(" ");
+    ASSERT_TRUE(WaitForMessage(terminal, "Erna hat ein Leben verloren. Noch 4 Leben.", 5s)) << terminal.Dump();
+    terminal.Send(" ");
+    ASSERT_TRUE(WaitForMessage(terminal, LevelStartMessage(1), 3s)) << terminal.Dump();
+    terminal.Send(" ");
+    ASSERT_NO_FATAL_FAILURE(AbandonToMainMenu(terminal));
+    LeaveProgram(terminal);
+  }
+
+  static inline fs::path root_;
+  static inline FinishedProcess installed_;
+};
+
+TEST_F(InstalledGame, EachFileInItsPlace) {
+  EXPECT_TRUE(fs::is_regular_file(Binary()));
+  for (int level = 1; level <= 17; ++level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Level.%03d", level);
+    EXPECT_TRUE(fs::is_regular_file(Prefix() / "share" / "zickzack" / name)) << name;
+  }
+  EXPECT_TRUE(TextOf(Prefix() / "share" / "man" / "man6" / "zickzack.6").starts_with(".TH ZICKZACK 6"));
+  const std::string desktop = TextOf(Prefix() / "share" / "applications" / "zickzack.desktop");
+  EXPECT_NE(desktop.find("\nExec=zickzack\n"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("\nTerminal=true\n"), std::string::npos) << desktop;
+  EXPECT_TRUE(fs::is_regular_file(Prefix() / "share" / "doc" / "zickzack" / "README.md"));
+}
+
+struct Start {
+  const char* Name;
+  const char* XdgDataHome;  // relative to the test's home; empty: unset
+  const char* DataDirectory;  // where the data files are expected, relative to the test's home
+};
+
+class InstalledGameStarted : public InstalledGame, public ::testing::WithParamInterface<Start> {};
+
+TEST_P(InstalledGameStarted, FromAnEmptyDirectoryKeepsItsFilesInTheDataDirectory) {
+  const fs::path empty = Home() / "anywhere";
+  fs::create_directories(empty);
+  const std::string xdg = *GetParam().XdgDataHome ? (Home() / GetParam().XdgDataHome).string() : "";
+  PtyTerminal terminal(Binary(), empty,
+                       Launch{.Arguments = {"--quick"},
+                              .Environment = {{"HOME", Home().string()}, {"XDG_DATA_HOME", xdg}}});
+  ASSERT_NO_FATAL_FAILURE(PlayOneShortGameAndLeave(terminal));
+  const fs::path data = Home() / GetParam().DataDirectory;
+  EXPECT_EQ(NamesIn(data), std::set<std::string>(std::begin(DataFiles), std::end(DataFiles)));
+  EXPECT_EQ(NamesIn(empty), std::set<std::string>{});
+  EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, InstalledGameStarted,
+                         ::testing::Values(Start{"XdgDataHome", "xdg", "xdg/zickzack"},
+                                           Start{"DefaultDataHome", "", ".local/share/zickzack"}),
+                         [](const auto& start) { return std::string(start.param.Name); });
+
+TEST_F(InstalledGame, FromADirectoryOfLevelFilesPlaysThere) {
+  PlayDirectory play;
+  const std::set<std::string> levels = NamesIn(play.Path());
+  PtyTerminal terminal(Binary(), play.Path(),
+                       Launch{.Arguments = {"--quick"},
+                              .Environment = {{"HOME", Home().string()}, {"XDG_DATA_HOME", (Home() / "xdg").string()}}});
+  ASSERT_NO_FATAL_FAILURE(PlayOneShortGameAndLeave(terminal));
+  std::set<std::string> expected = levels;
+  expected.insert(std::begin(DataFiles), std::end(DataFiles));
+  EXPECT_EQ(NamesIn(play.Path()), expected);
+  EXPECT_EQ(NamesIn(Home()), std::set<std::string>{});
+}
+
+}  // namespace
+}  // namespace zz::test
