@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/headless_host.h"
-#include "platform/machine.h"
 #include "platform/record_file.h"
-#include "startup/program.h"
 #include "support/exit_of.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace zz::test {
@@ -49,16 +47,6 @@ struct stat Status(const char* name) {
 
 size_t EntriesIn(const fs::path& directory) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
-}
-
-// A start from the main menu straight out again, keys only; the program's exit status or its error.
-std::string StartAndLeave() {
-  HeadlessHost host(HeadlessHost::Options{.MouseDriver = false});
-  Machine machine(host);
-  host.WaitForText("HERZLICH").Type("v");
-  int status = 0;
-  auto exit = ExitOf([&] { status = RunProgram(machine); });
-  return exit ? exit->Message : status == 0 ? "" : "exit status " + std::to_string(status);
 }
 
 class SaveTest : public ::testing::Test {
