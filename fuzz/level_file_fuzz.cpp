@@ -1,0 +1,28 @@
+// A damaged level file: all levels loaded, and the damaged one's field drawn with its obstacles.
+#include "fuzz_run.h"
+#include "game/game_session.h"
+#include "game/level_set.h"
+#include "game/run_game.h"
+
+using namespace zz;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::EnterWorkDirectory();
+  return 0;
+}
+
+// Input: which level (its byte mod 17), then that level's file.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Reader input({data, size});
+  const int level = input.Byte() % LevelCount + 1;
+  fuzz::WriteFile(LevelFileName(level), input.Rest());
+  fuzz::Run run;
+  fuzz::Survive([&] {
+    LoadLevels(run.program);
+    GameSession session;
+    session.PlayerCount = 1;
+    session.Level = static_cast<int16_t>(level);
+    DrawLevelField(run.program, session);
+  });
+  return 0;
+}
