@@ -83,3 +83,9 @@ void Survive(const std::function<void()>& action) {
 }
 
 }  // namespace zz::fuzz
+
+// Every target runs in the working directory.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zz::fuzz::EnterWorkDirectory();
+  return 0;
+}

@@ -34,7 +34,8 @@ struct Run {
   Program program{machine};
 };
 
-// Once per process: a directory of its own, with the built level files, becomes the current one.
+// Once per process, before the first input: a directory of its own, with the built level files,
+// becomes the current one. It is removed when the process ends.
 void EnterWorkDirectory();
 
 // The six data files as a first start makes them.

@@ -8,11 +8,6 @@
 
 using namespace zz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterWorkDirectory();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteDefaultDataFiles();
   fuzz::WriteFile(ZZ_FUZZED_FILE, {data, size});

@@ -6,11 +6,6 @@
 
 using namespace zz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterWorkDirectory();
-  return 0;
-}
-
 // Input: which level (its byte mod 17), then that level's file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Reader input({data, size});

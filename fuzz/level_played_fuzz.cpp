@@ -1,5 +1,7 @@
 // A damaged level file played: one player steered by the input's keys through the damaged level
 // until the keys run out, with everything a game does on the way (crashes, lives, digits, ranking).
+#include <filesystem>
+
 #include "fuzz_run.h"
 #include "game/game_session.h"
 #include "game/level_set.h"
@@ -8,14 +10,9 @@
 
 using namespace zz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterWorkDirectory();
-  fuzz::WriteDefaultDataFiles();
-  return 0;
-}
-
 // Input: which level (its byte mod 17), how many key bytes follow, the keys, then that level's file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!std::filesystem::exists("records.dat")) fuzz::WriteDefaultDataFiles();  // the game ends in a ranking
   fuzz::Reader input({data, size});
   const int level = input.Byte() % LevelCount + 1;
   fuzz::Input keys = input.Take(input.Byte());

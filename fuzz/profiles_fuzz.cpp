@@ -6,11 +6,6 @@
 
 using namespace zz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterWorkDirectory();
-  return 0;
-}
-
 // Input: the settings byte, then each profile file as a length byte and its bytes, then keys.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteDefaultDataFiles();

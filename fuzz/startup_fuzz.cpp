@@ -4,11 +4,6 @@
 
 using namespace zz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterWorkDirectory();
-  return 0;
-}
-
 // Input: each data file as a little-endian 16-bit length (FFFFh: the file is missing) and its bytes,
 // then keys.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
