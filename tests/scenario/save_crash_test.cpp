@@ -77,14 +77,14 @@ void NoFiles() {}
 
 std::string ChooseProfileInOptions() {
   return RunWithKeys([](HeadlessHost& host) {
-    host.WaitForText("HERZLICH").Type("o").WaitMs(20).Extended(Scan::Down).WaitMs(20).Type("a");
+    host.WaitMs(MenuShownAfterMs).Type("o").WaitMs(20).Extended(Scan::Down).WaitMs(20).Type("a");
     host.WaitForText("HERZLICH").Type("v");
   });
 }
 
 std::string EditProfileInOptions() {
   return RunWithKeys([](HeadlessHost& host) {
-    host.WaitForText("HERZLICH").Type("o").WaitMs(20).Extended(Scan::Down).WaitMs(20).Type("b").WaitMs(20);
+    host.WaitMs(MenuShownAfterMs).Type("o").WaitMs(20).Extended(Scan::Down).WaitMs(20).Type("b").WaitMs(20);
     host.Extended(Scan::Down).WaitMs(20).Extended(Scan::Down).WaitMs(20).Key(13, Scan::Enter).WaitMs(20);
     for (int i = 0; i < 4; ++i) host.Extended(Scan::Up).WaitMs(20);
     host.Key(13, Scan::Enter).WaitMs(20).Type("B").WaitMs(20).Type("a");

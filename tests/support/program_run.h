@@ -11,6 +11,10 @@
 
 namespace zz::test {
 
+// The main menu is up by then: the calibration before it takes about 15 seconds. Waiting for this
+// time costs nothing, where waiting for the menu's text looks at the screen all through the calibration.
+inline constexpr int64_t MenuShownAfterMs = 16'000;
+
 // "" when the program ends with status 0, else its runtime error or what went wrong.
 inline std::string RunWithKeys(const std::function<void(HeadlessHost&)>& script) {
   HeadlessHost host(HeadlessHost::Options{.MouseDriver = false});
@@ -28,7 +32,7 @@ inline std::string RunWithKeys(const std::function<void(HeadlessHost&)>& script)
 
 // From the main menu straight out again.
 inline std::string StartAndLeave() {
-  return RunWithKeys([](HeadlessHost& host) { host.WaitForText("HERZLICH").Type("v"); });
+  return RunWithKeys([](HeadlessHost& host) { host.WaitMs(MenuShownAfterMs).Type("v"); });
 }
 
 }  // namespace zz::test
