@@ -199,43 +199,48 @@ void RecordFile::OpenForReading() {
   writing_ = false;
 }
 
+// The file a save replaces, opened for writing: it must be writable, exactly as truncating it in
+// place would demand. -1 when there is none yet.
+int RecordFile::OpenOldFile(struct stat& old) const {
+  if (::stat(target_.c_str(), &old) != 0) {
+    if (errno == ENOENT) return -1;
+    FailFromErrno(errno, IoError::AccessDenied, IoPlace::Create);
+  }
+  if (!S_ISREG(old.st_mode)) Fail(IoError::AccessDenied, IoPlace::Create);
+  int fd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) FailFromErrno(errno, IoError::AccessDenied, IoPlace::Create);
+  if (::fstat(fd, &old) != 0 || !S_ISREG(old.st_mode)) {
+    ::close(fd);
+    Fail(IoError::AccessDenied, IoPlace::Create);
+  }
+  return fd;
+}
+
+// Where no file can be made beside it (a shared score directory, a read-only play directory), the file
+// itself is truncated and rewritten. `error` is why the temporary file could not be made.
+int RecordFile::RewriteInPlace(int oldFd, int error) {
+  tempName_.clear();
+  bool noNewFileHere = error == EACCES || error == EPERM || error == EROFS;
+  if (oldFd >= 0 && noNewFileHere) {
+    if (::ftruncate(oldFd, 0) == 0) return oldFd;
+    error = errno;
+  }
+  if (oldFd >= 0) ::close(oldFd);
+  FailFromErrno(error, IoError::AccessDenied, IoPlace::Create);
+}
+
 void RecordFile::Create() {
   target_ = ResolveLinks(name_);
   struct stat old {};
-  bool exists = ::stat(target_.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) FailFromErrno(errno, IoError::AccessDenied, IoPlace::Create);
-  int oldFd = -1;
-  if (exists) {
-    if (!S_ISREG(old.st_mode)) Fail(IoError::AccessDenied, IoPlace::Create);
-    // The old file must be writable, exactly as truncating it in place would demand.
-    oldFd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (oldFd < 0) FailFromErrno(errno, IoError::AccessDenied, IoPlace::Create);
-    if (::fstat(oldFd, &old) != 0 || !S_ISREG(old.st_mode)) {
-      ::close(oldFd);
-      Fail(IoError::AccessDenied, IoPlace::Create);
-    }
-  }
+  int oldFd = OpenOldFile(old);
   Step(SaveStep::Open);
   RemoveStaleTemps(DirectoryOf(target_), BaseName(target_));
   fd_ = CreateTemp(target_, tempName_);
-  if (fd_ >= 0) {
-    TakeOverOwnership(fd_, exists ? &old : nullptr);
-    if (oldFd >= 0) ::close(oldFd);
+  if (fd_ < 0) {
+    fd_ = RewriteInPlace(oldFd, errno);
   } else {
-    int error = errno;
-    tempName_.clear();
-    // A shared score directory or a read-only play directory: the file itself is rewritten.
-    bool noNewFileHere = error == EACCES || error == EPERM || error == EROFS;
-    if (oldFd < 0 || !noNewFileHere) {
-      if (oldFd >= 0) ::close(oldFd);
-      FailFromErrno(error, IoError::AccessDenied, IoPlace::Create);
-    }
-    if (::ftruncate(oldFd, 0) != 0) {
-      error = errno;
-      ::close(oldFd);
-      FailFromErrno(error, IoError::AccessDenied, IoPlace::Create);
-    }
-    fd_ = oldFd;
+    TakeOverOwnership(fd_, oldFd >= 0 ? &old : nullptr);
+    if (oldFd >= 0) ::close(oldFd);
   }
   writing_ = true;
 }

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+struct stat;
+
 namespace zz {
 
 // True when `name` is a regular file that opens as an existing file for reading and writing
@@ -50,6 +52,8 @@ class RecordFile {
   [[noreturn]] void Fail(int code, uint16_t step) const;
   [[noreturn]] void FailFromErrno(int error, int otherwise, uint16_t step) const;
   void Step(SaveStep step) const;
+  int OpenOldFile(struct stat& old) const;
+  int RewriteInPlace(int oldFd, int error);
   int Replace();  // the temporary file over the target and the directory flushed; an error or 0
 
   std::string name_;
