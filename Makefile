@@ -36,6 +36,7 @@ run: build
 	cd $(BUILD_DIR)/game && ../zickzack
 
 test: build
+	tools/check_includes.sh
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j 4
 
 bench: build

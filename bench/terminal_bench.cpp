@@ -16,8 +16,8 @@
 #include "platform/machine.h"
 #include "pty/pty_terminal.h"
 #include "pty/screen_texts.h"
-#include "startup/delay.h"
 #include "startup/program.h"
+#include "timing/delay.h"
 
 namespace zz::test {
 namespace {
@@ -144,7 +144,7 @@ void WaitUnitsAgainstWallClock(benchmark::State& state) {
       timespec cpu0{}, cpu1{};
       clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
       double from = SteadySeconds();
-      WaitUnits(program, 1000);
+      WaitUnits(program.machine, program.DelayFactor, 1000);
       machine.KeyWaiting();
       double waited = SteadySeconds() - from;
       clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);

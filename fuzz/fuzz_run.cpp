@@ -42,11 +42,12 @@ void EnterWorkDirectory() {
 }
 
 void WriteDefaultDataFiles() {
-  Run run;
-  CreateHighScores(run.program);
-  CreateTeamScores(run.program);
-  for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(run.program, profile);
-  CreateDefaultSettings(run.program);
+  ScoreTables scores;
+  CreateHighScores(scores);
+  CreateTeamScores(scores);
+  ColourState colours;
+  for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(colours, profile);
+  CreateDefaultSettings(colours);
 }
 
 void WriteFile(const std::string& name, Input bytes) {

@@ -15,18 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Program& program = run.program;
   run.host.Key('m', 50).Key(0, Scan::Left).Key(13, Scan::Enter);
   fuzz::Survive([&] {
-    ShowHighScores(program);
-    UnscrambleNames(program);
     ScoreTables& scores = program.scores;
+    ShowHighScores(program, scores);
+    UnscrambleNames(scores);
     scores.Player1Entry = scores.HighScores[1];
     scores.Player2Entry = scores.HighScores[10];
     for (HighScoreEntry* entry : {&scores.Player1Entry, &scores.Player2Entry}) {
       entry->Score = 1 + (entry->Score & 0xFFFF);
       entry->Speed = static_cast<int16_t>(1 + (entry->Speed & 0x3F));
     }
-    RecordTwoPlayerResults(program);
-    ScrambleNames(program);
-    UnscrambleNames(program);
+    RecordTwoPlayerResults(scores);
+    ScrambleNames(scores);
+    UnscrambleNames(scores);
   });
   return 0;
 }

@@ -2,7 +2,7 @@
 #include "fuzz_run.h"
 #include "game/game_session.h"
 #include "game/level_set.h"
-#include "game/run_game.h"
+#include "game/level_entry.h"
 
 using namespace zz;
 
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile(LevelFileName(level), input.Rest());
   fuzz::Run run;
   fuzz::Survive([&] {
-    LoadLevels(run.program);
+    LoadLevels(run.program.levels);
     GameSession session;
     session.PlayerCount = 1;
     session.Level = static_cast<int16_t>(level);

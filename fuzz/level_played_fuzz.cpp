@@ -5,7 +5,7 @@
 #include "fuzz_run.h"
 #include "game/game_session.h"
 #include "game/level_set.h"
-#include "game/run_game.h"
+#include "game/one_player_game.h"
 #include "storage/colour_profiles.h"
 
 using namespace zz;
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Program& program = run.program;
   fuzz::TypeKeys(run.host, keys);
   fuzz::Survive([&] {
-    LoadLevels(program);
-    LoadProfile(program, 0);
+    LoadLevels(program.levels);
+    LoadProfile(program.colours, 0);
     program.Speed = 1;
     GameSession session;
     session.PlayerCount = 1;

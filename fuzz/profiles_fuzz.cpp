@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Program& program = run.program;
   fuzz::TypeKeys(run.host, input.Rest());
   fuzz::Survive([&] {
-    LoadSettings(program);
-    LoadProfile(program, program.colours.ActiveProfile);
-    OptionsMenu(program);
+    LoadSettings(program.colours);
+    LoadProfile(program.colours, program.colours.ActiveProfile);
+    OptionsMenu(program, program.colours);
   });
   return 0;
 }

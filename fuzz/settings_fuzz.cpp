@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Program& program = run.program;
   run.host.Key('b', 48).Key(13, Scan::Enter).Key(13, Scan::Enter).Key('B', 48).Key(0, Scan::Down).Key('a', 30);
   fuzz::Survive([&] {
-    LoadSettings(program);
-    LoadProfile(program, program.colours.ActiveProfile);
-    OptionsMenu(program);
-    LoadSettings(program);
+    LoadSettings(program.colours);
+    LoadProfile(program.colours, program.colours.ActiveProfile);
+    OptionsMenu(program, program.colours);
+    LoadSettings(program.colours);
   });
   return 0;
 }

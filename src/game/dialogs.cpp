@@ -7,85 +7,85 @@
 #include "game/game_rules.h"
 #include "game/level_passwords.h"
 #include "game/level_set.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
-#include "startup/program.h"
+#include "game/game_context.h"
 #include "storage/ranking.h"
 
 namespace zz {
 
 namespace {
 
-constexpr uint8_t BoxBackground = 3;  // cyan
-constexpr int BoxFrameColour = 59;    // light cyan on cyan as an attribute
-constexpr uint8_t BoxTextColour = 14;
+constexpr uint8_t BoxBackground = Colour::Cyan;
+constexpr int BoxFrameColour = Colour::LightCyan + Colour::Cyan * 16;  // as an attribute
+constexpr uint8_t BoxTextColour = Colour::Yellow;
 
 bool IsAbandonKey(uint8_t key) { return key == 'a' || key == 'A'; }
 bool IsResumeKey(uint8_t key) { return key == 'w' || key == 'W'; }
 
+// A dialog saves the whole screen into a buffer of its own and puts it back when it closes.
+void OpenDialog(ScreenContext& screen) {
+  try {
+    screen.ScreenBuffer = std::make_unique<ScreenCopy>();
+  } catch (const std::bad_alloc&) {
+    RuntimeError(HeapOverflow, MemorySegment, AllocateOffset);
+  }
+  SaveScreen(screen);
+}
+
+void CloseDialog(ScreenContext& screen) {
+  RestoreScreen(screen);
+  screen.ScreenBuffer.reset();
+}
+
 }  // namespace
 
-void MessageBox(Program& program, std::string_view text) {
-  Console& console = program.console;
+void MessageBox(GameContext& game, std::string_view text) {
+  Console& console = game.console;
   const int half = static_cast<int>(std::lround(static_cast<double>(text.size()) / 2.0));
   const int left = 35 - half;
   const int right = 45 + half;
   console.Window(left, 12, right, 14);
   console.TextBackground(BoxBackground);
   console.ClearWindow();
-  DrawBox(program, left, 12, right, 14, BoxFrameColour);
+  DrawBox(game, left, 12, right, 14, BoxFrameColour);
   console.Window(1, 1, 80, 25);
-  console.TextColor(BoxTextColour);
-  console.GotoXY(40 - half, 13);
-  console.Write(text);
-  console.TextBackground(program.CurrentFieldColour);
+  WriteAt(console, 40 - half, 13, BoxTextColour, text);
+  console.TextBackground(game.CurrentFieldColour);
 }
 
-void WaitForSpace(Program& program, GameSession& session) {
-  Console& console = program.console;
+void WaitForSpace(ScreenContext& screen, GameSession& session) {
+  Console& console = screen.console;
   if (console.KeyPressed()) session.LastKey = console.ReadKey();
   while (session.LastKey != KeyCode::Space) session.LastKey = console.ReadKey();
 }
 
-void OpenDialog(Program& program) {
-  try {
-    program.screen.ScreenBuffer = std::make_unique<ScreenCopy>();
-  } catch (const std::bad_alloc&) {
-    RuntimeError(HeapOverflow, MemorySegment, AllocateOffset);
-  }
-  SaveScreen(program);
+void MessageDialog(GameContext& game, GameSession& session, std::string_view text) {
+  OpenDialog(game);
+  MessageBox(game, text);
+  WaitForSpace(game, session);
+  CloseDialog(game);
 }
 
-void CloseDialog(Program& program) {
-  RestoreScreen(program);
-  program.screen.ScreenBuffer.reset();
+void LevelStartMessage(GameContext& game, GameSession& session) {
+  MessageDialog(game, session, "Level " + std::to_string(session.Level) + std::string(" ---- LEERTASTE drücken"_cp));
 }
 
-void MessageDialog(Program& program, GameSession& session, std::string_view text) {
-  OpenDialog(program);
-  MessageBox(program, text);
-  WaitForSpace(program, session);
-  CloseDialog(program);
-}
-
-void LevelStartMessage(Program& program, GameSession& session) {
-  MessageDialog(program, session, "Level " + std::to_string(session.Level) + std::string(" ---- LEERTASTE drücken"_cp));
-}
-
-GameFlow PauseDialog(Program& program, GameSession& session) {
-  OpenDialog(program);
+GameFlow PauseDialog(GameContext& game, GameSession& session) {
+  OpenDialog(game);
   session.SavedKey = session.LastKey;
-  MessageBox(program, "<A> »Abbrechen   <W> »Weiter"_cp);
-  do session.LastKey = program.console.ReadKey();
+  MessageBox(game, "<A> »Abbrechen   <W> »Weiter"_cp);
+  do session.LastKey = game.console.ReadKey();
   while (!IsAbandonKey(session.LastKey) && !IsResumeKey(session.LastKey));
   if (IsAbandonKey(session.LastKey)) {
     // The box stays for the caller to draw over.
-    program.screen.ScreenBuffer.reset();
+    game.ScreenBuffer.reset();
     return GameFlow::Abandoned;
   }
-  CloseDialog(program);
+  CloseDialog(game);
   session.LastKey = session.SavedKey;
-  if (session.PlayerCount == 1) program.console.TextColor(program.colours.ActiveColours.Worm1);
+  if (session.PlayerCount == 1) game.console.TextColor(game.colours.ActiveColours.Worm1);
   return GameFlow::GoOn;
 }
 
@@ -104,37 +104,37 @@ std::string LevelDoneMessage(int level) {
   return "Level " + std::to_string(level) + " geschafft. Weiter geht's...";
 }
 
-HighScoreEntry& PlayerEntry(Program& program, int worm) {
-  return worm == 1 ? program.scores.Player1Entry : program.scores.Player2Entry;
+HighScoreEntry& PlayerEntry(ScoreTables& scores, int worm) {
+  return worm == 1 ? scores.Player1Entry : scores.Player2Entry;
 }
 
-void TakeLife(Program& program, GameSession& session, int worm) {
-  HighScoreEntry& player = PlayerEntry(program, worm);
+void TakeLife(GameContext& game, GameSession& session, int worm) {
+  HighScoreEntry& player = PlayerEntry(game.scores, worm);
   --session.Worms[worm].Lives;
   player.Score = ScoreAfterLostLife(player.Score);
 }
 
-void LoseLife(Program& program, GameSession& session, int worm) {
+void LoseLife(GameContext& game, GameSession& session, int worm) {
   --session.Level;  // the next level entry plays this level again
-  TakeLife(program, session, worm);
-  MessageDialog(program, session, LifeLostMessage(PlayerEntry(program, worm).Name.Text(), session.Worms[worm].Lives));
+  TakeLife(game, session, worm);
+  MessageDialog(game, session, LifeLostMessage(PlayerEntry(game.scores, worm).Name.Text(), session.Worms[worm].Lives));
 }
 
-void FinishLevel(Program& program, GameSession& session) {
-  OpenDialog(program);
-  MessageBox(program, LevelDoneMessage(session.Level));
+void FinishLevel(GameContext& game, GameSession& session) {
+  OpenDialog(game);
+  MessageBox(game, LevelDoneMessage(session.Level));
   const int next = session.Level + 1;
   // Only a single player is told the password of the next level.
   if (session.PlayerCount == 1 && session.Level != LevelCount && next % 10 == 0) {
-    WaitForSpace(program, session);
+    WaitForSpace(game, session);
     session.LastKey = '7';  // so that the password box waits for a space bar of its own
-    MessageBox(program, std::string("Ihr Passwort für den nächsten Level lautet : "_cp) +
+    MessageBox(game, std::string("Ihr Passwort für den nächsten Level lautet : "_cp) +
                             std::to_string(LevelPasswords[next / 10]));
   }
-  WaitForSpace(program, session);
-  CloseDialog(program);
+  WaitForSpace(game, session);
+  CloseDialog(game);
 }
 
-void FinishGame(Program& program) { RecordSingleResult(program); }
+void FinishGame(GameContext& game) { RecordSingleResult(game.scores); }
 
 }  // namespace zz

@@ -7,34 +7,31 @@
 #include <string_view>
 
 #include "game/game_session.h"
-#include "storage/high_score_files.h"
+#include "storage/score_tables.h"
 
 namespace zz {
 
-struct Program;
+struct GameContext;
+struct ScreenContext;
 
 // The result record of the player who steers worm 1 or 2.
-HighScoreEntry& PlayerEntry(Program& program, int worm);
+HighScoreEntry& PlayerEntry(ScoreTables& scores, int worm);
 
 // A one-line box, yellow on cyan, centred on row 13. It neither waits nor saves the screen.
-void MessageBox(Program& program, std::string_view text);
+void MessageBox(GameContext& game, std::string_view text);
 
 // Reads codes into LastKey until it holds the space bar. A waiting key is read first even when LastKey
 // already holds a space; with none waiting such a space ends the wait at once.
-void WaitForSpace(Program& program, GameSession& session);
-
-// A dialog saves the whole screen into a buffer of its own and puts it back when it closes.
-void OpenDialog(Program& program);
-void CloseDialog(Program& program);
+void WaitForSpace(ScreenContext& screen, GameSession& session);
 
 // One box in its own dialog, closed with the space bar.
-void MessageDialog(Program& program, GameSession& session, std::string_view text);
+void MessageDialog(GameContext& game, GameSession& session, std::string_view text);
 
 // "Level n ---- LEERTASTE drücken".
-void LevelStartMessage(Program& program, GameSession& session);
+void LevelStartMessage(GameContext& game, GameSession& session);
 
 // Esc during play: A abandons the game (leaving the box on the screen), W resumes it unchanged.
-GameFlow PauseDialog(Program& program, GameSession& session);
+GameFlow PauseDialog(GameContext& game, GameSession& session);
 
 // A lost life costs 8 % of the score, rounded to the nearest point.
 int32_t ScoreAfterLostLife(int32_t score);
@@ -44,16 +41,16 @@ std::string LifeLostMessage(std::string_view name, int livesLeft);
 std::string LevelDoneMessage(int level);
 
 // Worm 1 or 2 loses a life, and its player 8 % of the score.
-void TakeLife(Program& program, GameSession& session, int worm);
+void TakeLife(GameContext& game, GameSession& session, int worm);
 
 // After a crash of worm 1 or 2 the level is played again with a life and 8 % of the score less; the
 // box tells the player.
-void LoseLife(Program& program, GameSession& session, int worm = 1);
+void LoseLife(GameContext& game, GameSession& session, int worm = 1);
 
 // The level-end box, and in the one-player game before level 10 the password.
-void FinishLevel(Program& program, GameSession& session);
+void FinishLevel(GameContext& game, GameSession& session);
 
 // One player: the result goes to the high-score table.
-void FinishGame(Program& program);
+void FinishGame(GameContext& game);
 
 }  // namespace zz

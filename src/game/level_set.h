@@ -7,7 +7,7 @@
 
 namespace zz {
 
-struct Program;
+struct GameContext;
 
 inline constexpr int LevelCount = 17;
 inline constexpr int MaxObstacles = 500;
@@ -59,13 +59,13 @@ void EncodeObstacle(const ObstacleCell& cell, uint8_t* bytes);
 // "Level.007" and the like.
 std::string LevelFileName(int level);
 
-void LoadLevels(Program& program);
-void DrawField(Program& program, uint8_t borderColour, uint8_t fieldColour);
-void DrawObstacles(Program& program, int level, uint8_t blockColour);
-bool ObstacleInCell(const Program& program, int level, int x, int y);
-bool ObstacleAtPoint(const Program& program, int level, int x, int y, uint8_t half);
+void LoadLevels(LevelSet& levels);
+void DrawField(GameContext& game, uint8_t borderColour, uint8_t fieldColour);
+void DrawObstacles(GameContext& game, int level, uint8_t blockColour);
+bool ObstacleInCell(const LevelSet& levels, int level, int x, int y);
+bool ObstacleAtPoint(const LevelSet& levels, int level, int x, int y, uint8_t half);
 // The slot of the first record that ObstacleAtPoint finds, 0 when there is none: two worms that hit
 // obstacles in one tick are told apart by it.
-int ObstacleSlotAtPoint(const Program& program, int level, int x, int y, uint8_t half);
+int ObstacleSlotAtPoint(const LevelSet& levels, int level, int x, int y, uint8_t half);
 
 }  // namespace zz

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "game/level_set.h"
+#include "platform/little_endian.h"
 
 namespace zz {
 
@@ -30,28 +31,20 @@ const std::array<LevelStartPoints, LevelCount + 1> LevelStart = {{
     {70, 4, 10, 23, Left, Right},
 }};
 
-namespace {
-
-int16_t ReadInt16(const uint8_t* bytes) {
-  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
-}
-
-void WriteInt16(int16_t value, uint8_t* bytes) {
-  const auto bits = static_cast<uint16_t>(value);
-  bytes[0] = static_cast<uint8_t>(bits & 0xFF);
-  bytes[1] = static_cast<uint8_t>(bits >> 8);
-}
-
-}  // namespace
-
 ObstacleCell DecodeObstacle(const uint8_t* bytes) {
-  return ObstacleCell{ReadInt16(bytes), ReadInt16(bytes + 2), bytes[4]};
+  LittleEndianReader in({bytes, ObstacleRecordSize});
+  ObstacleCell cell;
+  cell.X = static_cast<int16_t>(in.Word());
+  cell.Y = static_cast<int16_t>(in.Word());
+  cell.Half = in.Byte();
+  return cell;
 }
 
 void EncodeObstacle(const ObstacleCell& cell, uint8_t* bytes) {
-  WriteInt16(cell.X, bytes);
-  WriteInt16(cell.Y, bytes + 2);
-  bytes[4] = cell.Half;
+  LittleEndianWriter out({bytes, ObstacleRecordSize});
+  out.Word(static_cast<uint16_t>(cell.X));
+  out.Word(static_cast<uint16_t>(cell.Y));
+  out.Byte(cell.Half);
 }
 
 std::string LevelFileName(int level) {

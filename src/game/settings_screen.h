@@ -8,11 +8,11 @@
 
 namespace zz {
 
-struct Program;
+struct GameContext;
 
 // Asks for every entry until it is valid and returns once Enter has been pressed, with the session,
 // the players' entries and Speed ready for the first level.
-void GameSettingsScreen(Program& program, GameSession& session);
+void GameSettingsScreen(GameContext& game, GameSession& session);
 
 // The text without leading and trailing blanks (character 32; nothing else counts as blank).
 std::string TrimBlanks(std::string_view text);

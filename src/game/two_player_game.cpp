@@ -3,9 +3,10 @@
 #include "game/dialogs.h"
 #include "game/digits.h"
 #include "game/level_set.h"
-#include "game/run_game.h"
+#include "game/level_entry.h"
 #include "game/worm.h"
-#include "startup/program.h"
+#include "game/game_context.h"
+#include "platform/colours.h"
 #include "storage/ranking.h"
 
 namespace zz {
@@ -15,14 +16,12 @@ namespace {
 constexpr int First = 1;
 constexpr int Second = 2;
 
-void DrawPlayerStatus(Program& program, const GameSession& session, int worm, uint8_t colour,
+void DrawPlayerStatus(GameContext& game, const GameSession& session, int worm, uint8_t colour,
                       const StatusColumns& columns) {
-  Console& console = program.console;
-  const HighScoreEntry& player = PlayerEntry(program, worm);
+  Console& console = game.console;
+  const HighScoreEntry& player = PlayerEntry(game.scores, worm);
   const std::string name = player.Name.Text();
-  console.TextColor(colour);
-  console.GotoXY(CentredColumn(columns.NameCentre, name), 1);
-  console.Write(name);
+  WriteAt(console, CentredColumn(columns.NameCentre, name), 1, colour, name);
   console.GotoXY(columns.Lives, 1);
   console.WriteNumber(session.Worms[worm].Lives);
   console.Write(" Leben");
@@ -30,15 +29,13 @@ void DrawPlayerStatus(Program& program, const GameSession& session, int worm, ui
   console.WriteNumber(player.Score, 5);
 }
 
-void DrawStatusLine(Program& program, const GameSession& session) {
-  Console& console = program.console;
-  const ColourProfile& colours = program.colours.ActiveColours;
-  console.TextColor(15);
-  console.GotoXY(36, 1);
-  console.Write("Level ");
+void DrawStatusLine(GameContext& game, const GameSession& session) {
+  Console& console = game.console;
+  const ColourProfile& colours = game.colours.ActiveColours;
+  WriteAt(console, 36, 1, Colour::White, "Level ");
   console.WriteNumber(session.Level, 3);
-  DrawPlayerStatus(program, session, First, colours.Worm1, Player1Columns);
-  DrawPlayerStatus(program, session, Second, colours.Worm2, Player2Columns);
+  DrawPlayerStatus(game, session, First, colours.Worm1, Player1Columns);
+  DrawPlayerStatus(game, session, Second, colours.Worm2, Player2Columns);
 }
 
 // Whether the head of `mover` lies on a stored point of `body`.
@@ -47,7 +44,7 @@ bool HeadOnPointOf(const WormState& mover, const WormState& body) {
 }
 
 // The tests in their fixed order; the first that applies sets its flag. True when one did.
-bool Collide(const Program& program, GameSession& session) {
+bool Collide(const LevelSet& levels, GameSession& session) {
   WormState& first = session.Worms[First];
   WormState& second = session.Worms[Second];
   if (HeadOnPointOf(first, first))
@@ -62,8 +59,8 @@ bool Collide(const Program& program, GameSession& session) {
     second.Crashed = true;
   if (first.Crashed || second.Crashed || session.HeadOn) return true;
   // The records are scanned in slot order, each against worm 1 before worm 2: the lower slot decides.
-  const int firstSlot = ObstacleSlotAtPoint(program, session.Level, first.HeadX, first.HeadY, first.Half);
-  const int secondSlot = ObstacleSlotAtPoint(program, session.Level, second.HeadX, second.HeadY, second.Half);
+  const int firstSlot = ObstacleSlotAtPoint(levels, session.Level, first.HeadX, first.HeadY, first.Half);
+  const int secondSlot = ObstacleSlotAtPoint(levels, session.Level, second.HeadX, second.HeadY, second.Half);
   if (firstSlot != 0 && (secondSlot == 0 || firstSlot <= secondSlot))
     first.Crashed = true;
   else if (secondSlot != 0)
@@ -71,14 +68,14 @@ bool Collide(const Program& program, GameSession& session) {
   return first.Crashed || second.Crashed;
 }
 
-void LoseBothLives(Program& program, GameSession& session) {
+void LoseBothLives(GameContext& game, GameSession& session) {
   --session.Level;  // the next level entry plays this level again
-  TakeLife(program, session, First);
-  TakeLife(program, session, Second);
-  const auto texts = HeadOnMessages(program.scores.Player1Entry.Name.Text(), program.scores.Player2Entry.Name.Text(),
+  TakeLife(game, session, First);
+  TakeLife(game, session, Second);
+  const auto texts = HeadOnMessages(game.scores.Player1Entry.Name.Text(), game.scores.Player2Entry.Name.Text(),
                                     session.Worms[First].Lives, session.Worms[Second].Lives);
   for (const std::string& text : texts) {
-    MessageDialog(program, session, text);
+    MessageDialog(game, session, text);
     session.LastKey = LevelStartKey;  // so that the next box waits for a space bar of its own
   }
 }
@@ -89,43 +86,43 @@ bool GameOver(const GameSession& session) {
 
 }  // namespace
 
-void TwoPlayerLevelLoop(Program& program, GameSession& session) {
+void TwoPlayerLevelLoop(GameContext& game, GameSession& session) {
   const WormState& first = session.Worms[First];
   const WormState& second = session.Worms[Second];
   while (!GameOver(session)) {
-    EnterTwoPlayerLevel(program, session);
+    EnterTwoPlayerLevel(game, session);
     do {
-      if (TwoPlayerTick(program, session) == GameFlow::Abandoned) return;
+      if (TwoPlayerTick(game, session) == GameFlow::Abandoned) return;
     } while (!first.Crashed && !second.Crashed && !session.HeadOn && !session.LevelDone);
-    EndTwoPlayerLevel(program, session);
+    EndTwoPlayerLevel(game, session);
   }
 }
 
-void EnterTwoPlayerLevel(Program& program, GameSession& session) {
-  const ColourProfile& colours = program.colours.ActiveColours;
+void EnterTwoPlayerLevel(GameContext& game, GameSession& session) {
+  const ColourProfile& colours = game.colours.ActiveColours;
   WormState& first = session.Worms[First];
   WormState& second = session.Worms[Second];
-  BeginLevelEntry(program, session);
-  DrawStatusLine(program, session);
-  DrawLevelField(program, session);
+  BeginLevelEntry(game, session);
+  DrawStatusLine(game, session);
+  DrawLevelField(game, session);
   const LevelStartPoints& start = LevelStart[session.Level];
   PlaceWormAtStart(first, start.X1, start.Y1, start.Dir1);
   PlaceWormAtStart(second, start.X2, start.Y2, start.Dir2);
   session.LevelDone = false;
   session.HeadOn = false;
   session.LastKey = LevelStartKey;
-  DrawStartPoint(program, first, colours.Worm1);
-  DrawStartPoint(program, second, colours.Worm2);
-  LevelStartMessage(program, session);
+  DrawStartPoint(game, first, colours.Worm1);
+  DrawStartPoint(game, second, colours.Worm2);
+  LevelStartMessage(game, session);
   session.LastKey = LevelStartKey;
 }
 
-GameFlow TwoPlayerTick(Program& program, GameSession& session) {
-  const ColourProfile& colours = program.colours.ActiveColours;
-  Console& console = program.console;
+GameFlow TwoPlayerTick(GameContext& game, GameSession& session) {
+  const ColourProfile& colours = game.colours.ActiveColours;
+  Console& console = game.console;
   WormState& first = session.Worms[First];
   WormState& second = session.Worms[Second];
-  if (ReadTickKey(program, session) == GameFlow::Abandoned) return GameFlow::Abandoned;
+  if (ReadTickKey(game, session) == GameFlow::Abandoned) return GameFlow::Abandoned;
   // Both move before either is tested, and worm 1 is tested first: when both leave the field, only
   // worm 1 loses a life.
   const bool firstLeft = MoveHead(first);
@@ -137,33 +134,33 @@ GameFlow TwoPlayerTick(Program& program, GameSession& session) {
   // Neither new head is stored yet: each head is drawn beside the other worm's points from before this tick.
   const OtherWorm besideFirst{second, colours.Worm2};
   const OtherWorm besideSecond{first, colours.Worm1};
-  DrawHead(program, session, First, colours.Worm1, &besideFirst);
-  console.TextBackground(program.CurrentFieldColour);
-  DrawHead(program, session, Second, colours.Worm2, &besideSecond);
-  console.TextBackground(program.CurrentFieldColour);
-  if (Collide(program, session)) return GameFlow::GoOn;
-  ScoreTables& scores = program.scores;
-  TestDigit(program, session, First, colours.Worm1, scores.Player1Entry.Score, Player1Columns.Score);
+  DrawHead(game, session, First, colours.Worm1, &besideFirst);
+  console.TextBackground(game.CurrentFieldColour);
+  DrawHead(game, session, Second, colours.Worm2, &besideSecond);
+  console.TextBackground(game.CurrentFieldColour);
+  if (Collide(game.levels, session)) return GameFlow::GoOn;
+  ScoreTables& scores = game.scores;
+  TestDigit(game, session, First, colours.Worm1, scores.Player1Entry.Score, Player1Columns.Score);
   // Worm 2 meets the digit due now: the next one, when worm 1 has just run over the last.
   if (!session.LevelDone)
-    TestDigit(program, session, Second, colours.Worm2, scores.Player2Entry.Score, Player2Columns.Score);
+    TestDigit(game, session, Second, colours.Worm2, scores.Player2Entry.Score, Player2Columns.Score);
   if (session.LevelDone) return GameFlow::GoOn;
-  StoreHead(program, session, First, colours.Worm1, &besideFirst);
-  StoreHead(program, session, Second, colours.Worm2, &besideSecond);
-  TickWait(program, session);
+  StoreHead(game, session, First, colours.Worm1, &besideFirst);
+  StoreHead(game, session, Second, colours.Worm2, &besideSecond);
+  TickWait(game, session);
   return GameFlow::GoOn;
 }
 
-void EndTwoPlayerLevel(Program& program, GameSession& session) {
+void EndTwoPlayerLevel(GameContext& game, GameSession& session) {
   if (session.Worms[First].Crashed)
-    LoseLife(program, session, First);
+    LoseLife(game, session, First);
   else if (session.Worms[Second].Crashed)
-    LoseLife(program, session, Second);
+    LoseLife(game, session, Second);
   else if (session.HeadOn)
-    LoseBothLives(program, session);
+    LoseBothLives(game, session);
   else
-    FinishLevel(program, session);
-  if (GameOver(session)) RecordTwoPlayerResults(program);
+    FinishLevel(game, session);
+  if (GameOver(session)) RecordTwoPlayerResults(game.scores);
 }
 
 std::vector<std::string> HeadOnMessages(std::string_view name1, std::string_view name2, int lives1, int lives2) {

@@ -9,7 +9,7 @@
 
 namespace zz {
 
-struct Program;
+struct GameContext;
 
 // Where a player's part of the status line lies in row 1.
 struct StatusColumns {
@@ -22,19 +22,19 @@ inline constexpr StatusColumns Player2Columns{56, 65, 74};
 
 // Plays the levels after session.Level until a worm has no lives left, level 17 is done (both then
 // ranked) or the game is abandoned from the pause dialog.
-void TwoPlayerLevelLoop(Program& program, GameSession& session);
+void TwoPlayerLevelLoop(GameContext& game, GameSession& session);
 
 // Sets up the next level (or the same one again after a lost life): status line, field, digits,
 // both worms on their start points, and the level-start message.
-void EnterTwoPlayerLevel(Program& program, GameSession& session);
+void EnterTwoPlayerLevel(GameContext& game, GameSession& session);
 
 // One step of both worms, worm 1 first in every part: a key, the moves, the collision tests, the
 // digit, the tails and one wait.
-GameFlow TwoPlayerTick(Program& program, GameSession& session);
+GameFlow TwoPlayerTick(GameContext& game, GameSession& session);
 
 // After the ticks of a level: the box of the crash, the head-on or the finished level, and the
 // results ranked when a worm has no lives left or level 17 is done.
-void EndTwoPlayerLevel(Program& program, GameSession& session);
+void EndTwoPlayerLevel(GameContext& game, GameSession& session);
 
 // The boxes after a head-on, by the lives the two worms have left (CP437).
 std::vector<std::string> HeadOnMessages(std::string_view name1, std::string_view name2, int lives1, int lives2);

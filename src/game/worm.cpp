@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "game/level_set.h"
-#include "startup/program.h"
+#include "platform/keys.h"
+#include "game/game_context.h"
 
 namespace zz {
 
@@ -23,6 +24,45 @@ uint8_t OtherHalf(uint8_t half) { return half == LowerHalf ? UpperHalf : LowerHa
 // Direction codes come in pairs: right and left, up and down.
 uint8_t Reverse(uint8_t direction) { return static_cast<uint8_t>(direction ^ 1); }
 
+// Takes the new direction unless it would reverse the worm.
+void Turn(WormState& worm, uint8_t direction) {
+  if (worm.Direction != Reverse(direction)) worm.Direction = direction;
+}
+
+bool HeadInCell(const WormState& worm, int x, int y) { return worm.HeadX == x && worm.HeadY == y; }
+
+// Removes the tail point from the screen, showing whatever still holds the cell's other half: the
+// worm itself, an obstacle or the other worm.
+void EraseTail(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
+  WormState& worm = session.Worms[wormIndex];
+  Console& console = game.console;
+  const WormSegment tail = worm.Segments[1];
+  console.GotoXY(tail.X, tail.Y);
+  console.TextColor(game.CurrentFieldColour);
+  console.TextBackground(game.CurrentFieldColour);
+  const bool obstacle = ObstacleInCell(game.levels, session.Level, tail.X, tail.Y);
+  const bool ownSegment = CellInSlots(worm, 2, tail.X, tail.Y);
+  // What remains of the cell is its other half.
+  const uint8_t remaining = HalfGlyph(OtherHalf(tail.Half));
+  if (ownSegment) {
+    console.TextColor(colour);
+    console.WriteChar(remaining);
+  } else if (obstacle) {
+    console.TextColor(game.colours.ActiveColours.Blocks);
+    console.WriteChar(remaining);
+  } else if (other && (HoldsCell(other->Worm, tail.X, tail.Y) || HeadInCell(other->Worm, tail.X, tail.Y))) {
+    // The other worm's head of this tick counts too, stored or not yet: worm 2's new head must not
+    // vanish under worm 1's tail and stay on the field unseen.
+    console.SetAttribute(static_cast<uint8_t>(game.CurrentFieldColour * 16 + other->Colour));
+    console.WriteChar(remaining);
+  } else {
+    console.WriteChar(FullBlockGlyph);
+  }
+  console.TextColor(colour);
+  std::copy(worm.Segments.begin() + 2, worm.Segments.begin() + worm.TargetLength + 1, worm.Segments.begin() + 1);
+  --worm.SegmentCount;
+}
+
 }  // namespace
 
 void ClearWorms(GameSession& session) {
@@ -40,8 +80,8 @@ void PlaceWormAtStart(WormState& worm, int column, int row, uint8_t direction) {
   worm.Segments[1] = {static_cast<uint8_t>(column), static_cast<uint8_t>(row), LowerHalf};
 }
 
-void DrawStartPoint(Program& program, const WormState& worm, uint8_t colour) {
-  Console& console = program.console;
+void DrawStartPoint(ScreenContext& screen, const WormState& worm, uint8_t colour) {
+  Console& console = screen.console;
   console.TextColor(colour);
   console.GotoXY(worm.HeadX, worm.HeadY);
   console.WriteChar(LowerHalfGlyph);
@@ -57,24 +97,20 @@ bool HoldsPoint(const WormState& worm, int column, int row, uint8_t half) {
 
 bool HoldsCell(const WormState& worm, int column, int row) { return CellInSlots(worm, 1, column, row); }
 
-bool ReadGameKey(Program& program, GameSession& session) {
-  Console& console = program.console;
+bool ReadGameKey(ScreenContext& screen, GameSession& session) {
+  Console& console = screen.console;
   if (!console.KeyPressed()) return false;
   session.LastKey = console.ReadKey();
   if (session.LastKey == 0) session.LastKey = console.ReadKey();
   return true;
 }
 
-void Turn(WormState& worm, uint8_t direction) {
-  if (worm.Direction != Reverse(direction)) worm.Direction = direction;
-}
-
 void SteerWithArrows(WormState& worm, uint8_t key) {
   switch (key) {
-    case 77: Turn(worm, Right); break;
-    case 75: Turn(worm, Left); break;
-    case 72: Turn(worm, Up); break;
-    case 80: Turn(worm, Down); break;
+    case Scan::Right: Turn(worm, Right); break;
+    case Scan::Left: Turn(worm, Left); break;
+    case Scan::Up: Turn(worm, Up); break;
+    case Scan::Down: Turn(worm, Down); break;
     default: break;
   }
 }
@@ -100,14 +136,14 @@ bool MoveHead(WormState& worm) {
          (worm.HeadY > FieldBottom && worm.Half == LowerHalf);
 }
 
-void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
+void DrawHead(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
-  Console& console = program.console;
+  Console& console = game.console;
   console.GotoXY(worm.HeadX, worm.HeadY);
   const bool ownCell = HoldsCell(worm, worm.HeadX, worm.HeadY);
-  const bool obstacle = ObstacleInCell(program, session.Level, worm.HeadX, worm.HeadY);
+  const bool obstacle = ObstacleInCell(game.levels, session.Level, worm.HeadX, worm.HeadY);
   console.TextColor(colour);
-  console.TextBackground(obstacle ? program.colours.ActiveColours.Blocks : program.CurrentFieldColour);
+  console.TextBackground(obstacle ? game.colours.ActiveColours.Blocks : game.CurrentFieldColour);
   const bool otherInCell = other && HoldsCell(other->Worm, worm.HeadX, worm.HeadY);
   uint8_t glyph = FullBlockGlyph;
   if (worm.Direction == Right || worm.Direction == Left) {
@@ -130,45 +166,11 @@ void DrawHead(Program& program, GameSession& session, int wormIndex, uint8_t col
   console.WriteChar(glyph);
 }
 
-void StoreHead(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
+void StoreHead(GameContext& game, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
   WormState& worm = session.Worms[wormIndex];
   ++worm.SegmentCount;
   worm.Segments[worm.SegmentCount] = {static_cast<uint8_t>(worm.HeadX), static_cast<uint8_t>(worm.HeadY), worm.Half};
-  if (worm.SegmentCount == worm.TargetLength) EraseTail(program, session, wormIndex, colour, other);
-}
-
-namespace {
-bool HeadInCell(const WormState& worm, int x, int y) { return worm.HeadX == x && worm.HeadY == y; }
-}  // namespace
-
-void EraseTail(Program& program, GameSession& session, int wormIndex, uint8_t colour, const OtherWorm* other) {
-  WormState& worm = session.Worms[wormIndex];
-  Console& console = program.console;
-  const WormSegment tail = worm.Segments[1];
-  console.GotoXY(tail.X, tail.Y);
-  console.TextColor(program.CurrentFieldColour);
-  console.TextBackground(program.CurrentFieldColour);
-  const bool obstacle = ObstacleInCell(program, session.Level, tail.X, tail.Y);
-  const bool ownSegment = CellInSlots(worm, 2, tail.X, tail.Y);
-  // What remains of the cell is its other half.
-  const uint8_t remaining = HalfGlyph(OtherHalf(tail.Half));
-  if (ownSegment) {
-    console.TextColor(colour);
-    console.WriteChar(remaining);
-  } else if (obstacle) {
-    console.TextColor(program.colours.ActiveColours.Blocks);
-    console.WriteChar(remaining);
-  } else if (other && (HoldsCell(other->Worm, tail.X, tail.Y) || HeadInCell(other->Worm, tail.X, tail.Y))) {
-    // The other worm's head of this tick counts too, stored or not yet: worm 2's new head must not
-    // vanish under worm 1's tail and stay on the field unseen.
-    console.SetAttribute(static_cast<uint8_t>(program.CurrentFieldColour * 16 + other->Colour));
-    console.WriteChar(remaining);
-  } else {
-    console.WriteChar(FullBlockGlyph);
-  }
-  console.TextColor(colour);
-  std::copy(worm.Segments.begin() + 2, worm.Segments.begin() + worm.TargetLength + 1, worm.Segments.begin() + 1);
-  --worm.SegmentCount;
+  if (worm.SegmentCount == worm.TargetLength) EraseTail(game, session, wormIndex, colour, other);
 }
 
 }  // namespace zz

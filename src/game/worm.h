@@ -7,7 +7,8 @@
 
 namespace zz {
 
-struct Program;
+struct GameContext;
+struct ScreenContext;
 
 // The other worm of a two-player game, as the drawing of a worm's cells must show it.
 struct OtherWorm {
@@ -22,7 +23,7 @@ void ClearWorms(GameSession& session);
 void PlaceWormAtStart(WormState& worm, int column, int row, uint8_t direction);
 
 // The one point of a worm at a level start, drawn in its colour.
-void DrawStartPoint(Program& program, const WormState& worm, uint8_t colour);
+void DrawStartPoint(ScreenContext& screen, const WormState& worm, uint8_t colour);
 
 // Whether a filled slot holds exactly this point, or any point of this cell.
 bool HoldsPoint(const WormState& worm, int column, int row, uint8_t half);
@@ -30,12 +31,9 @@ bool HoldsCell(const WormState& worm, int column, int row);
 
 // At most one key per tick: a waiting key goes to LastKey, an extended key as its scan code.
 // True when a key was read.
-bool ReadGameKey(Program& program, GameSession& session);
+bool ReadGameKey(ScreenContext& screen, GameSession& session);
 
-// Takes the new direction unless it would reverse the worm.
-void Turn(WormState& worm, uint8_t direction);
-
-// Worm 1 answers to 77, 75, 72 and 80: the arrows' scan codes, so the letters M, K, H and P too.
+// Worm 1 answers to the arrows' scan codes (77, 75, 72, 80), so to the letters M, K, H and P too.
 void SteerWithArrows(WormState& worm, uint8_t key);
 // Worm 2 answers to d, a, w and s; the capitals do not steer.
 void SteerWithLetters(WormState& worm, uint8_t key);
@@ -46,13 +44,9 @@ bool MoveHead(WormState& worm);
 
 // Draws the moved head of worm 1 or 2 in its colour and settles its row and half. A cell that the
 // other worm's stored points share gets the other worm's colour as its background.
-void DrawHead(Program& program, GameSession& session, int worm, uint8_t colour, const OtherWorm* other = nullptr);
+void DrawHead(GameContext& game, GameSession& session, int worm, uint8_t colour, const OtherWorm* other = nullptr);
 
 // Appends the head to the worm's points; at full length the tail goes.
-void StoreHead(Program& program, GameSession& session, int worm, uint8_t colour, const OtherWorm* other = nullptr);
-
-// Removes the tail point from the screen, showing whatever still holds the cell's other half: the
-// worm itself, an obstacle or the other worm.
-void EraseTail(Program& program, GameSession& session, int worm, uint8_t colour, const OtherWorm* other = nullptr);
+void StoreHead(GameContext& game, GameSession& session, int worm, uint8_t colour, const OtherWorm* other = nullptr);
 
 }  // namespace zz

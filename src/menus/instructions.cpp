@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "game/game_rules.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
-#include "startup/program.h"
+#include "screen/screen_context.h"
 
 namespace zz {
 
@@ -49,56 +50,50 @@ struct PageTurn {
   ClickArea Area;
   uint8_t Key;
 };
-constexpr PageTurn TurnToPage2 = {{580, 160, 620, 190}, 80};  // the ↓ box in rows 22 to 24, or Down
-constexpr PageTurn TurnToPage1 = {{580, 5, 620, 30}, 72};     // the ↑ box in rows 2 to 4, or Up
+constexpr PageTurn TurnToPage2 = {{580, 160, 620, 190}, Scan::Down};  // the ↓ box in rows 22 to 24
+constexpr PageTurn TurnToPage1 = {{580, 5, 620, 30}, Scan::Up};       // the ↑ box in rows 2 to 4
 
-void WriteIn(Program& program, int column, int row, int colour, std::string_view text) {
-  program.console.TextColor(colour);
-  WriteAt(program.console, column, row, text);
-}
-
-void WriteRows(Program& program, int firstRow, const auto& rows) {
+void WriteRows(ScreenContext& screen, int firstRow, const auto& rows) {
   int row = firstRow;
-  for (std::string_view text : rows) WriteAt(program.console, TextColumn, row++, text);
+  for (std::string_view text : rows) WriteAt(screen.console, TextColumn, row++, text);
 }
 
 // A player's box with the box of its heading on top; the joins tie the heading's lower line into
 // the sides.
-void DrawPlayerBox(Program& program, int left, int right) {
-  DrawBox(program, left, 7, right, 9, 10);
-  PutCell(program, left, 9, 10, 0, BoxChar::JoinLeft);
-  PutCell(program, right, 9, 10, 0, BoxChar::JoinRight);
+void DrawPlayerBox(ScreenContext& screen, int left, int right) {
+  DrawBox(screen, left, 7, right, 9, Colour::LightGreen);
+  DrawBoxJoins(screen, left, right, 9, Colour::LightGreen);
 }
 
-void DrawKeyAssignment(Program& program) {
-  DrawBox(program, 30, 5, 49, 7, 9);
-  WriteIn(program, 33, 6, 9, "TASTENBELEGUNG");
-  WriteIn(program, 15, 8, 4, "SPIELER 1");
-  WriteIn(program, 55, 8, 4, "SPIELER 2");
-  WriteIn(program, 14, 12, 12, "←"_cp);
-  WriteIn(program, 24, 12, 12, "→"_cp);
-  DrawBox(program, 34, 9, 46, 12, 5);
-  WriteIn(program, 19, 11, 12, "↑"_cp);
-  WriteIn(program, 19, 13, 12, "↓"_cp);
-  WriteIn(program, 54, 12, 12, "A");
-  WriteIn(program, 64, 12, 12, "D");
-  WriteIn(program, 59, 11, 12, "W");
-  WriteIn(program, 59, 13, 12, "S");
-  WriteIn(program, 38, 10, 5, "<ESC>");
-  WriteIn(program, 36, 11, 5, "PAUSEMENÜ"_cp);
-  DrawBox(program, 30, 15, 49, 17, 9);
-  WriteIn(program, 32, 16, 9, "ZIEL DES SPIELES");
-  DrawBox(program, 12, 7, 26, 14, 10);
-  WriteIn(program, 19, 12, 12, "*");
-  WriteIn(program, 59, 12, 12, "*");
-  DrawPlayerBox(program, 12, 26);
-  DrawBox(program, 52, 7, 66, 14, 10);
-  DrawPlayerBox(program, 52, 66);
+void DrawKeyAssignment(ScreenContext& screen) {
+  DrawBox(screen, 30, 5, 49, 7, Colour::LightBlue);
+  WriteAt(screen.console, 33, 6, Colour::LightBlue, "TASTENBELEGUNG");
+  WriteAt(screen.console, 15, 8, Colour::Red, "SPIELER 1");
+  WriteAt(screen.console, 55, 8, Colour::Red, "SPIELER 2");
+  WriteAt(screen.console, 14, 12, Colour::LightRed, "←"_cp);
+  WriteAt(screen.console, 24, 12, Colour::LightRed, "→"_cp);
+  DrawBox(screen, 34, 9, 46, 12, Colour::Magenta);
+  WriteAt(screen.console, 19, 11, Colour::LightRed, "↑"_cp);
+  WriteAt(screen.console, 19, 13, Colour::LightRed, "↓"_cp);
+  WriteAt(screen.console, 54, 12, Colour::LightRed, "A");
+  WriteAt(screen.console, 64, 12, Colour::LightRed, "D");
+  WriteAt(screen.console, 59, 11, Colour::LightRed, "W");
+  WriteAt(screen.console, 59, 13, Colour::LightRed, "S");
+  WriteAt(screen.console, 38, 10, Colour::Magenta, "<ESC>");
+  WriteAt(screen.console, 36, 11, Colour::Magenta, "PAUSEMENÜ"_cp);
+  DrawBox(screen, 30, 15, 49, 17, Colour::LightBlue);
+  WriteAt(screen.console, 32, 16, Colour::LightBlue, "ZIEL DES SPIELES");
+  DrawBox(screen, 12, 7, 26, 14, Colour::LightGreen);
+  WriteAt(screen.console, 19, 12, Colour::LightRed, "*");
+  WriteAt(screen.console, 59, 12, Colour::LightRed, "*");
+  DrawPlayerBox(screen, 12, 26);
+  DrawBox(screen, 52, 7, 66, 14, Colour::LightGreen);
+  DrawPlayerBox(screen, 52, 66);
 }
 
 // Rows 11 and 14 quote the game's own rules, so the text cannot drift from the game.
-void WriteRulesRows(Program& program) {
-  Console& console = program.console;
+void WriteRulesRows(ScreenContext& screen) {
+  Console& console = screen.console;
   WriteAt(console, TextColumn, 11, "Stufe. Sind Sie schneller als <");
   console.WriteNumber(BonusLifeSpeedLimit);
   console.Write("> und schaffen ");
@@ -113,62 +108,64 @@ bool TurnsPage(const MouseState& mouse, uint8_t lastKey, const PageTurn& turn) {
   return LeftClickIn(mouse, turn.Area) || lastKey == turn.Key;
 }
 
-}  // namespace
-
-void DrawInstructionsPage1(Program& program, uint8_t& lastKey) {
-  MouseHide(program);
-  ResetScreen(program, 0, 13);
-  SetCursorVisible(program, false);
-  DrawBox(program, 20, 2, 60, 4, 14);
+// Each draws its page completely, sets lastKey to "1" so that the key that turned the page does not
+// act again, and leaves the mouse pointer visible.
+void DrawInstructionsPage1(ScreenContext& screen, uint8_t& lastKey) {
+  MouseHide(screen);
+  ResetScreen(screen, Colour::Black, Colour::LightMagenta);
+  SetCursorVisible(screen, false);
+  DrawBox(screen, 20, 2, 60, 4, Colour::Yellow);
   lastKey = NoKey;
-  WriteIn(program, 23, 3, 13, "*** SPIELANLEITUNG VON ZICKZACK ***");
-  DrawBox(program, 1, 1, 80, 25, 15);
-  DrawBox(program, 74, 22, 78, 24, 15);
-  WriteIn(program, 76, 23, 10, "↓"_cp);
-  DrawKeyAssignment(program);
-  program.console.TextColor(15);
-  WriteRows(program, AimFirstRow, AimOfTheGame);
+  WriteAt(screen.console, 23, 3, Colour::LightMagenta, "*** SPIELANLEITUNG VON ZICKZACK ***");
+  DrawBox(screen, 1, 1, 80, 25, Colour::White);
+  DrawBox(screen, 74, 22, 78, 24, Colour::White);
+  WriteAt(screen.console, 76, 23, Colour::LightGreen, "↓"_cp);
+  DrawKeyAssignment(screen);
+  screen.console.TextColor(Colour::White);
+  WriteRows(screen, AimFirstRow, AimOfTheGame);
   // Coming from the main menu the pointer has been hidden twice: once there and once above. A show
   // on a visible pointer changes nothing, so two are right either way.
-  MouseShow(program);
-  MouseShow(program);
+  MouseShow(screen);
+  MouseShow(screen);
 }
 
-void DrawInstructionsPage2(Program& program, uint8_t& lastKey) {
-  MouseHide(program);
-  ResetScreen(program, 0, 15);
-  SetCursorVisible(program, false);
-  DrawBox(program, 1, 1, 80, 25, 15);
+void DrawInstructionsPage2(ScreenContext& screen, uint8_t& lastKey) {
+  MouseHide(screen);
+  ResetScreen(screen, Colour::Black, Colour::White);
+  SetCursorVisible(screen, false);
+  DrawBox(screen, 1, 1, 80, 25, Colour::White);
   lastKey = NoKey;
-  DrawBox(program, 30, 2, 49, 4, 9);
-  WriteIn(program, 34, 3, 9, "SPIELVERLAUF");
-  program.console.TextColor(15);
-  WriteRows(program, 6, CourseBeforeRules);
-  WriteRulesRows(program);
-  WriteRows(program, 12, CourseBetweenRules);
-  WriteRows(program, 15, CourseAfterRules);
-  WriteIn(program, 5, 21, 9, "HINWEIS :");
-  WriteIn(program, 15, 21, 7, "Im 2-Spieler-Modus sollten die Wurmfarben im Optionenmenü"_cp);
-  WriteIn(program, 15, 22, 7, "zwischen <schwarz> und <hellgrau> eingestellt werden.");
-  WriteIn(program, 20, 24, 12, "* * *   V I E L   S P A S S ! ! !   * * *");
-  DrawBox(program, 74, 2, 78, 4, 15);
-  WriteIn(program, 76, 3, 10, "↑"_cp);
-  MouseShow(program);
+  DrawBox(screen, 30, 2, 49, 4, Colour::LightBlue);
+  WriteAt(screen.console, 34, 3, Colour::LightBlue, "SPIELVERLAUF");
+  screen.console.TextColor(Colour::White);
+  WriteRows(screen, 6, CourseBeforeRules);
+  WriteRulesRows(screen);
+  WriteRows(screen, 12, CourseBetweenRules);
+  WriteRows(screen, 15, CourseAfterRules);
+  WriteAt(screen.console, 5, 21, Colour::LightBlue, "HINWEIS :");
+  WriteAt(screen.console, 15, 21, Colour::LightGrey, "Im 2-Spieler-Modus sollten die Wurmfarben im Optionenmenü"_cp);
+  WriteAt(screen.console, 15, 22, Colour::LightGrey, "zwischen <schwarz> und <hellgrau> eingestellt werden.");
+  WriteAt(screen.console, 20, 24, Colour::LightRed, "* * *   V I E L   S P A S S ! ! !   * * *");
+  DrawBox(screen, 74, 2, 78, 4, Colour::White);
+  WriteAt(screen.console, 76, 3, Colour::LightGreen, "↑"_cp);
+  MouseShow(screen);
 }
 
-void InstructionsScreen(Program& program) {
+}  // namespace
+
+void InstructionsScreen(ScreenContext& screen) {
   uint8_t lastKey = NoKey;
-  DrawInstructionsPage1(program, lastKey);
+  DrawInstructionsPage1(screen, lastKey);
   bool onPage2 = false;
   for (;;) {
-    MouseRead(program);
-    if (program.console.KeyPressed()) lastKey = program.console.ReadKey();
-    const MouseState& mouse = program.mouse;
+    MouseRead(screen);
+    if (screen.console.KeyPressed()) lastKey = screen.console.ReadKey();
+    const MouseState& mouse = screen.mouse;
     if (!onPage2 && TurnsPage(mouse, lastKey, TurnToPage2)) {
-      DrawInstructionsPage2(program, lastKey);
+      DrawInstructionsPage2(screen, lastKey);
       onPage2 = true;
     } else if (onPage2 && TurnsPage(mouse, lastKey, TurnToPage1)) {
-      DrawInstructionsPage1(program, lastKey);
+      DrawInstructionsPage1(screen, lastKey);
       onPage2 = false;
     }
     if (mouse.Buttons == RightButton || lastKey == KeyCode::Enter) return;

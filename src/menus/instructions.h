@@ -5,15 +5,10 @@
 
 namespace zz {
 
-struct Program;
+struct ScreenContext;
 
 // Page 1 first; Down and Up (or a click on the arrow box) turn the pages, Enter or a right click
 // returns to the main menu from either page.
-void InstructionsScreen(Program& program);
-
-// Each draws its page completely, sets lastKey to "1" so that the key that turned the page does not
-// act again, and leaves the mouse pointer visible.
-void DrawInstructionsPage1(Program& program, uint8_t& lastKey);
-void DrawInstructionsPage2(Program& program, uint8_t& lastKey);
+void InstructionsScreen(ScreenContext& screen);
 
 }  // namespace zz

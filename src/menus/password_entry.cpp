@@ -4,8 +4,9 @@
 
 #include "game/level_passwords.h"
 #include "game/run_game.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
-#include "startup/program.h"
+#include "game/game_context.h"
 
 namespace zz {
 
@@ -30,27 +31,40 @@ void SearchPasswords(PasswordEntryState& state, int32_t value) {
 }
 
 // One typed line in the field, then its first ten characters as a number.
-void ReadEntry(Program& program, PasswordEntryState& state) {
-  Console& console = program.console;
-  console.TextColor(13);
-  SetCursorVisible(program, true);
+void ReadEntry(ScreenContext& screen, PasswordEntryState& state) {
+  Console& console = screen.console;
+  console.TextColor(Colour::LightMagenta);
+  SetCursorVisible(screen, true);
   console.Window(FieldLeft, FieldRow, FieldRight, FieldRow);
   std::optional<int32_t> value = ParseNumber(console.ReadLine(EntryLength));
   if (value)
     SearchPasswords(state, *value);
   else
     state.MatchIndex = 0;
-  SetCursorVisible(program, false);
+  SetCursorVisible(screen, false);
   console.Window(1, 1, 80, 25);
 }
 
-void OpenEntry(Program& program, PasswordEntryState& state) {
-  MouseHide(program);
-  PasswordButtons(program, ButtonLook::Busy);
-  PasswordPrompt(program, state, PromptLook::Entry);
-  PasswordButtons(program, ButtonLook::Ready);
-  PasswordPrompt(program, state, PromptLook::Normal);
-  MouseShow(program);
+enum class ButtonLook { Ready, Busy };
+
+// Draws the two buttons.
+void PasswordButtons(ScreenContext& screen, ButtonLook look) {
+  Console& console = screen.console;
+  int colour = look == ButtonLook::Ready ? Colour::LightGreen : Colour::White;
+  console.TextColor(colour);
+  DrawBox(screen, 20, 21, 35, 23, colour);
+  WriteAt(console, 24, 22, "EINGEBEN");
+  DrawBox(screen, 44, 21, 60, 23, colour);
+  WriteAt(console, 48, 22, "HAUPTMENÜ"_cp);
+}
+
+void OpenEntry(ScreenContext& screen, PasswordEntryState& state) {
+  MouseHide(screen);
+  PasswordButtons(screen, ButtonLook::Busy);
+  PasswordPrompt(screen, state, PromptLook::Entry);
+  PasswordButtons(screen, ButtonLook::Ready);
+  PasswordPrompt(screen, state, PromptLook::Normal);
+  MouseShow(screen);
 }
 
 // The screen is made for the mouse; without a driver Enter and Esc stand in for its two buttons, so
@@ -60,76 +74,66 @@ struct Request {
   bool Leave = false;
 };
 
-Request PollRequest(Program& program) {
-  MouseRead(program);
-  if (program.machine.Mouse().Installed())
-    return {LeftClickIn(program.mouse, EnterButton), LeftClickIn(program.mouse, MenuButton)};
-  if (!program.console.KeyPressed()) return {};
-  uint8_t key = program.console.ReadKey();
+Request PollRequest(ScreenContext& screen) {
+  MouseRead(screen);
+  if (screen.machine.Mouse().Installed())
+    return {LeftClickIn(screen.mouse, EnterButton), LeftClickIn(screen.mouse, MenuButton)};
+  if (!screen.console.KeyPressed()) return {};
+  uint8_t key = screen.console.ReadKey();
   return {key == KeyCode::Enter, key == KeyCode::Escape};
 }
 
 // Without a driver the keys that stand in for the buttons are named under them.
-void WriteKeyHints(Program& program) {
-  if (program.machine.Mouse().Installed()) return;
-  Console& console = program.console;
-  console.TextColor(7);
+void WriteKeyHints(ScreenContext& screen) {
+  if (screen.machine.Mouse().Installed()) return;
+  Console& console = screen.console;
+  console.TextColor(Colour::LightGrey);
   WriteAt(console, 24, 24, "<ENTER>");
   WriteAt(console, 50, 24, "<ESC>");
 }
 
-void StartGameAt(Program& program, int32_t passwordIndex) {
+void StartGameAt(GameContext& game, int32_t passwordIndex) {
   if (passwordIndex < 1 || passwordIndex > 9) return;
   // Passwords 2 to 9 are accepted, but only level 10 lies within the game's levels.
   int level = 10 * passwordIndex;
   if (level <= LevelCount) {
-    program.StartLevel = static_cast<uint8_t>(level);
-    RunGame(program);
+    game.StartLevel = static_cast<uint8_t>(level);
+    RunGame(game);
   }
-  program.StartLevel = 1;
+  game.StartLevel = 1;
 }
 
 }  // namespace
 
-void PasswordPrompt(Program& program, PasswordEntryState& state, PromptLook look) {
-  Console& console = program.console;
-  int colour = look == PromptLook::Entry ? 14 : 15;
+void PasswordPrompt(ScreenContext& screen, PasswordEntryState& state, PromptLook look) {
+  Console& console = screen.console;
+  int colour = look == PromptLook::Entry ? Colour::Yellow : Colour::White;
   console.TextColor(colour);
-  DrawBox(program, 20, 10, 60, 12, colour);
+  DrawBox(screen, 20, 10, 60, 12, colour);
   WriteAt(console, 24, 11, "BITTE GEBEN SIE IHR PASSWORT EIN!");
-  DrawBox(program, 30, 15, 50, 17, colour);
+  DrawBox(screen, 30, 15, 50, 17, colour);
   WriteAt(console, 33, 16, ">>");
-  if (look == PromptLook::Entry) ReadEntry(program, state);
+  if (look == PromptLook::Entry) ReadEntry(screen, state);
 }
 
-void PasswordButtons(Program& program, ButtonLook look) {
-  Console& console = program.console;
-  int colour = look == ButtonLook::Ready ? 10 : 15;
-  console.TextColor(colour);
-  DrawBox(program, 20, 21, 35, 23, colour);
-  WriteAt(console, 24, 22, "EINGEBEN");
-  DrawBox(program, 44, 21, 60, 23, colour);
-  WriteAt(console, 48, 22, "HAUPTMENÜ"_cp);
-}
-
-void PasswordEntryScreen(Program& program) {
-  ResetScreen(program, 0, 15);
-  SetCursorVisible(program, false);
-  DrawBox(program, 1, 1, 80, 25, 15);
-  DrawBox(program, 25, 5, 56, 7, 15);
-  WriteAt(program.console, 33, 6, "PASSWORT-EINGABE");
+void PasswordEntryScreen(GameContext& game) {
+  ResetScreen(game, Colour::Black, Colour::White);
+  SetCursorVisible(game, false);
+  DrawBox(game, 1, 1, 80, 25, Colour::White);
+  DrawBox(game, 25, 5, 56, 7, Colour::White);
+  WriteAt(game.console, 33, 6, "PASSWORT-EINGABE");
   PasswordEntryState state;
-  PasswordPrompt(program, state, PromptLook::Normal);
-  PasswordButtons(program, ButtonLook::Ready);
-  WriteKeyHints(program);
-  MouseShow(program);
+  PasswordPrompt(game, state, PromptLook::Normal);
+  PasswordButtons(game, ButtonLook::Ready);
+  WriteKeyHints(game);
+  MouseShow(game);
   Request request;
   do {
-    request = PollRequest(program);
-    if (request.Entry) OpenEntry(program, state);
+    request = PollRequest(game);
+    if (request.Entry) OpenEntry(game, state);
   } while (!request.Leave && !state.Matched);
-  MouseHide(program);
-  StartGameAt(program, state.MatchIndex);
+  MouseHide(game);
+  StartGameAt(game, state.MatchIndex);
 }
 
 }  // namespace zz

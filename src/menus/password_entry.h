@@ -5,7 +5,8 @@
 
 namespace zz {
 
-struct Program;
+struct GameContext;
+struct ScreenContext;
 
 // What one visit of the screen has learnt from the entries typed so far.
 struct PasswordEntryState {
@@ -15,16 +16,12 @@ struct PasswordEntryState {
 };
 
 enum class PromptLook { Normal, Entry };
-enum class ButtonLook { Ready, Busy };
 
 // Clicks on EINGEBEN open an entry, a click on HAUPTMENÜ leaves; the password of level 10 starts a
 // game there. Without a mouse driver Enter opens an entry and Esc leaves instead.
-void PasswordEntryScreen(Program& program);
+void PasswordEntryScreen(GameContext& game);
 
 // Draws the prompt and the entry box; the entry look then reads one entry into `state`.
-void PasswordPrompt(Program& program, PasswordEntryState& state, PromptLook look);
-
-// Draws the two buttons.
-void PasswordButtons(Program& program, ButtonLook look);
+void PasswordPrompt(ScreenContext& screen, PasswordEntryState& state, PromptLook look);
 
 }  // namespace zz

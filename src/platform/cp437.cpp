@@ -20,22 +20,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
-  auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-  int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
-  if (extra == 0) return std::nullopt;  // a stray continuation byte or an invalid lead
-  char32_t c = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    if (pos >= text.size()) return std::nullopt;
-    auto next = static_cast<unsigned char>(text[pos]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-    ++pos;
-  }
-  return c;
-}
-
 std::string Cp437FromUtf8(std::string_view utf8) {
   std::string out;
   size_t pos = 0;

@@ -69,8 +69,32 @@ std::string Utf8FromCp437(std::string_view cp437);
 // Appends one Unicode character to a UTF-8 string.
 void AppendUtf8(std::string& out, char32_t character);
 
+// Bytes of the UTF-8 sequence that `lead` begins: 1 to 4, or 0 for a continuation byte or an
+// invalid lead.
+constexpr int Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 // Decodes the next UTF-8 character at `pos`, advancing it; nullopt for a malformed or cut sequence.
-std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
+constexpr std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
+  auto lead = static_cast<unsigned char>(text[pos++]);
+  const int length = Utf8SequenceLength(lead);
+  if (length == 0) return std::nullopt;
+  const int extra = length - 1;
+  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if (pos >= text.size()) return std::nullopt;
+    auto next = static_cast<unsigned char>(text[pos]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+    ++pos;
+  }
+  return c;
+}
 
 // Screen texts are written in UTF-8 in the source and turned into CP437 at compile time:
 // "Prüfe"_cp is a std::string_view of CP437 bytes with static storage.
@@ -92,14 +116,12 @@ template <Utf8Literal Source>
 consteval auto ConvertLiteral() {
   constexpr size_t n = sizeof(Source.Bytes);
   Cp437Literal<n> out;
+  const std::string_view text(Source.Bytes, n - 1);
   size_t pos = 0;
-  while (pos + 1 < n) {
-    auto lead = static_cast<unsigned char>(Source.Bytes[pos]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : 3;
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) c = (c << 6) | (static_cast<unsigned char>(Source.Bytes[pos + i]) & 0x3F);
-    pos += static_cast<size_t>(extra) + 1;
-    auto code = UnicodeToCp437(c);
+  while (pos < text.size()) {
+    auto c = DecodeUtf8(text, pos);
+    if (!c) throw "malformed UTF-8";
+    auto code = UnicodeToCp437(*c);
     if (!code) throw "character not in code page 437";
     out.Bytes[out.Size++] = static_cast<char>(*code);
   }

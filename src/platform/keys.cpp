@@ -22,11 +22,11 @@ constexpr KeyRow Rows[] = {
 
 uint8_t ScanCodeOf(uint8_t ascii) {
   switch (ascii) {
-    case 27: return Scan::Escape;
-    case 8: return Scan::Backspace;
-    case 9: return Scan::Tab;
-    case 13: return Scan::Enter;
-    case ' ': return Scan::Space;
+    case KeyCode::Escape: return Scan::Escape;
+    case KeyCode::Backspace: return Scan::Backspace;
+    case KeyCode::Tab: return Scan::Tab;
+    case KeyCode::Enter: return Scan::Enter;
+    case KeyCode::Space: return Scan::Space;
     default: break;
   }
   if (ascii >= 1 && ascii <= 26) return LetterScanCode(static_cast<char>('a' + ascii - 1));

@@ -1,12 +1,23 @@
-// PC keyboard facts shared by both hosts: scan codes of the keys a terminal can send.
+// PC keyboard facts shared by the hosts and the screens: the codes of the keys the screens read, and
+// the scan codes of the keys a terminal can send.
 #pragma once
 
 #include <cstdint>
 
 namespace zz {
 
+// Codes of the keys the screens react to, as the console reads them.
+namespace KeyCode {
+inline constexpr uint8_t Backspace = 8;
+inline constexpr uint8_t Tab = 9;
+inline constexpr uint8_t Enter = 13;
+inline constexpr uint8_t Escape = 27;
+inline constexpr uint8_t Space = 32;
+}  // namespace KeyCode
+
 namespace Scan {
 inline constexpr uint8_t Escape = 1;
+inline constexpr uint8_t CtrlTwo = 3;  // Ctrl+2 (Ctrl+@), which types NUL
 inline constexpr uint8_t Backspace = 14;
 inline constexpr uint8_t Tab = 15;
 inline constexpr uint8_t Enter = 28;
@@ -25,8 +36,12 @@ inline constexpr uint8_t Delete = 83;
 inline constexpr uint8_t ShiftF1 = 84;  // Shift+F1..F10 are 84..93
 inline constexpr uint8_t CtrlF1 = 94;   // Ctrl+F1..F10 are 94..103
 inline constexpr uint8_t AltF1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr uint8_t Alt1 = 120;    // Alt+1..Alt+0, Alt+- and Alt+= are 120..131
 inline constexpr uint8_t F11 = 133;
 inline constexpr uint8_t F12 = 134;
+inline constexpr uint8_t ShiftF11 = 135;  // and Shift+F12 136
+inline constexpr uint8_t CtrlF11 = 137;   // and Ctrl+F12 138
+inline constexpr uint8_t AltF11 = 139;    // and Alt+F12 140
 }  // namespace Scan
 
 // The scan code of the key that types `ascii` on a PC keyboard (0 where there is none), so that a

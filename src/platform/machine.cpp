@@ -2,13 +2,6 @@
 
 namespace zz {
 
-namespace {
-bool IsMonochrome(DisplayAdapter adapter) {
-  return adapter == DisplayAdapter::Hercules || adapter == DisplayAdapter::Ibm3270 ||
-         adapter == DisplayAdapter::None;
-}
-}  // namespace
-
 Machine::Machine(Host& host, DisplayAdapter adapter)
     : host_(host), adapter_(adapter), mouse_(host.HasMouseDriver()) {
   host_.Attach(*this);

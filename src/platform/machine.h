@@ -15,6 +15,12 @@ enum class DisplayAdapter : uint8_t {
   None, Cga, Mcga, Ega, Ega64, EgaMono, Ibm8514, Hercules, Ibm3270, Att400, Vga
 };
 
+// The adapters that show the monochrome memory at B000h; every other one shows B800h.
+constexpr bool IsMonochrome(DisplayAdapter adapter) {
+  return adapter == DisplayAdapter::Hercules || adapter == DisplayAdapter::Ibm3270 ||
+         adapter == DisplayAdapter::None;
+}
+
 inline constexpr uint16_t ColourSegment = 0xB800;
 inline constexpr uint16_t MonoSegment = 0xB000;
 
@@ -69,8 +75,6 @@ class Machine {
   VideoMemory& ShownVideo();
   DisplayAdapter Adapter() const { return adapter_; }
   TextCursor& Cursor() { return cursor_; }
-
-  Host& GetHost() { return host_; }
 
  private:
   Host& host_;

@@ -46,7 +46,4 @@ inline constexpr uint16_t Close = 0x0005;
 // "Runtime error NNN at SSSS:OOOO." and the exit code NNN.
 [[noreturn]] void RuntimeError(int code, uint16_t segment, uint16_t offset);
 
-// Formats the message without throwing, for tests and for main.
-std::string RuntimeErrorText(int code, uint16_t segment, uint16_t offset);
-
 }  // namespace zz

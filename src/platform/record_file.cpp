@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <random>
 #include <string_view>
@@ -17,17 +16,6 @@
 namespace zz {
 
 namespace {
-
-// Segments of the failure place: 01nnh level nnn, 0200h/0201h the two high-score tables,
-// 030nh colour profile n, 0400h the settings file, 0F00h anything else.
-struct KnownFile {
-  const char* Name;
-  uint16_t Segment;
-};
-constexpr KnownFile KnownFiles[] = {
-    {"records.dat", 0x0200}, {"records2.dat", 0x0201}, {"user0.dat", 0x0300},
-    {"user1.dat", 0x0301},   {"user2.dat", 0x0302},    {"data.ini", 0x0400},
-};
 
 int DosCode(int error, int otherwise) {
   switch (error) {
@@ -160,17 +148,8 @@ bool CanOpenForUpdate(const std::string& name) {
   return ::close(fd) == 0 && regular;
 }
 
-uint16_t FileSegment(const std::string& name) {
-  for (const auto& file : KnownFiles)
-    if (name == file.Name) return file.Segment;
-  unsigned level = 0;
-  char tail = 0;
-  if (name.size() == 9 && std::sscanf(name.c_str(), "Level.%3u%c", &level, &tail) == 1 && level <= 0xFF)
-    return static_cast<uint16_t>(0x0100 + level);
-  return 0x0F00;
-}
-
-RecordFile::RecordFile(std::string name, size_t recordSize) : name_(std::move(name)), recordSize_(recordSize) {}
+RecordFile::RecordFile(std::string name, size_t recordSize, uint16_t segment)
+    : name_(std::move(name)), recordSize_(recordSize), segment_(segment) {}
 
 RecordFile::~RecordFile() {
   if (fd_ < 0) return;
@@ -178,7 +157,7 @@ RecordFile::~RecordFile() {
   if (writing_ && !tempName_.empty()) ::unlink(tempName_.c_str());
 }
 
-void RecordFile::Fail(int code, uint16_t step) const { RuntimeError(code, FileSegment(name_), step); }
+void RecordFile::Fail(int code, uint16_t step) const { RuntimeError(code, segment_, step); }
 
 void RecordFile::FailFromErrno(int error, int otherwise, uint16_t step) const {
   Fail(DosCode(error, otherwise), step);

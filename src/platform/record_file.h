@@ -14,9 +14,6 @@ namespace zz {
 // (nothing is created, truncated or read) and closes again. Never fails loudly, never waits.
 bool CanOpenForUpdate(const std::string& name);
 
-// The segment half of a failure's place: which of the program's files it was.
-uint16_t FileSegment(const std::string& name);
-
 // The steps of a save, in their order. The crash test stops the program before each one.
 enum class SaveStep : uint8_t {
   Open,            // the temporary file is made, or the file itself is truncated in place
@@ -33,7 +30,8 @@ inline SaveStepHook BeforeSaveStep = nullptr;
 
 class RecordFile {
  public:
-  RecordFile(std::string name, size_t recordSize);
+  // A failure's place is `segment`, which tells the file, and the step's offset.
+  RecordFile(std::string name, size_t recordSize, uint16_t segment);
   ~RecordFile();  // a file still open is dropped; an unfinished save leaves the old file in place
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -60,6 +58,7 @@ class RecordFile {
   std::string target_;    // the file a save replaces: the name, or where its symbolic link leads
   std::string tempName_;  // empty when writing in place
   size_t recordSize_;
+  uint16_t segment_;
   int fd_ = -1;
   bool writing_ = false;
 };

@@ -7,17 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace zz {
 
 class Machine;
-
-// Codes of the keys the screens react to, as the console reads them.
-namespace KeyCode {
-inline constexpr uint8_t Backspace = 8;
-inline constexpr uint8_t Enter = 13;
-inline constexpr uint8_t Escape = 27;
-inline constexpr uint8_t Space = 32;
-}  // namespace KeyCode
 
 // Longest line the line input takes.
 inline constexpr size_t LineInputLimit = 126;
@@ -83,6 +77,12 @@ class Console {
 inline void WriteAt(Console& console, int column, int row, std::string_view text) {
   console.GotoXY(column, row);
   console.Write(text);
+}
+
+// The same in a colour, which stays the console's current colour.
+inline void WriteAt(Console& console, int column, int row, int colour, std::string_view text) {
+  console.TextColor(colour);
+  WriteAt(console, column, row, text);
 }
 
 // Text to signed 32-bit number: leading blanks, an optional sign, then decimal digits or "$" and hex

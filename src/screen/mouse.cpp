@@ -1,17 +1,16 @@
 #include "screen/mouse.h"
 
-#include "platform/machine.h"
-#include "startup/program.h"
+#include "screen/screen_context.h"
 
 namespace zz {
 
 namespace {
 // Hands the four words to the driver and takes back what it leaves in the registers.
-void CallDriver(Program& program, uint16_t service) {
-  MouseState& mouse = program.mouse;
+void CallDriver(ScreenContext& screen, uint16_t service) {
+  MouseState& mouse = screen.mouse;
   mouse.Service = service;
   MouseRegisters registers{mouse.Service, mouse.Buttons, mouse.PointerX, mouse.PointerY};
-  program.machine.Interrupt33(registers);
+  screen.machine.Interrupt33(registers);
   mouse.Service = registers.Ax;
   mouse.Buttons = registers.Bx;
   mouse.PointerX = registers.Cx;
@@ -19,10 +18,10 @@ void CallDriver(Program& program, uint16_t service) {
 }
 }  // namespace
 
-void MouseReset(Program& program) { CallDriver(program, 0); }
-void MouseShow(Program& program) { CallDriver(program, 1); }
-void MouseHide(Program& program) { CallDriver(program, 2); }
-void MouseRead(Program& program) { CallDriver(program, 3); }
+void MouseReset(ScreenContext& screen) { CallDriver(screen, 0); }
+void MouseShow(ScreenContext& screen) { CallDriver(screen, 1); }
+void MouseHide(ScreenContext& screen) { CallDriver(screen, 2); }
+void MouseRead(ScreenContext& screen) { CallDriver(screen, 3); }
 
 bool PointerInside(const MouseState& mouse, const ClickArea& area) {
   return mouse.PointerX > area.Left && mouse.PointerX < area.Right && mouse.PointerY > area.Top &&

@@ -5,7 +5,7 @@
 
 namespace zz {
 
-struct Program;
+struct ScreenContext;
 
 // The four words handed to the driver in AX, BX, CX, DX and read back after the call.
 struct MouseState {
@@ -18,10 +18,10 @@ struct MouseState {
 inline constexpr uint16_t LeftButton = 1;
 inline constexpr uint16_t RightButton = 2;
 
-void MouseReset(Program& program);
-void MouseShow(Program& program);
-void MouseHide(Program& program);
-void MouseRead(Program& program);
+void MouseReset(ScreenContext& screen);
+void MouseShow(ScreenContext& screen);
+void MouseHide(ScreenContext& screen);
+void MouseRead(ScreenContext& screen);
 
 // A click area of a screen in driver pixels; its four bounds belong to none of it.
 struct ClickArea {

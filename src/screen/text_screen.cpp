@@ -1,33 +1,38 @@
 #include "screen/text_screen.h"
 
-#include "platform/machine.h"
-#include "startup/program.h"
+#include "platform/colours.h"
+#include "screen/screen_context.h"
 
 namespace zz {
 
-void PutCell(Program& program, int column, int row, int foreground, int background, uint8_t character) {
+void PutCell(ScreenContext& screen, int column, int row, int foreground, int background, uint8_t character) {
   auto value = static_cast<uint16_t>(character + foreground * 256 + background * 4096);
-  program.machine.Video(program.screen.VideoSegment).StoreWord(VideoMemory::Offset(column, row), value);
+  screen.machine.Video(screen.VideoSegment).StoreWord(VideoMemory::Offset(column, row), value);
 }
 
-void DrawBox(Program& program, int left, int top, int right, int bottom, int colour) {
+void DrawBox(ScreenContext& screen, int left, int top, int right, int bottom, int colour) {
   for (int column = left; column <= right; ++column) {
-    PutCell(program, column, top, colour, 0, BoxChar::Horizontal);
-    PutCell(program, column, bottom, colour, 0, BoxChar::Horizontal);
+    PutCell(screen, column, top, colour, Colour::Black, BoxChar::Horizontal);
+    PutCell(screen, column, bottom, colour, Colour::Black, BoxChar::Horizontal);
   }
   for (int row = top + 1; row <= bottom - 1; ++row) {
-    PutCell(program, left, row, colour, 0, BoxChar::Vertical);
-    PutCell(program, right, row, colour, 0, BoxChar::Vertical);
+    PutCell(screen, left, row, colour, Colour::Black, BoxChar::Vertical);
+    PutCell(screen, right, row, colour, Colour::Black, BoxChar::Vertical);
   }
-  PutCell(program, left, top, colour, 0, BoxChar::TopLeft);
-  PutCell(program, right, top, colour, 0, BoxChar::TopRight);
-  PutCell(program, left, bottom, colour, 0, BoxChar::BottomLeft);
-  PutCell(program, right, bottom, colour, 0, BoxChar::BottomRight);
+  PutCell(screen, left, top, colour, Colour::Black, BoxChar::TopLeft);
+  PutCell(screen, right, top, colour, Colour::Black, BoxChar::TopRight);
+  PutCell(screen, left, bottom, colour, Colour::Black, BoxChar::BottomLeft);
+  PutCell(screen, right, bottom, colour, Colour::Black, BoxChar::BottomRight);
 }
 
-void ResetScreen(Program& program, uint8_t background, uint8_t foreground) {
-  Console& console = program.console;
-  SetCursorVisible(program, true);
+void DrawBoxJoins(ScreenContext& screen, int left, int right, int row, int colour) {
+  PutCell(screen, left, row, colour, Colour::Black, BoxChar::JoinLeft);
+  PutCell(screen, right, row, colour, Colour::Black, BoxChar::JoinRight);
+}
+
+void ResetScreen(ScreenContext& screen, uint8_t background, uint8_t foreground) {
+  Console& console = screen.console;
+  SetCursorVisible(screen, true);
   console.NormVideo();
   console.Window(1, 1, 80, 25);
   console.TextBackground(background);
@@ -36,12 +41,12 @@ void ResetScreen(Program& program, uint8_t background, uint8_t foreground) {
   console.ClearWindow();
 }
 
-void SetCursorVisible(Program& program, bool visible) {
-  TextCursor& cursor = program.machine.Cursor();
+void SetCursorVisible(ScreenContext& screen, bool visible) {
+  TextCursor& cursor = screen.machine.Cursor();
   if (!visible) {
     cursor.StartLine = 0x20;
     cursor.EndLine = 7;
-  } else if (program.screen.VideoSegment == ColourSegment) {
+  } else if (screen.VideoSegment == ColourSegment) {
     cursor.StartLine = 6;
     cursor.EndLine = 7;
   } else {
@@ -50,26 +55,17 @@ void SetCursorVisible(Program& program, bool visible) {
   }
 }
 
-void DetectVideoSegment(Program& program) {
-  switch (program.machine.Adapter()) {
-    case DisplayAdapter::Hercules:
-    case DisplayAdapter::Ibm3270:
-    case DisplayAdapter::None:
-      program.screen.VideoSegment = MonoSegment;
-      break;
-    default:
-      program.screen.VideoSegment = ColourSegment;
-      break;
-  }
+void DetectVideoSegment(ScreenContext& screen) {
+  screen.VideoSegment = IsMonochrome(screen.machine.Adapter()) ? MonoSegment : ColourSegment;
 }
 
 // Both copies go to the colour memory whatever the adapter, as the dialogs always did.
-void SaveScreen(Program& program) {
-  program.machine.Video(ColourSegment).CopyTo(*program.screen.ScreenBuffer);
+void SaveScreen(ScreenContext& screen) {
+  screen.machine.Video(ColourSegment).CopyTo(*screen.ScreenBuffer);
 }
 
-void RestoreScreen(Program& program) {
-  program.machine.Video(ColourSegment).CopyFrom(*program.screen.ScreenBuffer);
+void RestoreScreen(ScreenContext& screen) {
+  screen.machine.Video(ColourSegment).CopyFrom(*screen.ScreenBuffer);
 }
 
 }  // namespace zz

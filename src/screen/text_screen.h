@@ -2,15 +2,11 @@
 // video segment, and the whole-screen save and restore of the game's dialogs.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
-
-#include "platform/video_memory.h"
 
 namespace zz {
 
-struct Program;
+struct ScreenContext;
 
 // Box-drawing characters of code page 437.
 namespace BoxChar {
@@ -24,21 +20,16 @@ inline constexpr uint8_t JoinLeft = 195;   // ├
 inline constexpr uint8_t JoinRight = 180;  // ┤
 }  // namespace BoxChar
 
-using ScreenCopy = std::array<uint8_t, ScreenBytes>;
-
-struct ScreenState {
-  uint16_t VideoSegment = 0;
-  std::unique_ptr<ScreenCopy> ScreenBuffer;  // allocated by a dialog around SaveScreen/RestoreScreen
-};
-
 // Stores character + foreground * 256 + background * 4096 (mod 65536) at the cell: any attribute
 // the arguments make, without clipping and without touching the console's cursor or colours.
-void PutCell(Program& program, int column, int row, int foreground, int background, uint8_t character);
-void DrawBox(Program& program, int left, int top, int right, int bottom, int colour);
-void ResetScreen(Program& program, uint8_t background, uint8_t foreground);
-void SetCursorVisible(Program& program, bool visible);
-void DetectVideoSegment(Program& program);
-void SaveScreen(Program& program);
-void RestoreScreen(Program& program);
+void PutCell(ScreenContext& screen, int column, int row, int foreground, int background, uint8_t character);
+void DrawBox(ScreenContext& screen, int left, int top, int right, int bottom, int colour);
+// The ├ and ┤ that tie a line in `row` into the sides of a box at `left` and `right`.
+void DrawBoxJoins(ScreenContext& screen, int left, int right, int row, int colour);
+void ResetScreen(ScreenContext& screen, uint8_t background, uint8_t foreground);
+void SetCursorVisible(ScreenContext& screen, bool visible);
+void DetectVideoSegment(ScreenContext& screen);
+void SaveScreen(ScreenContext& screen);
+void RestoreScreen(ScreenContext& screen);
 
 }  // namespace zz

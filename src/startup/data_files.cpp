@@ -1,10 +1,14 @@
 #include "startup/data_files.h"
 
 #include "game/level_set.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/record_file.h"
-#include "startup/delay.h"
 #include "startup/program.h"
+#include "storage/colour_profiles.h"
+#include "storage/file_places.h"
+#include "storage/high_score_files.h"
+#include "timing/delay.h"
 
 namespace zz {
 
@@ -13,23 +17,23 @@ bool FileExists(const std::string& name) { return name.size() <= 255 && CanOpenF
 namespace {
 
 void CreateMissingDataFiles(Program& program) {
-  if (!FileExists("records.dat")) CreateHighScores(program);
-  if (!FileExists("records2.dat")) CreateTeamScores(program);
+  if (!FileExists(HighScoreFile.Name)) CreateHighScores(program.scores);
+  if (!FileExists(TeamScoreFile.Name)) CreateTeamScores(program.scores);
   for (uint8_t profile = 0; profile < ProfileCount; ++profile)
-    if (!FileExists(ProfileFileName(profile))) CreateDefaultProfile(program, profile);
-  if (!FileExists("data.ini")) CreateDefaultSettings(program);
+    if (!FileExists(ProfileFileName(profile))) CreateDefaultProfile(program.colours, profile);
+  if (!FileExists(SettingsFile.Name)) CreateDefaultSettings(program.colours);
 }
 
 void ShowMissingLevelsMessage(Program& program) {
   Console& console = program.console;
-  ResetScreen(program, 0, 15);
+  ResetScreen(program, Colour::Black, Colour::White);
   console.GotoXY(15, 12);
   console.WriteLine("LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"_cp);
   SetCursorVisible(program, false);
-  WaitUnits(program, 3000);
+  WaitUnits(program.machine, program.DelayFactor, 3000);
   console.ClearWindow();
   SetCursorVisible(program, true);
-  ResetScreen(program, 0, 7);
+  ResetScreen(program, Colour::Black, Colour::LightGrey);
 }
 
 }  // namespace

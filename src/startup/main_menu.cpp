@@ -9,6 +9,7 @@
 #include "menus/instructions.h"
 #include "menus/options_menu.h"
 #include "menus/password_entry.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "storage/high_score_files.h"
 #include "storage/high_score_screens.h"
@@ -45,18 +46,24 @@ struct MenuItem {
 };
 
 constexpr std::array<MenuItem, 6> Items = {{
-    {"SPIELEN", 14, 17, 9, 16, 25, 18, {60, 115, 200, 140}},
-    {"BESTENLISTE", 35, 17, 32, 16, 48, 18, {240, 115, 380, 140}},
-    {"OPTIONEN", 60, 17, 55, 16, 71, 18, {425, 115, 565, 140}},
-    {"PASSWORT", 13, 20, 9, 19, 25, 21, {60, 140, 200, 165}},
-    {"ANLEITUNG", 36, 20, 32, 19, 48, 21, {240, 140, 380, 165}},
-    {"VERLASSEN", 59, 20, 55, 19, 71, 21, {425, 140, 565, 165}},
+    {.Text = "SPIELEN", .TextColumn = 14, .TextRow = 17, .BoxLeft = 9, .BoxTop = 16, .BoxRight = 25, .BoxBottom = 18,
+     .Area = {60, 115, 200, 140}},
+    {.Text = "BESTENLISTE", .TextColumn = 35, .TextRow = 17, .BoxLeft = 32, .BoxTop = 16, .BoxRight = 48, .BoxBottom = 18,
+     .Area = {240, 115, 380, 140}},
+    {.Text = "OPTIONEN", .TextColumn = 60, .TextRow = 17, .BoxLeft = 55, .BoxTop = 16, .BoxRight = 71, .BoxBottom = 18,
+     .Area = {425, 115, 565, 140}},
+    {.Text = "PASSWORT", .TextColumn = 13, .TextRow = 20, .BoxLeft = 9, .BoxTop = 19, .BoxRight = 25, .BoxBottom = 21,
+     .Area = {60, 140, 200, 165}},
+    {.Text = "ANLEITUNG", .TextColumn = 36, .TextRow = 20, .BoxLeft = 32, .BoxTop = 19, .BoxRight = 48, .BoxBottom = 21,
+     .Area = {240, 140, 380, 165}},
+    {.Text = "VERLASSEN", .TextColumn = 59, .TextRow = 20, .BoxLeft = 55, .BoxTop = 19, .BoxRight = 71, .BoxBottom = 21,
+     .Area = {425, 140, 565, 165}},
 }};
 
 // What a drawing of the menu resets, and the clock values it steps the banner and ticker by.
 struct MenuState {
   uint8_t Choice = '0';
-  uint8_t BannerColour = 4;
+  uint8_t BannerColour = Colour::Red;
   uint8_t NotedSeconds = 0;
   uint8_t NotedHundredths = 0;
 };
@@ -68,25 +75,24 @@ void WriteBanner(Console& console) {
 void DrawMenu(Program& program, MenuState& state) {
   Console& console = program.console;
   state.Choice = '0';
-  ResetScreen(program, 0, 7);
+  ResetScreen(program, Colour::Black, Colour::LightGrey);
   SetCursorVisible(program, false);
-  console.TextColor(14);
+  console.TextColor(Colour::Yellow);
   console.GotoXY(16, 3);
   console.WriteLine("!!! HERZLICH WILLKOMMEN BEIM MEGA-WURM-SPIEL !!!");
-  state.BannerColour = 4;
-  DrawBox(program, 1, 23, 80, 25, 15);
-  DrawBox(program, 1, 1, 80, 25, 15);
-  DrawBox(program, 9, 5, 71, 14, 15);
-  PutCell(program, 1, 23, 15, 0, BoxChar::JoinLeft);
-  PutCell(program, 80, 23, 15, 0, BoxChar::JoinRight);
+  state.BannerColour = Colour::Red;
+  DrawBox(program, 1, 23, 80, 25, Colour::White);
+  DrawBox(program, 1, 1, 80, 25, Colour::White);
+  DrawBox(program, 9, 5, 71, 14, Colour::White);
+  DrawBoxJoins(program, 1, 80, 23, Colour::White);
   for (const MenuItem& item : Items) {
     console.GotoXY(item.TextColumn, item.TextRow);
-    console.TextColor(10);
+    console.TextColor(Colour::LightGreen);
     console.Write(item.Text.substr(0, 1));
-    console.TextColor(15);
+    console.TextColor(Colour::White);
     console.Write(item.Text.substr(1));
   }
-  for (const MenuItem& item : Items) DrawBox(program, item.BoxLeft, item.BoxTop, item.BoxRight, item.BoxBottom, 15);
+  for (const MenuItem& item : Items) DrawBox(program, item.BoxLeft, item.BoxTop, item.BoxRight, item.BoxBottom, Colour::White);
   console.Window(14, 7, 68, 13);
   console.TextColor(state.BannerColour);
   WriteBanner(console);
@@ -101,7 +107,7 @@ void RecolourBanner(Program& program, MenuState& state, uint8_t seconds) {
   program.console.ClearWindow();
   int colour = 0;
   do colour = program.random.Draw(16);
-  while (colour < 1 || colour > 13 || colour == state.BannerColour);
+  while (colour < Colour::Blue || colour > Colour::LightMagenta || colour == state.BannerColour);
   state.BannerColour = static_cast<uint8_t>(colour);
   program.console.TextColor(colour);
   state.NotedSeconds = seconds;
@@ -118,7 +124,7 @@ void PollOnce(Program& program, MenuState& state) {
   TimeOfDay now = program.machine.QueryClock();
   if (now.Seconds != state.NotedSeconds) RecolourBanner(program, state, now.Seconds);
   if (static_cast<uint16_t>(now.Hundredths - state.NotedHundredths) >= 10) {
-    AdvanceTicker(program, 13);
+    AdvanceTicker(program, Colour::LightMagenta);
     state.NotedHundredths = now.Hundredths;
   }
   if (program.console.KeyPressed()) state.Choice = program.console.ReadKey();
@@ -145,13 +151,13 @@ void MainMenu(Program& program) {
     MouseHide(program);
     switch (std::tolower(state.Choice)) {
       case 's': RunGame(program); break;
-      case 'b': ShowHighScores(program); break;
-      case 'o': OptionsMenu(program); break;
+      case 'b': ShowHighScores(program, program.scores); break;
+      case 'o': OptionsMenu(program, program.colours); break;
       case 'p': PasswordEntryScreen(program); break;
       case 'a': InstructionsScreen(program); break;
       default:
-        ScrambleNames(program);
-        ResetScreen(program, 0, 7);
+        ScrambleNames(program.scores);
+        ResetScreen(program, Colour::Black, Colour::LightGrey);
         return;
     }
   }

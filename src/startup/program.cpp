@@ -4,7 +4,6 @@
 
 namespace zz {
 
-Program::Program(Machine& pc)
-    : machine(pc), console(pc), TickerText(InitialTickerText()) {}
+Program::Program(Machine& pc) : GameContext(pc), TickerText(InitialTickerText()) {}
 
 }  // namespace zz

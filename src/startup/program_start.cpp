@@ -3,13 +3,16 @@
 #include <string>
 
 #include "game/level_set.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
 #include "platform/record_file.h"
 #include "startup/data_files.h"
-#include "startup/delay.h"
 #include "startup/main_menu.h"
 #include "startup/program.h"
+#include "storage/colour_profiles.h"
+#include "storage/high_score_files.h"
+#include "timing/delay.h"
 
 namespace zz {
 
@@ -25,17 +28,17 @@ void SeedRandom(Program& program) {
 int RunProgram(Machine& machine) {
   auto program = std::make_unique<Program>(machine);
   program->console.SetUp();
-  ResetScreen(*program, 0, 7);
+  ResetScreen(*program, Colour::Black, Colour::LightGrey);
   DetectVideoSegment(*program);
-  CalibrateDelay(*program);
+  CalibrateDelay(*program, program->DelayFactor);
   MouseReset(*program);
   if (!CheckDataFiles(*program)) return 0;
-  UnscrambleNames(*program);
+  UnscrambleNames(program->scores);
   SeedRandom(*program);
   program->console.NormVideo();
-  LoadLevels(*program);
-  LoadSettings(*program);
-  LoadProfile(*program, program->colours.ActiveProfile);
+  LoadLevels(program->levels);
+  LoadSettings(program->colours);
+  LoadProfile(program->colours, program->colours.ActiveProfile);
   MainMenu(*program);
   return 0;
 }

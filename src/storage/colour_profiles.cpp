@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/record_file.h"
-#include "startup/program.h"
 #include "storage/file_operation.h"
+#include "storage/file_places.h"
 
 namespace zz {
 
@@ -15,9 +16,12 @@ constexpr size_t SettingsRecordSize = 1;
 constexpr size_t ProfileRecordSize = 6;
 
 constexpr std::array<ColourProfile, ProfileCount> DefaultProfiles = {{
-    {14, 11, 15, 9, 4, 5},  // STANDARD: yellow, light cyan, white, light blue, red, magenta
-    {4, 3, 14, 9, 2, 0},    // PROFIL 1: red, cyan, yellow, light blue, green, black
-    {9, 11, 4, 3, 1, 0},    // PROFIL 2: light blue, light cyan, red, cyan, blue, black
+    // STANDARD
+    {Colour::Yellow, Colour::LightCyan, Colour::White, Colour::LightBlue, Colour::Red, Colour::Magenta},
+    // PROFIL 1
+    {Colour::Red, Colour::Cyan, Colour::Yellow, Colour::LightBlue, Colour::Green, Colour::Black},
+    // PROFIL 2
+    {Colour::LightBlue, Colour::LightCyan, Colour::Red, Colour::Cyan, Colour::Blue, Colour::Black},
 }};
 
 std::array<uint8_t, ProfileRecordSize> EncodeProfile(const ColourProfile& colours) {
@@ -29,9 +33,8 @@ ColourProfile DecodeProfile(const std::array<uint8_t, ProfileRecordSize>& bytes)
   return {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]};
 }
 
-void AccessSettings(Program& program, FileOperation operation) {
-  ColourState& colours = program.colours;
-  RecordFile file("data.ini", SettingsRecordSize);
+void AccessSettings(ColourState& colours, FileOperation operation) {
+  RecordFile file(SettingsFile.Name, SettingsRecordSize, SettingsFile.Segment);
   std::array<uint8_t, SettingsRecordSize> record{};
   if (operation == FileOperation::Load) {
     file.OpenForReading();
@@ -47,10 +50,9 @@ void AccessSettings(Program& program, FileOperation operation) {
 }
 
 // A profile number outside 0..2 (only a damaged data.ini gives one) touches no file and no colours.
-void AccessProfile(Program& program, FileOperation operation, uint8_t profile) {
+void AccessProfile(ColourState& colours, FileOperation operation, uint8_t profile) {
   if (profile >= ProfileCount) return;
-  ColourState& colours = program.colours;
-  RecordFile file(ProfileFileName(profile), ProfileRecordSize);
+  RecordFile file(ProfileFileName(profile), ProfileRecordSize, ProfileFileSegment(profile));
   if (operation == FileOperation::Load) {
     file.OpenForReading();
     std::array<uint8_t, ProfileRecordSize> record{};
@@ -72,14 +74,14 @@ void AccessProfile(Program& program, FileOperation operation, uint8_t profile) {
 
 std::string ProfileFileName(uint8_t profile) { return "user" + std::to_string(profile) + ".dat"; }
 
-void LoadSettings(Program& program) { AccessSettings(program, FileOperation::Load); }
-void SaveSettings(Program& program) { AccessSettings(program, FileOperation::Save); }
-void CreateDefaultSettings(Program& program) { AccessSettings(program, FileOperation::Create); }
+void LoadSettings(ColourState& colours) { AccessSettings(colours, FileOperation::Load); }
+void SaveSettings(ColourState& colours) { AccessSettings(colours, FileOperation::Save); }
+void CreateDefaultSettings(ColourState& colours) { AccessSettings(colours, FileOperation::Create); }
 
-void LoadProfile(Program& program, uint8_t profile) { AccessProfile(program, FileOperation::Load, profile); }
-void SaveProfile(Program& program, uint8_t profile) { AccessProfile(program, FileOperation::Save, profile); }
-void CreateDefaultProfile(Program& program, uint8_t profile) {
-  AccessProfile(program, FileOperation::Create, profile);
+void LoadProfile(ColourState& colours, uint8_t profile) { AccessProfile(colours, FileOperation::Load, profile); }
+void SaveProfile(ColourState& colours, uint8_t profile) { AccessProfile(colours, FileOperation::Save, profile); }
+void CreateDefaultProfile(ColourState& colours, uint8_t profile) {
+  AccessProfile(colours, FileOperation::Create, profile);
 }
 
 }  // namespace zz

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 
+#include "platform/little_endian.h"
 #include "platform/record_file.h"
-#include "startup/program.h"
 #include "storage/file_operation.h"
+#include "storage/file_places.h"
 
 namespace zz {
 
@@ -23,53 +23,16 @@ template <size_t Capacity>
 using RecordBytes = std::array<uint8_t, RecordSize<Capacity>>;
 
 struct TableFile {
-  const char* Name;
+  DataFile File;
   std::string_view PlaceholderName;
 };
-constexpr TableFile HighScoreFile{"records.dat", PlayerPlaceholderName};
-constexpr TableFile TeamScoreFile{"records2.dat", TeamPlaceholderName};
-
-// Little-endian fields one after the other.
-class RecordWriter {
- public:
-  explicit RecordWriter(std::span<uint8_t> bytes) : bytes_(bytes) {}
-  void Byte(uint8_t value) { bytes_[at_++] = value; }
-  void Word(uint16_t value) {
-    Byte(static_cast<uint8_t>(value));
-    Byte(static_cast<uint8_t>(value >> 8));
-  }
-  void Long(uint32_t value) {
-    Word(static_cast<uint16_t>(value));
-    Word(static_cast<uint16_t>(value >> 16));
-  }
-
- private:
-  std::span<uint8_t> bytes_;
-  size_t at_ = 0;
-};
-
-class RecordReader {
- public:
-  explicit RecordReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  uint8_t Byte() { return bytes_[at_++]; }
-  uint16_t Word() {
-    uint16_t low = Byte();
-    return static_cast<uint16_t>(low | Byte() << 8);
-  }
-  uint32_t Long() {
-    uint32_t low = Word();
-    return low | static_cast<uint32_t>(Word()) << 16;
-  }
-
- private:
-  std::span<const uint8_t> bytes_;
-  size_t at_ = 0;
-};
+constexpr TableFile HighScoreTable{HighScoreFile, PlayerPlaceholderName};
+constexpr TableFile TeamScoreTable{TeamScoreFile, TeamPlaceholderName};
 
 template <size_t Capacity>
 RecordBytes<Capacity> EncodeEntry(const ScoreEntry<Capacity>& entry) {
   RecordBytes<Capacity> bytes{};
-  RecordWriter out(bytes);
+  LittleEndianWriter out(bytes);
   out.Byte(entry.Name.Length);
   // The bytes after the name go out as zeros: whatever an earlier, longer name left in memory there
   // must not reach the file, least of all while the names in it are meant to be scrambled.
@@ -86,7 +49,7 @@ RecordBytes<Capacity> EncodeEntry(const ScoreEntry<Capacity>& entry) {
 template <size_t Capacity>
 ScoreEntry<Capacity> DecodeEntry(const RecordBytes<Capacity>& bytes) {
   ScoreEntry<Capacity> entry;
-  RecordReader in(bytes);
+  LittleEndianReader in(bytes);
   entry.Name.Length = in.Byte();
   for (uint8_t& character : entry.Name.Chars) character = in.Byte();
   for (size_t j = 1; j <= Capacity; ++j) entry.NameCodes[j] = static_cast<int16_t>(in.Word());
@@ -107,7 +70,7 @@ ScoreEntry<Capacity> PlaceholderEntry(std::string_view placeholderName) {
 // A file longer than ten records loads its first ten; a shorter one stops the program at the read.
 template <size_t Capacity>
 void AccessTable(ScoreTable<Capacity>& table, const TableFile& tableFile, FileOperation operation) {
-  RecordFile file(tableFile.Name, RecordSize<Capacity>);
+  RecordFile file(tableFile.File.Name, RecordSize<Capacity>, tableFile.File.Segment);
   if (operation == FileOperation::Load) {
     file.OpenForReading();
     RecordBytes<Capacity> bytes{};
@@ -168,36 +131,34 @@ void PassOverTable(ScoreTable<Capacity>& table, ScoreEntry<Capacity>& working, s
 
 }  // namespace
 
-void LoadHighScores(Program& program) { AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Load); }
-void SaveHighScores(Program& program) { AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Save); }
-void CreateHighScores(Program& program) {
-  AccessTable(program.scores.HighScores, HighScoreFile, FileOperation::Create);
+void LoadHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreTable, FileOperation::Load); }
+void SaveHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreTable, FileOperation::Save); }
+void CreateHighScores(ScoreTables& scores) {
+  AccessTable(scores.HighScores, HighScoreTable, FileOperation::Create);
 }
 
-void LoadTeamScores(Program& program) { AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Load); }
-void SaveTeamScores(Program& program) { AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Save); }
-void CreateTeamScores(Program& program) {
-  AccessTable(program.scores.TeamScores, TeamScoreFile, FileOperation::Create);
+void LoadTeamScores(ScoreTables& scores) { AccessTable(scores.TeamScores, TeamScoreTable, FileOperation::Load); }
+void SaveTeamScores(ScoreTables& scores) { AccessTable(scores.TeamScores, TeamScoreTable, FileOperation::Save); }
+void CreateTeamScores(ScoreTables& scores) {
+  AccessTable(scores.TeamScores, TeamScoreTable, FileOperation::Create);
 }
 
-void UnscrambleNames(Program& program) {
-  ScoreTables& scores = program.scores;
-  LoadHighScores(program);
-  LoadTeamScores(program);
+void UnscrambleNames(ScoreTables& scores) {
+  LoadHighScores(scores);
+  LoadTeamScores(scores);
   PassOverTable(scores.HighScores, scores.Player1Entry, PlayerPlaceholderName, RebuildName<PlayerNameCapacity>);
   PassOverTable(scores.TeamScores, scores.TeamEntry, TeamPlaceholderName, RebuildName<TeamNameCapacity>);
-  SaveHighScores(program);
-  SaveTeamScores(program);
+  SaveHighScores(scores);
+  SaveTeamScores(scores);
 }
 
-void ScrambleNames(Program& program) {
-  ScoreTables& scores = program.scores;
-  LoadHighScores(program);
-  LoadTeamScores(program);
+void ScrambleNames(ScoreTables& scores) {
+  LoadHighScores(scores);
+  LoadTeamScores(scores);
   PassOverTable(scores.HighScores, scores.Player1Entry, PlayerPlaceholderName, ScrambleEntry<PlayerNameCapacity>);
   PassOverTable(scores.TeamScores, scores.TeamEntry, TeamPlaceholderName, ScrambleEntry<TeamNameCapacity>);
-  SaveHighScores(program);
-  SaveTeamScores(program);
+  SaveHighScores(scores);
+  SaveTeamScores(scores);
 }
 
 }  // namespace zz

@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "platform/colours.h"
 #include "platform/cp437.h"
-#include "startup/program.h"
+#include "screen/screen_context.h"
+#include "storage/high_score_files.h"
 
 namespace zz {
 
@@ -22,7 +24,7 @@ struct PageLayout {
   int ArrowLeft, ArrowRight, ArrowTextColumn;
   std::string_view Arrow;
   int AreaLeft, AreaRight;  // pixels, bounds excluded; the arrow box's rows are the same on both pages
-  uint8_t SwitchCode;       // "M" or Right on the player page, "K" or Left on the team page
+  uint8_t SwitchCode;       // Right (or "M") on the player page, Left (or "K") on the team page
 };
 
 constexpr int AreaTop = 160;
@@ -32,21 +34,27 @@ constexpr int FirstPlaceRow = 10;  // place i stands in row i + 9
 constexpr std::string_view Footer = "*** MIT <ENTER> ODER RECHTSKLICK INS HAUPTMENÜ ***"_cp;
 
 constexpr PageLayout PlayerPage = {
-    16, 65, 19, "****** DIE BESTEN 10 ZICKZACK-SPIELER ******",
-    6, 74, 8, " PLATZ          NAME            PUNKTE        LEVEL        TEMPO",
-    10, 26, 39, 55, 68,
-    6, 61, 9,
-    66, 74, 69, "-->",
-    515, 590, 77,
+    .TitleLeft = 16, .TitleRight = 65, .TitleColumn = 19,
+    .Title = "****** DIE BESTEN 10 ZICKZACK-SPIELER ******",
+    .TableLeft = 6, .TableRight = 74, .HeadingsColumn = 8,
+    .Headings = " PLATZ          NAME            PUNKTE        LEVEL        TEMPO",
+    .PlaceColumn = 10, .NameCentre = 26, .ScoreColumn = 39, .LevelColumn = 55, .SpeedColumn = 68,
+    .FooterLeft = 6, .FooterRight = 61, .FooterTextColumn = 9,
+    .ArrowLeft = 66, .ArrowRight = 74, .ArrowTextColumn = 69, .Arrow = "-->",
+    .AreaLeft = 515, .AreaRight = 590,
+    .SwitchCode = Scan::Right,
 };
 
 constexpr PageLayout TeamPage = {
-    17, 64, 20, "****** DIE BESTEN 10 ZICKZACK-TEAMS ******",
-    3, 77, 5, " PLATZ              TEAM - NAME              PUNKTE     LEVEL    TEMPO",
-    7, 31, 49, 62, 71,
-    19, 74, 22,
-    6, 14, 9, "<--",
-    35, 110, 75,
+    .TitleLeft = 17, .TitleRight = 64, .TitleColumn = 20,
+    .Title = "****** DIE BESTEN 10 ZICKZACK-TEAMS ******",
+    .TableLeft = 3, .TableRight = 77, .HeadingsColumn = 5,
+    .Headings = " PLATZ              TEAM - NAME              PUNKTE     LEVEL    TEMPO",
+    .PlaceColumn = 7, .NameCentre = 31, .ScoreColumn = 49, .LevelColumn = 62, .SpeedColumn = 71,
+    .FooterLeft = 19, .FooterRight = 74, .FooterTextColumn = 22,
+    .ArrowLeft = 6, .ArrowRight = 14, .ArrowTextColumn = 9, .Arrow = "<--",
+    .AreaLeft = 35, .AreaRight = 110,
+    .SwitchCode = Scan::Left,
 };
 
 void WriteNumberAt(Console& console, int column, int row, int32_t value, int width) {
@@ -55,26 +63,25 @@ void WriteNumberAt(Console& console, int column, int row, int32_t value, int wid
 }
 
 // Everything above the table's rows: frame, title, heading and table boxes, column headings.
-void DrawPageHead(Program& program, const PageLayout& page) {
-  Console& console = program.console;
-  ResetScreen(program, 0, 10);
-  DrawBox(program, 1, 1, 80, 25, 15);
-  SetCursorVisible(program, false);
-  DrawBox(program, page.TitleLeft, 3, page.TitleRight, 5, 15);
+void DrawPageHead(ScreenContext& screen, const PageLayout& page) {
+  Console& console = screen.console;
+  ResetScreen(screen, Colour::Black, Colour::LightGreen);
+  DrawBox(screen, 1, 1, 80, 25, Colour::White);
+  SetCursorVisible(screen, false);
+  DrawBox(screen, page.TitleLeft, 3, page.TitleRight, 5, Colour::White);
   WriteAt(console, page.TitleColumn, 4, page.Title);
   // The table box's sides overwrite the heading box's lower corners; the joins tie the line under
   // the headings into the table's frame.
-  DrawBox(program, page.TableLeft, 7, page.TableRight, 9, 15);
-  DrawBox(program, page.TableLeft, 7, page.TableRight, 20, 15);
-  PutCell(program, page.TableLeft, 9, 15, 0, BoxChar::JoinLeft);
-  PutCell(program, page.TableRight, 9, 15, 0, BoxChar::JoinRight);
-  console.TextColor(13);
+  DrawBox(screen, page.TableLeft, 7, page.TableRight, 9, Colour::White);
+  DrawBox(screen, page.TableLeft, 7, page.TableRight, 20, Colour::White);
+  DrawBoxJoins(screen, page.TableLeft, page.TableRight, 9, Colour::White);
+  console.TextColor(Colour::LightMagenta);
   WriteAt(console, page.HeadingsColumn, 8, page.Headings);
 }
 
-void WritePlaceNumbers(Program& program, const PageLayout& page) {
-  Console& console = program.console;
-  console.TextColor(9);
+void WritePlaceNumbers(ScreenContext& screen, const PageLayout& page) {
+  Console& console = screen.console;
+  console.TextColor(Colour::LightBlue);
   for (int place = 1; place <= TablePlaces; ++place) {
     WriteNumberAt(console, page.PlaceColumn, place + FirstPlaceRow - 1, place, 2);
     console.Write(".");
@@ -84,8 +91,8 @@ void WritePlaceNumbers(Program& program, const PageLayout& page) {
 // One place of a table; the name is centred on the page's name column, half its length rounded up
 // to the left.
 template <size_t Capacity>
-void WriteEntry(Program& program, const PageLayout& page, int place, const ScoreEntry<Capacity>& entry) {
-  Console& console = program.console;
+void WriteEntry(ScreenContext& screen, const PageLayout& page, int place, const ScoreEntry<Capacity>& entry) {
+  Console& console = screen.console;
   int row = place + FirstPlaceRow - 1;
   int halfName = static_cast<int>(entry.Name.Size() + 1) / 2;
   WriteAt(console, page.NameCentre - halfName, row, entry.Name.Text());
@@ -94,71 +101,72 @@ void WriteEntry(Program& program, const PageLayout& page, int place, const Score
   WriteNumberAt(console, page.SpeedColumn, row, entry.Speed, 3);
 }
 
-void DrawPageFoot(Program& program, const PageLayout& page) {
-  Console& console = program.console;
-  DrawBox(program, page.FooterLeft, 22, page.FooterRight, 24, 15);
-  console.TextColor(14);
+void DrawPageFoot(ScreenContext& screen, const PageLayout& page) {
+  Console& console = screen.console;
+  DrawBox(screen, page.FooterLeft, 22, page.FooterRight, 24, Colour::White);
+  console.TextColor(Colour::Yellow);
   WriteAt(console, page.FooterTextColumn, 23, Footer);
-  DrawBox(program, page.ArrowLeft, 22, page.ArrowRight, 24, 15);
-  console.TextColor(12);
+  DrawBox(screen, page.ArrowLeft, 22, page.ArrowRight, 24, Colour::White);
+  console.TextColor(Colour::LightRed);
   WriteAt(console, page.ArrowTextColumn, 23, page.Arrow);
 }
 
 // Polls keys and mouse until the viewer asks for the main menu or for the other page. A key read
 // into pageChoice that means neither (the 0 before an arrow's scan code, lower-case letters, the
 // other page's code) simply waits for the next one.
-void RunPageLoop(Program& program, const PageLayout& page, uint8_t& pageChoice) {
-  MouseShow(program);
+void RunPageLoop(ScreenContext& screen, const PageLayout& page, uint8_t& pageChoice) {
+  MouseShow(screen);
   do {
-    if (program.console.KeyPressed()) pageChoice = program.console.ReadKey();
-    MouseRead(program);
-    const MouseState& mouse = program.mouse;
+    if (screen.console.KeyPressed()) pageChoice = screen.console.ReadKey();
+    MouseRead(screen);
+    const MouseState& mouse = screen.mouse;
     if (mouse.Buttons == RightButton) pageChoice = MainMenuChoice;
     if (LeftClickIn(mouse, {page.AreaLeft, AreaTop, page.AreaRight, AreaBottom}))
       pageChoice = page.SwitchCode;
   } while (pageChoice != MainMenuChoice && pageChoice != page.SwitchCode);
-  MouseHide(program);
+  MouseHide(screen);
 }
 
-}  // namespace
-
-void ShowPlayerPage(Program& program, uint8_t& pageChoice) {
-  DrawPageHead(program, PlayerPage);
-  LoadHighScores(program);
-  WritePlaceNumbers(program, PlayerPage);
-  program.console.TextColor(11);
-  ScoreTables& scores = program.scores;
+// One page each: draws it from its freshly loaded table, then polls until the viewer asks for the main
+// menu (pageChoice 13) or for the other page (77 on the player page, 75 on the team page).
+void ShowPlayerPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoice) {
+  DrawPageHead(screen, PlayerPage);
+  LoadHighScores(scores);
+  WritePlaceNumbers(screen, PlayerPage);
+  screen.console.TextColor(Colour::LightCyan);
   // Each place passes through Player1Entry on its way to the screen, as it always has; no game runs
   // while the table is shown, so nothing is lost by it.
   for (int place = 1; place <= TablePlaces; ++place) {
     scores.Player1Entry = scores.HighScores[place];
-    WriteEntry(program, PlayerPage, place, scores.Player1Entry);
+    WriteEntry(screen, PlayerPage, place, scores.Player1Entry);
   }
-  DrawPageFoot(program, PlayerPage);
-  RunPageLoop(program, PlayerPage, pageChoice);
+  DrawPageFoot(screen, PlayerPage);
+  RunPageLoop(screen, PlayerPage, pageChoice);
 }
 
-void ShowTeamPage(Program& program, uint8_t& pageChoice) {
-  DrawPageHead(program, TeamPage);
-  LoadTeamScores(program);
-  WritePlaceNumbers(program, TeamPage);
-  program.console.TextColor(11);
+void ShowTeamPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoice) {
+  DrawPageHead(screen, TeamPage);
+  LoadTeamScores(scores);
+  WritePlaceNumbers(screen, TeamPage);
+  screen.console.TextColor(Colour::LightCyan);
   for (int place = 1; place <= TablePlaces; ++place)
-    WriteEntry(program, TeamPage, place, program.scores.TeamScores[place]);
-  DrawPageFoot(program, TeamPage);
-  RunPageLoop(program, TeamPage, pageChoice);
+    WriteEntry(screen, TeamPage, place, scores.TeamScores[place]);
+  DrawPageFoot(screen, TeamPage);
+  RunPageLoop(screen, TeamPage, pageChoice);
 }
+
+}  // namespace
 
 // The pages take turns in one loop rather than calling each other, so that any number of switches
 // leaves the stack as it was and one choice of the main menu ends the screen from either page.
-void ShowHighScores(Program& program) {
+void ShowHighScores(ScreenContext& screen, ScoreTables& scores) {
   uint8_t pageChoice = 0;
   bool teamPage = false;
   for (;;) {
     if (teamPage)
-      ShowTeamPage(program, pageChoice);
+      ShowTeamPage(screen, scores, pageChoice);
     else
-      ShowPlayerPage(program, pageChoice);
+      ShowPlayerPage(screen, scores, pageChoice);
     if (pageChoice == MainMenuChoice) return;
     teamPage = !teamPage;
   }

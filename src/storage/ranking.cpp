@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "startup/program.h"
 #include "storage/high_score_files.h"
 
 namespace zz {
@@ -51,11 +50,11 @@ void Insert(ScoreTable<Capacity>& table, const ScoreEntry<Capacity>& entry) {
   DeriveNameCodes(table[place]);
 }
 
-void RankPlayer1(Program& program) {
-  LoadHighScores(program);
-  ScaleScore(program);
-  InsertHighScore(program);
-  SaveHighScores(program);
+void RankPlayer1(ScoreTables& scores) {
+  LoadHighScores(scores);
+  ScaleScore(scores);
+  InsertHighScore(scores);
+  SaveHighScores(scores);
 }
 
 void BuildTeamEntry(ScoreTables& scores) {
@@ -70,28 +69,27 @@ void BuildTeamEntry(ScoreTables& scores) {
 
 }  // namespace
 
-void ScaleScore(Program& program) { Scale(program.scores.Player1Entry); }
-void ScaleTeamScore(Program& program) { Scale(program.scores.TeamEntry); }
-void InsertHighScore(Program& program) { Insert(program.scores.HighScores, program.scores.Player1Entry); }
-void InsertTeamScore(Program& program) { Insert(program.scores.TeamScores, program.scores.TeamEntry); }
+void ScaleScore(ScoreTables& scores) { Scale(scores.Player1Entry); }
+void ScaleTeamScore(ScoreTables& scores) { Scale(scores.TeamEntry); }
+void InsertHighScore(ScoreTables& scores) { Insert(scores.HighScores, scores.Player1Entry); }
+void InsertTeamScore(ScoreTables& scores) { Insert(scores.TeamScores, scores.TeamEntry); }
 
-void RecordSingleResult(Program& program) {
-  if (program.scores.Player1Entry.Score <= 0) return;
-  RankPlayer1(program);
+void RecordSingleResult(ScoreTables& scores) {
+  if (scores.Player1Entry.Score <= 0) return;
+  RankPlayer1(scores);
 }
 
-void RecordTwoPlayerResults(Program& program) {
-  ScoreTables& scores = program.scores;
+void RecordTwoPlayerResults(ScoreTables& scores) {
   if (scores.Player1Entry.Score <= 0 && scores.Player2Entry.Score <= 0) return;
-  LoadTeamScores(program);
+  LoadTeamScores(scores);
   BuildTeamEntry(scores);
-  ScaleTeamScore(program);
-  InsertTeamScore(program);
-  SaveTeamScores(program);
-  if (scores.Player1Entry.Score > 0) RankPlayer1(program);
+  ScaleTeamScore(scores);
+  InsertTeamScore(scores);
+  SaveTeamScores(scores);
+  if (scores.Player1Entry.Score > 0) RankPlayer1(scores);
   if (scores.Player2Entry.Score > 0) {
     scores.Player1Entry = scores.Player2Entry;
-    RankPlayer1(program);
+    RankPlayer1(scores);
   }
 }
 

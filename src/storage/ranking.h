@@ -3,23 +3,23 @@
 
 namespace zz {
 
-struct Program;
+struct ScoreTables;
 
 // Player1Entry's Score, scaled by the factor of its own Speed (speed 50 counts 100 %).
-void ScaleScore(Program& program);
+void ScaleScore(ScoreTables& scores);
 // The same for TeamEntry.
-void ScaleTeamScore(Program& program);
+void ScaleTeamScore(ScoreTables& scores);
 // Enters Player1Entry into HighScores directly below the lowest place that scored at least as much;
 // a result that reaches no place leaves the table as it was.
-void InsertHighScore(Program& program);
+void InsertHighScore(ScoreTables& scores);
 // The same for TeamEntry and TeamScores.
-void InsertTeamScore(Program& program);
+void InsertTeamScore(ScoreTables& scores);
 
 // After a one-player game: a positive result of Player1Entry is scaled, ranked and saved.
-void RecordSingleResult(Program& program);
+void RecordSingleResult(ScoreTables& scores);
 // After a two-player game: unless both scored nothing, the team (the scaled sum of the raw scores)
 // and then each player with a positive result are ranked and saved. Player1Entry ends up holding the
 // last player ranked.
-void RecordTwoPlayerResults(Program& program);
+void RecordTwoPlayerResults(ScoreTables& scores);
 
 }  // namespace zz

@@ -48,6 +48,7 @@ template <int Signal>
 void SendSignal(PtyTerminal& terminal) { kill(terminal.Pid(), Signal); }
 
 std::string NameOf(const ::testing::TestParamInfo<Interruption>& param) { return param.param.Name; }
+void PrintTo(const Interruption& c, std::ostream* out) { *out << c.Name; }
 
 class InterruptedInTerminal : public ::testing::TestWithParam<Interruption> {};
 

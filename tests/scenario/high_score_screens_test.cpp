@@ -6,8 +6,9 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "storage/high_score_files.h"
 #include "storage/high_score_screens.h"
-#include "support/screen_test_host.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
@@ -29,17 +30,11 @@ const char* const PlayerTitle = "****** DIE BESTEN 10 ZICKZACK-SPIELER ******";
 const char* const TeamTitle = "****** DIE BESTEN 10 ZICKZACK-TEAMS ******";
 const char* const Footer = "*** MIT <ENTER> ODER RECHTSKLICK INS HAUPTMENÜ ***";
 
-class HighScoreScreenTest : public ScreenTest {
+class HighScoreScreenTest : public ProgramTest {
  protected:
   void SetUp() override {
-    CreateHighScores(program);
-    CreateTeamScores(program);
-  }
-
-  Page ShownPage() const {
-    if (host.TextAt(19, 4, 44) == PlayerTitle) return Page::Player;
-    EXPECT_EQ(host.TextAt(20, 4, 42), TeamTitle) << host.Dump();
-    return Page::Team;
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
   }
 
   // The whole picture of a page whose rows 10 to 19 are `places`, as (column, text) pairs each.
@@ -101,7 +96,7 @@ TEST_F(HighScoreScreenTest, FreshFilesShowTenPlaceholderRowsOnThePlayerPage) {
   for (int place = 1; place <= 10; ++place)
     places.push_back({{10, PlaceText(place)}, {19, "--------------"}, {45, "0"}, {57, "0"}, {70, "0"}});
   host.Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   ExpectShown(Picture(Page::Player, places));
   EXPECT_FALSE(machine.Cursor().Visible());
 }
@@ -111,7 +106,7 @@ TEST_F(HighScoreScreenTest, FreshFilesShowTenPlaceholderRowsOnTheTeamPage) {
   for (int place = 1; place <= 10; ++place)
     places.push_back({{7, PlaceText(place)}, {14, std::string(33, '-')}, {55, "0"}, {64, "0"}, {73, "0"}});
   host.Type("M").Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   ExpectShown(Picture(Page::Team, places));
   EXPECT_FALSE(machine.Cursor().Visible());
 }
@@ -142,7 +137,7 @@ TEST_F(HighScoreScreenTest, EveryPartHasItsColourOnBlack) {
           for (int column = 1; column <= 80; ++column) ASSERT_LT(host.AttrAt(column, row), 0x10);
       })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
 }
 
 TEST_F(HighScoreScreenTest, NamesAreCentredAndLongNumbersWrittenInFull) {
@@ -169,8 +164,8 @@ TEST_F(HighScoreScreenTest, NamesAreCentredAndLongNumbersWrittenInFull) {
     entry.Speed = 1;
   }
   program.scores.HighScores[10].Name.Assign("Zehnter");
-  SaveHighScores(program);
-  SaveTeamScores(program);
+  SaveHighScores(program.scores);
+  SaveTeamScores(program.scores);
   program.scores = {};  // what the pages show comes from the files
 
   host.Run([&] {
@@ -198,7 +193,7 @@ TEST_F(HighScoreScreenTest, NamesAreCentredAndLongNumbersWrittenInFull) {
         }
       })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   // Every place of the player table passes through Player1Entry on its way to the screen.
   EXPECT_EQ(program.scores.Player1Entry.Name.Text(), "Zehnter");
 }
@@ -209,7 +204,7 @@ TEST_F(HighScoreScreenTest, ControlCodesInAStoredNameShowAsTheirGlyphs) {
   HighScoreEntry& entry = program.scores.HighScores[1];
   entry.Name.Assign(std::string("a\x07\x08\x0A\x0D" "b"));
   entry.Score = 5;
-  SaveHighScores(program);
+  SaveHighScores(program.scores);
   program.scores = {};
   host.Run([&] {
         EXPECT_EQ(host.TextAt(22, 10, 8), " a•◘◙♪b ") << host.Dump();
@@ -217,107 +212,17 @@ TEST_F(HighScoreScreenTest, ControlCodesInAStoredNameShowAsTheirGlyphs) {
         EXPECT_EQ(host.TextAt(19, 4, 44), PlayerTitle);
       })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
 }
-
-struct KeyCase {
-  const char* Name;
-  std::vector<Keystroke> Keys;  // Enter follows
-  Page Final;
-};
-
-class HighScoreKeyTest : public HighScoreScreenTest, public ::testing::WithParamInterface<KeyCase> {};
-
-constexpr Keystroke Letter(char c) { return {static_cast<uint8_t>(c), 0}; }
-constexpr Keystroke Right = {0, Scan::Right};
-constexpr Keystroke Left = {0, Scan::Left};
-constexpr Keystroke Enter = {13, Scan::Enter};
-
-// Keys are read one per pass, so a page switch happens before the next key is looked at; Enter
-// always leaves, from the page it finds.
-TEST_P(HighScoreKeyTest, SwitchesOrIgnoresAndEnterLeavesFromThePageShown) {
-  for (Keystroke key : GetParam().Keys) host.Key(key.Ascii, key.Scan);
-  host.Key(Enter.Ascii, Enter.Scan);
-  ShowHighScores(program);
-  EXPECT_EQ(ShownPage(), GetParam().Final);
-  EXPECT_TRUE(host.ScriptDone());
-  EXPECT_EQ(machine.Keys().Count(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HighScoreKeyTest,
-    ::testing::Values(KeyCase{"EnterAlone", {}, Page::Player},
-                      KeyCase{"LowerMDoesNothing", {Letter('m')}, Page::Player},
-                      KeyCase{"UpperMSwitches", {Letter('M')}, Page::Team},
-                      KeyCase{"RightArrowSwitches", {Right}, Page::Team},
-                      KeyCase{"LeftArrowAndKDoNothingOnThePlayerPage", {Left, Letter('K'), Letter('k')}, Page::Player},
-                      KeyCase{"TeamPageIgnoresMAndLowerK", {Letter('M'), Letter('M'), Right, Letter('k')}, Page::Team},
-                      KeyCase{"UpperKSwitchesBack", {Letter('M'), Letter('K')}, Page::Player},
-                      KeyCase{"LeftArrowSwitchesBack", {Right, Left}, Page::Player},
-                      KeyCase{"OtherKeysDoNothing", {Letter(' '), Letter('x'), {27, Scan::Escape}, {0, Scan::Down}},
-                              Page::Player},
-                      KeyCase{"BackAndForth", {Letter('M'), Letter('K'), Right, Left, Letter('M')}, Page::Team}),
-    [](const auto& param) { return std::string(param.param.Name); });
-
-enum class Outcome { Stays, Switches, Leaves };
-
-struct ClickCase {
-  const char* Name;
-  Page On;
-  uint16_t Buttons;
-  int X, Y;
-  Outcome Result;
-};
-
-class HighScoreClickTest : public HighScoreScreenTest, public ::testing::WithParamInterface<ClickCase> {};
-
-// The button state is held, so a page that does not leave keeps polling until the script has long
-// ended; the host then stops the run, and the page shown tells what the click did.
-TEST_P(HighScoreClickTest, ClickSwitchesLeavesOrDoesNothing) {
-  const ClickCase& c = GetParam();
-  if (c.On == Page::Team) host.Type("M").WaitForText("TEAMS");
-  host.Mouse(c.Buttons, c.X, c.Y);
-  if (c.Result == Outcome::Leaves) {
-    ShowHighScores(program);
-    EXPECT_EQ(ShownPage(), c.On);
-    return;
-  }
-  EXPECT_THROW(ShowHighScores(program), ScriptEnded);
-  Page other = c.On == Page::Player ? Page::Team : Page::Player;
-  EXPECT_EQ(ShownPage(), c.Result == Outcome::Switches ? other : c.On);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HighScoreClickTest,
-    ::testing::Values(ClickCase{"PlayerArrow", Page::Player, 1, 550, 175, Outcome::Switches},
-                      ClickCase{"PlayerArrowLeftEdge", Page::Player, 1, 516, 161, Outcome::Switches},
-                      ClickCase{"PlayerArrowRightEdge", Page::Player, 1, 589, 189, Outcome::Switches},
-                      ClickCase{"LeftOfPlayerArrow", Page::Player, 1, 515, 175, Outcome::Stays},
-                      ClickCase{"RightOfPlayerArrow", Page::Player, 1, 590, 175, Outcome::Stays},
-                      ClickCase{"AbovePlayerArrow", Page::Player, 1, 550, 160, Outcome::Stays},
-                      ClickCase{"BelowPlayerArrow", Page::Player, 1, 550, 190, Outcome::Stays},
-                      ClickCase{"TeamArrowAreaOnPlayerPage", Page::Player, 1, 70, 175, Outcome::Stays},
-                      ClickCase{"BothButtonsOnPlayerArrow", Page::Player, 3, 550, 175, Outcome::Stays},
-                      ClickCase{"MiddleButtonOnPlayerArrow", Page::Player, 4, 550, 175, Outcome::Stays},
-                      ClickCase{"RightClickOnPlayerPage", Page::Player, 2, 300, 100, Outcome::Leaves},
-                      ClickCase{"RightClickOnPlayerArrow", Page::Player, 2, 550, 175, Outcome::Leaves},
-                      ClickCase{"TeamArrow", Page::Team, 1, 70, 175, Outcome::Switches},
-                      ClickCase{"TeamArrowEdges", Page::Team, 1, 36, 189, Outcome::Switches},
-                      ClickCase{"LeftOfTeamArrow", Page::Team, 1, 35, 175, Outcome::Stays},
-                      ClickCase{"RightOfTeamArrow", Page::Team, 1, 110, 175, Outcome::Stays},
-                      ClickCase{"PlayerArrowAreaOnTeamPage", Page::Team, 1, 550, 175, Outcome::Stays},
-                      ClickCase{"BothButtonsOnTeamArrow", Page::Team, 3, 70, 175, Outcome::Stays},
-                      ClickCase{"RightClickOnTeamPage", Page::Team, 2, 0, 0, Outcome::Leaves}),
-    [](const auto& param) { return std::string(param.param.Name); });
 
 TEST_F(HighScoreScreenTest, EachPageReadsItsFileAnewWheneverItIsDrawn) {
   auto rewriteFiles = [&] {
     program.scores.HighScores[1].Name.Assign("Neu");
     program.scores.HighScores[1].Score = 4711;
-    SaveHighScores(program);
+    SaveHighScores(program.scores);
     program.scores.TeamScores[1].Name.Assign("Neues Team");
     program.scores.TeamScores[1].Score = 815;
-    SaveTeamScores(program);
+    SaveTeamScores(program.scores);
     // Only the files hold the news; a page that drew from memory would show the old rows.
     program.scores = {};
   };
@@ -341,7 +246,7 @@ TEST_F(HighScoreScreenTest, EachPageReadsItsFileAnewWheneverItIsDrawn) {
         EXPECT_EQ(host.TextAt(49, 10, 7), "    815");
       })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   EXPECT_TRUE(host.ScriptDone());
 }
 
@@ -352,7 +257,7 @@ TEST_F(HighScoreScreenTest, ThePointerIsShownWhileAPageWaitsAndHiddenWhenItLeave
       .WaitForText("TEAMS")
       .Run([&] { EXPECT_TRUE(machine.Mouse().PointerVisible()); })
       .Key(13, Scan::Enter);
-  ShowHighScores(program);
+  ShowHighScores(program, program.scores);
   EXPECT_FALSE(machine.Mouse().PointerVisible());
   EXPECT_EQ(machine.Mouse().Visibility(), -1);
 }

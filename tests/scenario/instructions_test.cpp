@@ -7,7 +7,7 @@
 
 #include "menus/instructions.h"
 #include "platform/keys.h"
-#include "support/screen_test_host.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
@@ -98,7 +98,7 @@ const std::vector<std::string>& Page2() {
 
 enum class Page { One, Two };
 
-class InstructionsTest : public ScreenTest {
+class InstructionsTest : public ProgramTest {
  protected:
   void SetUp() override { MouseReset(program); }
 
@@ -152,90 +152,6 @@ TEST_F(InstructionsTest, Page2AndItsFullRows) {
   EXPECT_EQ(host.TextAt(5, 14, 9), "rund  8% ");
   EXPECT_FALSE(machine.Cursor().Visible());
 }
-
-struct KeyCase {
-  const char* Name;
-  std::vector<Keystroke> Keys;  // Enter follows
-  Page Final;
-};
-
-class InstructionsKeyTest : public InstructionsTest, public ::testing::WithParamInterface<KeyCase> {};
-
-constexpr Keystroke Letter(char c) { return {static_cast<uint8_t>(c), 0}; }
-constexpr Keystroke Down = {0, Scan::Down};
-constexpr Keystroke Up = {0, Scan::Up};
-
-TEST_P(InstructionsKeyTest, TurnsOrIgnoresAndEnterLeavesFromThePageShown) {
-  for (Keystroke key : GetParam().Keys) host.Key(key.Ascii, key.Scan);
-  host.Key(13, Scan::Enter);
-  InstructionsScreen(program);
-  EXPECT_EQ(ShownPage(), GetParam().Final);
-  EXPECT_TRUE(host.ScriptDone());
-  EXPECT_EQ(machine.Keys().Count(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InstructionsKeyTest,
-    ::testing::Values(KeyCase{"EnterAlone", {}, Page::One}, KeyCase{"UpOnPage1", {Up}, Page::One},
-                      KeyCase{"DownTurns", {Down}, Page::Two}, KeyCase{"DownOnPage2", {Down, Down}, Page::Two},
-                      KeyCase{"UpTurnsBack", {Down, Up}, Page::One},
-                      KeyCase{"LowerCaseLettersDoNothing", {Letter('p'), Letter('h')}, Page::One},
-                      KeyCase{"CapitalPTurns", {Letter('P')}, Page::Two},
-                      KeyCase{"CapitalHOnPage1", {Letter('H')}, Page::One},
-                      KeyCase{"CapitalHTurnsBack", {Letter('P'), Letter('H')}, Page::One},
-                      KeyCase{"LowerHOnPage2", {Letter('P'), Letter('h'), Letter('p'), Letter('P')}, Page::Two},
-                      KeyCase{"OtherKeys", {Letter('x'), Letter('1'), {27, Scan::Escape}, {0, Scan::Left}}, Page::One}),
-    [](const auto& param) { return std::string(param.param.Name); });
-
-enum class Outcome { Stays, Turns, Leaves };
-
-struct ClickCase {
-  const char* Name;
-  Page On;
-  uint16_t Buttons;
-  int X, Y;
-  Outcome Result;
-};
-
-class InstructionsClickTest : public InstructionsTest, public ::testing::WithParamInterface<ClickCase> {};
-
-// The button state is held, so a page that does not leave keeps polling after the script; the host
-// stops the run and the page shown tells what the click did.
-TEST_P(InstructionsClickTest, ClickTurnsLeavesOrDoesNothing) {
-  const ClickCase& c = GetParam();
-  if (c.On == Page::Two) host.Extended(Scan::Down).WaitForText("SPIELVERLAUF");
-  host.Mouse(c.Buttons, c.X, c.Y);
-  if (c.Result == Outcome::Leaves) {
-    InstructionsScreen(program);
-    EXPECT_EQ(ShownPage(), c.On);
-    return;
-  }
-  EXPECT_THROW(InstructionsScreen(program), ScriptEnded);
-  Page other = c.On == Page::One ? Page::Two : Page::One;
-  EXPECT_EQ(ShownPage(), c.Result == Outcome::Turns ? other : c.On);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InstructionsClickTest,
-    ::testing::Values(ClickCase{"DownBox", Page::One, 1, 600, 175, Outcome::Turns},
-                      ClickCase{"DownBoxTopLeft", Page::One, 1, 581, 161, Outcome::Turns},
-                      ClickCase{"DownBoxBottomRight", Page::One, 1, 619, 189, Outcome::Turns},
-                      ClickCase{"LeftOfDownBox", Page::One, 1, 580, 175, Outcome::Stays},
-                      ClickCase{"RightOfDownBox", Page::One, 1, 620, 175, Outcome::Stays},
-                      ClickCase{"AboveDownBox", Page::One, 1, 600, 160, Outcome::Stays},
-                      ClickCase{"BelowDownBox", Page::One, 1, 600, 190, Outcome::Stays},
-                      ClickCase{"UpBoxAreaOnPage1", Page::One, 1, 600, 20, Outcome::Stays},
-                      ClickCase{"BothButtonsOnDownBox", Page::One, 3, 600, 175, Outcome::Stays},
-                      ClickCase{"RightClickOnPage1", Page::One, 2, 320, 100, Outcome::Leaves},
-                      ClickCase{"UpBox", Page::Two, 1, 600, 20, Outcome::Turns},
-                      ClickCase{"UpBoxTopLeft", Page::Two, 1, 581, 6, Outcome::Turns},
-                      ClickCase{"UpBoxBottomRight", Page::Two, 1, 619, 29, Outcome::Turns},
-                      ClickCase{"AboveUpBox", Page::Two, 1, 600, 5, Outcome::Stays},
-                      ClickCase{"BelowUpBox", Page::Two, 1, 600, 30, Outcome::Stays},
-                      ClickCase{"DownBoxAreaOnPage2", Page::Two, 1, 600, 175, Outcome::Stays},
-                      ClickCase{"BothButtonsOnUpBox", Page::Two, 3, 600, 20, Outcome::Stays},
-                      ClickCase{"RightClickOnPage2", Page::Two, 2, 600, 20, Outcome::Leaves}),
-    [](const auto& param) { return std::string(param.param.Name); });
 
 // Drawing a page forgets the last key: a letter that does nothing on one page ("H" is 72 on page 1,
 // "P" is 80 on page 2) must not turn the page a click has just shown.

@@ -7,6 +7,9 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "startup/main_menu.h"
+#include "storage/colour_profiles.h"
+#include "storage/high_score_files.h"
+#include "support/named_case.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {
@@ -17,10 +20,10 @@ class MainMenuTest : public ProgramTest {
   void SetUp() override {
     DetectVideoSegment(program);
     MouseReset(program);
-    CreateHighScores(program);
-    CreateTeamScores(program);
-    for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(program, profile);
-    CreateDefaultSettings(program);
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
+    for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(program.colours, profile);
+    CreateDefaultSettings(program.colours);
   }
   // Runs the menu with what the script holds, then leaves it with V.
   void RunMenuAndLeave() {
@@ -167,15 +170,14 @@ TEST_F(MainMenuTest, ALeftClickOnVerlassenLeavesAndOtherButtonsDoNothing) {
   EXPECT_FALSE(host.ScreenContains("HERZLICH"));
 }
 
-// Thrown from the script once the screen under test shows: the run ends there.
-struct ScreenReached {};
-
 struct ChoiceCase {
   const char* Name;
   std::vector<Keystroke> Keys;
   std::optional<std::pair<int, int>> Click;  // a left click at this pixel instead of keys
   const char* ScreenText;                   // what the chosen screen shows
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.Name; }
 
 class MenuChoiceTest : public MainMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -184,8 +186,8 @@ TEST_P(MenuChoiceTest, OpensTheScreenOfTheItem) {
   host.WaitForText("HERZLICH");
   for (Keystroke key : c.Keys) host.Key(key.Ascii, key.Scan);
   if (c.Click) host.Mouse(LeftButton, c.Click->first, c.Click->second);
-  host.WaitForText(c.ScreenText).Run([] { throw ScreenReached{}; });
-  EXPECT_THROW(MainMenu(program), ScreenReached);
+  host.WaitForText(c.ScreenText).Run(StopRun);
+  EXPECT_THROW(MainMenu(program), RunStopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ClickBestenliste", {}, std::pair{300, 120}, "ZICKZACK-SPIELER"},
         ChoiceCase{"ClickOptionen", {}, std::pair{500, 139}, "AKTIVIEREN"},
         ChoiceCase{"ClickAnleitung", {}, std::pair{241, 164}, "SPIELANLEITUNG"}),
-    [](const auto& param) { return std::string(param.param.Name); });
+    CaseName<ChoiceCase>);
 
 TEST_F(MainMenuTest, TheRowBetweenTheTwoItemRowsSelectsNothing) {
   host.WaitForText("HERZLICH").Mouse(LeftButton, 140, 140).WaitMs(300).Run([&] {
@@ -223,9 +225,9 @@ TEST_F(MainMenuTest, AKeyLeftInTheBufferStartsAGameAtOnce) {
   machine.Keys().Push({'s', 31});
   host.WaitForText("SPIEL-EINSTELLUNGEN").Run([&] {
     EXPECT_LT(machine.EmulatedNs(), 1'000'000);  // within the menu's first pass
-    throw ScreenReached{};
+    StopRun();
   });
-  EXPECT_THROW(MainMenu(program), ScreenReached);
+  EXPECT_THROW(MainMenu(program), RunStopped);
 }
 
 }  // namespace

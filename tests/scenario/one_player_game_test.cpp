@@ -8,6 +8,7 @@
 
 #include "game/dialogs.h"
 #include "game/level_passwords.h"
+#include "game/one_player_game.h"
 #include "game/run_game.h"
 #include "platform/keys.h"
 #include "storage/high_score_files.h"
@@ -125,7 +126,7 @@ TEST_F(OnePlayerGameTest, AnAbandonedGameReachesNoHighScoreTable) {
   EXPECT_EQ(program.scores.Player1Entry.Score, 5000);
   EXPECT_FALSE(ScoresFileWritten());
   EXPECT_EQ(program.scores.HighScores[1].Score, 0);
-  EXPECT_EQ(program.screen.ScreenBuffer, nullptr);
+  EXPECT_EQ(program.ScreenBuffer, nullptr);
 }
 
 // The worm finds its way by itself; a few obstacles stand in its way on every level.
@@ -135,7 +136,7 @@ class PlayedGameTest : public OnePlayerGameTest {
     for (int level = 2; level <= LevelCount; ++level)
       SetObstacles(level, {{30, 14, WholeCell}, {30, 15, WholeCell}, {30, 16, UpperHalf}, {50, 6, LowerHalf}});
     program.Speed = 1;
-    CreateHighScores(program);
+    CreateHighScores(program.scores);
   }
   std::vector<std::string> ExpectedMessages(int from, bool withPassword) const {
     std::vector<std::string> texts;
@@ -189,7 +190,7 @@ int32_t ShownScore(const std::string& statusLine) { return std::stoi(statusLine.
 
 TEST_F(PlayedGameTest, TheShippedLevelsArePlayedInOrderAndEveryLostLifeReplaysItsLevel) {
   CopyLevelFiles();
-  LoadLevels(program);
+  LoadLevels(program.levels);
   StartOnePlayerGame("Autopilot", 0);
   host.Engage(program, session);
   OnePlayerLevelLoop(program, session);

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "startup/main_menu.h"
+#include "storage/high_score_files.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {
@@ -38,13 +39,11 @@ Bytes WithTail(Bytes bytes) {
 
 Bytes AsBytes(const ColourProfile& p) { return {p.Worm1, p.Worm2, p.Digits, p.Blocks, p.Border, p.Field}; }
 
-// Thrown from a script step to stop a menu that has shown what a test wanted to see.
-struct StopRun {};
-
 // A program in a fresh directory with the three profile files and data.ini, the menu not yet run.
-class OptionsRig {
+class OptionsRig : public ProgramRig<> {
  public:
-  explicit OptionsRig(uint8_t active = 1, bool driver = true) : host(HeadlessHost::Options{.MouseDriver = driver}) {
+  explicit OptionsRig(uint8_t active = 1, bool driver = true)
+      : ProgramRig(HeadlessHost::Options{.MouseDriver = driver}) {
     DetectVideoSegment(program);
     MouseReset(program);
     WriteBytes("user0.dat", WithTail(StandardColours));
@@ -76,18 +75,13 @@ class OptionsRig {
 
   // Runs the menu until AKTIVIEREN; the whole script must have been used.
   void RunToEnd() {
-    OptionsMenu(program);
+    OptionsMenu(program, program.colours);
     EXPECT_TRUE(host.ScriptDone()) << host.Dump();
   }
 
   bool SettingsHighlighted() const { return host.AttrAt(34, 6) == 0x0A && host.AttrAt(25, 5) == 0x0A; }
   bool TableHighlighted() const { return host.AttrAt(65, 6) == 0x0A && host.AttrAt(63, 5) == 0x0A; }
   std::string Line(int line) const { return host.TextAt(43, 9 + line, 16); }
-
-  ScopedTempDir dir;
-  HeadlessHost host;
-  Machine machine{host};
-  Program program{machine};
 };
 
 // A text as the 16 cells of a settings line show it.
@@ -254,7 +248,7 @@ TEST(WriteColourNameTest, LeavesWhiteOnBlackAsTheConsoleColours) {
     rig.program.console.TextColor(3);
     rig.program.console.TextBackground(5);
     rig.program.console.GotoXY(10, 10);
-    WriteColourName(rig.program, colour);
+    WriteColourName(rig.program.console, colour);
     EXPECT_EQ(rig.program.console.Attribute(), 0x0F) << int(colour);
   }
 }
@@ -418,12 +412,12 @@ Seen ProbeMenu(uint8_t active, Mode mode, const Probe& probe) {
     seen.Editing = rig.SettingsHighlighted() || rig.TableHighlighted();
     seen.Picking = rig.TableHighlighted();
     seen.Colours = rig.program.colours.ActiveColours;
-    throw StopRun{};
+    StopRun();
   });
   try {
-    OptionsMenu(rig.program);
+    OptionsMenu(rig.program, rig.program.colours);
     seen.Active = rig.program.colours.ActiveProfile;
-  } catch (const StopRun&) {
+  } catch (const RunStopped&) {
   }
   return seen;
 }
@@ -682,8 +676,8 @@ TEST(OptionsMenuKeys, WithAMouseDriverKeysStayInTheBufferForTheMainMenu) {
 
 TEST(OptionsMenuKeys, TheMainMenuReadsWhatWasTypedInTheOptionsMenu) {
   OptionsRig rig(1);
-  CreateHighScores(rig.program);
-  CreateTeamScores(rig.program);
+  CreateHighScores(rig.program.scores);
+  CreateTeamScores(rig.program.scores);
   rig.host.WaitForText("HERZLICH").Type("o").WaitForText("OPTIONEN - MEN").Type("v");
   rig.Leave();
   MainMenu(rig.program);  // returns only through the buffered v

@@ -9,7 +9,8 @@
 #include "menus/password_entry.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "support/screen_test_host.h"
+#include "support/named_case.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
@@ -37,8 +38,8 @@ class PasswordTestOn : public Base {
   void Escape() { this->host.Key(27, Scan::Escape); }
 };
 
-using PasswordTest = PasswordTestOn<ScreenTest>;
-using NoMousePasswordTest = PasswordTestOn<NoMouseScreenTest>;
+using PasswordTest = PasswordTestOn<ProgramTest>;
+using NoMousePasswordTest = PasswordTestOn<NoMouseProgramTest>;
 
 TEST_F(PasswordTest, TheWaitingLook) {
   host.Run([&] { EXPECT_TRUE(machine.Mouse().PointerVisible()); }).Mouse(1, MenuX, ButtonY);
@@ -130,6 +131,8 @@ std::vector<Keystroke> operator+(std::vector<Keystroke> a, const std::vector<Key
 const std::vector<Keystroke> Backspace = {{8, Scan::Backspace}};
 const std::vector<Keystroke> Esc = {{27, Scan::Escape}};
 
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.Name; }
+
 class PasswordMatchTest : public PasswordTest, public ::testing::WithParamInterface<EntryCase> {};
 
 // One entry read by the prompt's entry look: what it matched, and where the search stopped.
@@ -172,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"ArrowKeysTypeLetters",
                   [] { return Typed(Password(1).substr(0, 8)) + std::vector<Keystroke>{{0, Scan::Up}}; }, false,
                   0}),
-    [](const auto& param) { return std::string(param.param.Name); });
+    CaseName<EntryCase>);
 
 // The left button held on EINGEBEN opens a new entry as soon as one ends, so the keys after a
 // failed entry are read by the next one, and the keys after an accepted one stay unread.
@@ -196,7 +199,7 @@ TEST_F(PasswordTest, AFailedEntryWaitsForTheNextAndEntriesTwoToNineEndTheScreenW
 
 TEST_F(PasswordTest, ThePasswordOfLevel10StartsTheGameRightAfterEnterAndStartLevelIsThenBackAt1) {
   CopyLevelFiles();
-  LoadLevels(program);
+  LoadLevels(program.levels);
   host.Mouse(1, EntryX, ButtonY).Type(" " + Password(1)).WaitForText(Password(1)).Mouse(0, 0, 0);
   Enter();
   host.WaitForText("SPIEL-EINSTELLUNGEN")
@@ -237,6 +240,8 @@ struct ClickCase {
   Outcome Result;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.Name; }
+
 class PasswordClickTest : public PasswordTest, public ::testing::WithParamInterface<ClickCase> {};
 
 // The buffer holds an accepted password from the start: an entry takes it and ends the screen,
@@ -274,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"BothButtonsOnMenu", 3, MenuX, ButtonY, Outcome::Nothing},
                       ClickCase{"RightButtonOnMenu", 2, MenuX, ButtonY, Outcome::Nothing},
                       ClickCase{"Elsewhere", 1, 320, 100, Outcome::Nothing}),
-    [](const auto& param) { return std::string(param.param.Name); });
+    CaseName<ClickCase>);
 
 // Without a mouse driver no click can come: Enter opens an entry as EINGEBEN would, Esc leaves as
 // HAUPTMENÜ would, and other keys are passed over while the screen waits.
@@ -283,6 +288,8 @@ struct KeyboardCase {
   std::function<std::vector<Keystroke>()> Keys;
   bool Leaves;  // false: still waiting when the keys run out
 };
+
+void PrintTo(const KeyboardCase& c, std::ostream* out) { *out << c.Name; }
 
 class NoMousePasswordKeyTest : public NoMousePasswordTest, public ::testing::WithParamInterface<KeyboardCase> {};
 
@@ -313,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyboardCase{"OtherKeysDoNotLeave", [] { return Typed("x ") + std::vector<Keystroke>{{0, Scan::Down}}; },
                      false},
         KeyboardCase{"AFailedEntryKeepsWaiting", [] { return EnterKey + Typed("42") + EnterKey; }, false}),
-    [](const auto& param) { return std::string(param.param.Name); });
+    CaseName<KeyboardCase>);
 
 TEST_F(NoMousePasswordTest, TheKeysAreNamedUnderTheButtonsTheyStandFor) {
   Escape();

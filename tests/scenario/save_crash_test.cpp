@@ -49,28 +49,27 @@ void Restore(const Snapshot& files) {
 
 // Tables with names, scrambled as an exit leaves them, and the profile and settings files.
 void FilesOfEarlierGames() {
-  HeadlessHost host;
-  Machine machine(host);
-  Program program(machine);
-  CreateHighScores(program);
-  CreateTeamScores(program);
+  ScoreTables scores;
+  CreateHighScores(scores);
+  CreateTeamScores(scores);
   for (int place = 1; place <= 3; ++place) {
-    HighScoreEntry& player = program.scores.HighScores[place];
+    HighScoreEntry& player = scores.HighScores[place];
     player.Name.Assign(std::string("Spieler ") + static_cast<char>('0' + place));
     player.Score = 1000 - place;
     player.Level = 3;
     player.Speed = 50;
-    TeamScoreEntry& team = program.scores.TeamScores[place];
+    TeamScoreEntry& team = scores.TeamScores[place];
     team.Name.Assign("Anna & Ben " + std::to_string(place));
     team.Score = 2000 - place;
     team.Level = 4;
     team.Speed = 40;
   }
-  SaveHighScores(program);
-  SaveTeamScores(program);
-  ScrambleNames(program);
-  for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(program, profile);
-  CreateDefaultSettings(program);
+  SaveHighScores(scores);
+  SaveTeamScores(scores);
+  ScrambleNames(scores);
+  ColourState colours;
+  for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(colours, profile);
+  CreateDefaultSettings(colours);
 }
 
 void NoFiles() {}
@@ -94,10 +93,7 @@ std::string EditProfileInOptions() {
 
 // A two-player game's end: the team's entry and both players' entries, each a save of its own.
 std::string EnterTwoPlayerResults() {
-  HeadlessHost host;
-  Machine machine(host);
-  Program program(machine);
-  ScoreTables& scores = program.scores;
+  ScoreTables scores;
   scores.Player1Entry.Name.Assign("Carla");
   scores.Player2Entry.Name.Assign("Dirk");
   for (HighScoreEntry* entry : {&scores.Player1Entry, &scores.Player2Entry}) {
@@ -106,7 +102,7 @@ std::string EnterTwoPlayerResults() {
   }
   scores.Player1Entry.Score = 1500;
   scores.Player2Entry.Score = 700;
-  RecordTwoPlayerResults(program);
+  RecordTwoPlayerResults(scores);
   return "";
 }
 

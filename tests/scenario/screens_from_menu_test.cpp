@@ -4,18 +4,19 @@
 
 #include "platform/keys.h"
 #include "startup/main_menu.h"
-#include "support/screen_test_host.h"
+#include "storage/high_score_files.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 namespace {
 
-class ScreensFromMenuTest : public ScreenTest {
+class ScreensFromMenuTest : public ProgramTest {
  protected:
   void SetUp() override {
     DetectVideoSegment(program);
     MouseReset(program);
-    CreateHighScores(program);
-    CreateTeamScores(program);
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
   }
   // Back in the menu, which shows the pointer again.
   void BackInMenu() {

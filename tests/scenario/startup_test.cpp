@@ -5,7 +5,7 @@
 
 #include "platform/program_exit.h"
 #include "startup/data_files.h"
-#include "startup/delay.h"
+#include "timing/delay.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {
@@ -18,7 +18,7 @@ const char* const DataFiles[] = {"records.dat", "records2.dat", "user0.dat", "us
 class CalibrationTest : public ProgramTest {};
 
 TEST_F(CalibrationTest, ShowsItsBlinkingMessageAndMeasuresElevenQueriesPerMillisecond) {
-  CalibrateDelay(program);
+  CalibrateDelay(program, program.DelayFactor);
   EXPECT_EQ(host.TextAt(22, 10, 37), "Prüfe Prozessorleistung für Delays!!!");
   EXPECT_EQ(host.TextAt(33, 15, 15), "Bitte warten...");
   EXPECT_EQ(host.AttrAt(22, 10), 0x8F);
@@ -29,11 +29,13 @@ TEST_F(CalibrationTest, ShowsItsBlinkingMessageAndMeasuresElevenQueriesPerMillis
   EXPECT_EQ(machine.EmulatedNs() / 1'000'000'000, 14);  // started at the top of a second
 }
 
-TEST(CalibrationStartTest, AStartAtSecond58WaitsForTheNextMinute) {
-  HeadlessHost host(HeadlessHost::Options{.StartTimeOfDayNs = (12LL * 3600 + 58) * 1'000'000'000});
-  Machine machine(host);
-  Program program(machine);
-  CalibrateDelay(program);
+class CalibrationStartTest : public ProgramTest {
+ protected:
+  CalibrationStartTest() : ProgramTest(HeadlessHost::Options{.StartTimeOfDayNs = (12LL * 3600 + 58) * 1'000'000'000}) {}
+};
+
+TEST_F(CalibrationStartTest, AStartAtSecond58WaitsForTheNextMinute) {
+  CalibrateDelay(program, program.DelayFactor);
   EXPECT_EQ(machine.EmulatedNs() / 1'000'000'000, 2 + 14);
   EXPECT_NEAR(program.DelayFactor, 11.0, 0.001);
 }
@@ -49,15 +51,16 @@ TEST_F(CalibrationTest, WaitUnitsMakesNTimesTheFactorQueriesAndAtLeastOne) {
   for (const Case& c : cases) {
     program.DelayFactor = c.Factor;
     int64_t before = machine.ClockQueries();
-    WaitUnits(program, c.Units);
+    WaitUnits(program.machine, program.DelayFactor, c.Units);
     EXPECT_EQ(machine.ClockQueries() - before, c.Queries) << c.Factor << " x " << c.Units;
   }
 }
 
+// RunProgram builds its own program on the machine.
 class StartupTest : public ::testing::Test {
  protected:
   ScopedTempDir dir;
-  HeadlessHost host;
+  TestHost host;
   Machine machine{host};
 
   int Run() { return RunProgram(machine); }

@@ -26,8 +26,8 @@ class TwoPlayerGameTest : public GameTest {
   }
   std::array<uint8_t, ScreenBytes> Screen() { return machine.ShownVideo().Bytes(); }
   void CreateScoreFiles() {
-    CreateHighScores(program);
-    CreateTeamScores(program);
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
   }
   bool ScoreFilesExist() const {
     return std::filesystem::exists("records.dat") || std::filesystem::exists("records2.dat");
@@ -35,8 +35,8 @@ class TwoPlayerGameTest : public GameTest {
   // The tables as the files hold them now.
   ScoreTables FileTables() {
     program.scores = ScoreTables{};
-    LoadHighScores(program);
-    LoadTeamScores(program);
+    LoadHighScores(program.scores);
+    LoadTeamScores(program.scores);
     return program.scores;
   }
 };
@@ -173,7 +173,7 @@ TEST_F(TwoPlayerGameTest, ThePauseResumesBothWormsUnchangedAndAbandoningRanksNob
   EXPECT_EQ(program.scores.Player1Entry.Score, 500);
   EXPECT_EQ(program.scores.Player2Entry.Score, 400);
   EXPECT_FALSE(ScoreFilesExist());
-  EXPECT_EQ(program.screen.ScreenBuffer, nullptr);
+  EXPECT_EQ(program.ScreenBuffer, nullptr);
 }
 
 enum class Ending { Worm1Crashed, Worm2Crashed, HeadOn, LevelDone };

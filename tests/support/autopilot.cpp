@@ -59,7 +59,7 @@ std::optional<std::string> AutopilotHost::ShownMessage() const {
 }
 
 void AutopilotHost::BeforeInput(Machine& machine) {
-  HeadlessHost::BeforeInput(machine);
+  TestHost::BeforeInput(machine);
   if (!session_ || !ScriptDone() || !machine.Keys().Empty()) return;
   if (auto text = ShownMessage()) {
     messages_.push_back({*text, TextAt(1, 1, 80)});
@@ -95,7 +95,7 @@ void AutopilotHost::MapObstacles() {
   obstacleMap_.assign(Columns * HalfRows, false);
   for (int x = FieldLeft; x <= FieldRight; ++x)
     for (int h = 0; h < HalfRows; ++h)
-      obstacleMap_[IndexOf({x, h})] = ObstacleAtPoint(*program_, mappedLevel_, x, RowOf(h), HalfOf(h));
+      obstacleMap_[IndexOf({x, h})] = ObstacleAtPoint(program_->levels, mappedLevel_, x, RowOf(h), HalfOf(h));
 }
 
 // Breadth first from the head over the free field points; never a reversal as the first step.

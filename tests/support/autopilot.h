@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/game_session.h"
-#include "hosts/headless/headless_host.h"
+#include "support/test_host.h"
 
 namespace zz {
 struct Program;
@@ -22,8 +22,10 @@ struct GridPoint {
   int HalfRow;
 };
 
-class AutopilotHost : public HeadlessHost {
+class AutopilotHost : public TestHost {
  public:
+  using TestHost::TestHost;
+
   // A box as it was closed, with the status line beneath it at that moment (both UTF-8).
   struct Message {
     std::string Text;

@@ -9,10 +9,8 @@
 
 #include "game/game_session.h"
 #include "game/level_set.h"
-#include "platform/machine.h"
-#include "startup/program.h"
 #include "support/autopilot.h"
-#include "support/temp_dir.h"
+#include "support/program_fixture.h"
 
 namespace zz::test {
 
@@ -23,7 +21,7 @@ inline constexpr uint8_t Attribute(int foreground, int background) {
   return static_cast<uint8_t>(foreground | (background & 7) << 4);
 }
 
-class GameTest : public ::testing::Test {
+class GameTest : public ProgramTestOn<AutopilotHost> {
  protected:
   // A cell out of everybody's way, where every level keeps its records unless a test says otherwise.
   static constexpr ObstacleCell ParkedObstacle{79, 24, WholeCell};
@@ -50,10 +48,6 @@ class GameTest : public ::testing::Test {
 
   uint8_t CellAttr(int column, int row) const { return host.AttrAt(column, row); }
 
-  ScopedTempDir dir;
-  AutopilotHost host;
-  Machine machine{host};
-  Program program{machine};
   GameSession session;
 };
 

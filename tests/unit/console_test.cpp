@@ -1,8 +1,11 @@
 // The console library: colours, windows, wrapping, numbers, line input and number conversion.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "support/named_case.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {
@@ -105,6 +108,8 @@ struct LineCase {
   std::string Expected;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.Name; }
+
 class LineInputTest : public ConsoleTest, public ::testing::WithParamInterface<LineCase> {};
 
 Keystroke K(char c) { return {static_cast<uint8_t>(c), ScanCodeOf(static_cast<uint8_t>(c))}; }
@@ -143,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"AtMost126Characters", Typed(std::string(130, 'x')), 255, std::string(126, 'x')},
         LineCase{"BackspaceAfterTheLimit", Typed(std::string(127, 'x')) + std::vector<Keystroke>{{8, 14}} + Typed("y"),
                  255, std::string(125, 'x') + "y"}),
-    [](const auto& param) { return std::string(param.param.Name); });
+    CaseName<LineCase>);
 
 TEST_F(ConsoleTest, LineInputEchoesAndEndingItInAOneRowWindowLeavesTheRowBlank) {
   host.Type("42");
@@ -168,6 +173,29 @@ struct NumberCase {
   std::optional<int32_t> Value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out) {
+  *out << '"' << c.Text << "\" -> ";
+  if (c.Value)
+    *out << *c.Value;
+  else
+    *out << "no number";
+}
+
+// The text as a test name: signs and blanks spelt out, after "Text" so that no name is only digits;
+// an empty text as EmptyText.
+std::string TextName(const ::testing::TestParamInfo<NumberCase>& info) {
+  std::string name = "Text";
+  for (char c : std::string(info.param.Text)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    else if (c == '+') name += "Plus";
+    else if (c == '-') name += "Minus";
+    else if (c == '$') name += "Hex";
+    else if (c == '.') name += "Point";
+    else name += '_';
+  }
+  return name == "Text" ? "EmptyText" : name;
+}
+
 class NumberConversionTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberConversionTest, ConvertsOrFails) {
@@ -186,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-", std::nullopt}, NumberCase{"$", std::nullopt}, NumberCase{"42 ", std::nullopt},
                       NumberCase{"4 2", std::nullopt}, NumberCase{"x1", std::nullopt}, NumberCase{"5x", std::nullopt},
                       NumberCase{"1.5", std::nullopt}, NumberCase{"$fg", std::nullopt},
-                      NumberCase{"0x10", std::nullopt}, NumberCase{"+-1", std::nullopt}));
+                      NumberCase{"0x10", std::nullopt}, NumberCase{"+-1", std::nullopt}),
+    TextName);
 
 }  // namespace
 }  // namespace zz::test

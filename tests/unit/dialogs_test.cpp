@@ -84,7 +84,7 @@ TEST_F(DialogsTest, TheLevelStartMessageWaitsForTheSpaceBarAndPutsTheFieldBack) 
   LevelStartMessage(program, session);
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(Screen(), before);
-  EXPECT_EQ(program.screen.ScreenBuffer, nullptr);
+  EXPECT_EQ(program.ScreenBuffer, nullptr);
 }
 
 struct PauseCase {
@@ -113,7 +113,7 @@ TEST_F(DialogsTest, ThePauseDialogAbandonsOnAAndResumesOnW) {
     session.LastKey = 27;
     ASSERT_EQ(PauseDialog(program, session), c.Flow);
     EXPECT_TRUE(machine.Keys().Empty());
-    EXPECT_EQ(program.screen.ScreenBuffer, nullptr);
+    EXPECT_EQ(program.ScreenBuffer, nullptr);
     EXPECT_EQ(session.Worms[1].HeadX, worm.HeadX);
     EXPECT_EQ(session.Worms[1].Direction, worm.Direction);
     if (c.Flow == GameFlow::GoOn) {

@@ -5,7 +5,7 @@
 
 #include "game/digits.h"
 #include "game/level_set.h"
-#include "game/run_game.h"
+#include "game/one_player_game.h"
 #include "game/worm.h"
 #include "support/game_fixture.h"
 
@@ -180,7 +180,7 @@ TEST_F(DigitsTest, DigitsAreNeverPlacedOnAnObstacleCell) {
     for (int digit = 1; digit <= 9; ++digit) {
       const int x = session.DigitX[digit], y = session.DigitY[digit];
       ASSERT_TRUE(x >= FieldLeft && x <= FieldRight && y >= FieldTop && y <= FieldBottom);
-      ASSERT_FALSE(ObstacleInCell(program, 16, x, y)) << "digit " << digit << " at " << x << "," << y;
+      ASSERT_FALSE(ObstacleInCell(program.levels, 16, x, y)) << "digit " << digit << " at " << x << "," << y;
     }
   }
 }
@@ -212,7 +212,7 @@ TEST_F(DigitsTest, TheNextDigitMovesOffTheWormsAndTheObstacles) {
       const int x = session.DigitX[4], y = session.DigitY[4];
       EXPECT_FALSE(HoldsCell(session.Worms[1], x, y) && players == 1);
       EXPECT_FALSE(HoldsCell(session.Worms[2], x, y) && players == 2);
-      EXPECT_FALSE(ObstacleInCell(program, 2, x, y));
+      EXPECT_FALSE(ObstacleInCell(program.levels, 2, x, y));
     }
   }
 }

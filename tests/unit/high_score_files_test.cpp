@@ -58,9 +58,9 @@ struct PlayerTable {
   static Layout Format() { return {"records.dat", 56, 15, 14, 46, 48, 52, 54, std::string(14, '-'), "0200"}; }
   static ScoreTable<Capacity>& Table(Program& p) { return p.scores.HighScores; }
   static ScoreEntry<Capacity>& Working(Program& p) { return p.scores.Player1Entry; }
-  static void Load(Program& p) { LoadHighScores(p); }
-  static void Save(Program& p) { SaveHighScores(p); }
-  static void Create(Program& p) { CreateHighScores(p); }
+  static void Load(Program& p) { LoadHighScores(p.scores); }
+  static void Save(Program& p) { SaveHighScores(p.scores); }
+  static void Create(Program& p) { CreateHighScores(p.scores); }
   static std::vector<std::string> Names() {
     return {std::string("Jürgen"_cp), LongPlayerName, "", "Bo\xFF", "A"};
   }
@@ -73,9 +73,9 @@ struct TeamTable {
   }
   static ScoreTable<Capacity>& Table(Program& p) { return p.scores.TeamScores; }
   static ScoreEntry<Capacity>& Working(Program& p) { return p.scores.TeamEntry; }
-  static void Load(Program& p) { LoadTeamScores(p); }
-  static void Save(Program& p) { SaveTeamScores(p); }
-  static void Create(Program& p) { CreateTeamScores(p); }
+  static void Load(Program& p) { LoadTeamScores(p.scores); }
+  static void Save(Program& p) { SaveTeamScores(p.scores); }
+  static void Create(Program& p) { CreateTeamScores(p.scores); }
   static std::vector<std::string> Names() {
     return {LongPlayerName + " & " + std::string("Jürgen Größeabc"_cp), std::string("Anna & Jürgen"_cp), ""};
   }
@@ -110,9 +110,9 @@ TYPED_TEST(ScoreFileTest, CreateWritesTenPlaceholdersThatBothPassesLeaveAlone) {
   }
   PlayerTable::Create(this->program);
   TeamTable::Create(this->program);
-  ScrambleNames(this->program);
+  ScrambleNames(this->program.scores);
   EXPECT_EQ(ReadBytes(layout.File), PlaceholderRecords(layout, 10));
-  UnscrambleNames(this->program);
+  UnscrambleNames(this->program.scores);
   EXPECT_EQ(ReadBytes(layout.File), PlaceholderRecords(layout, 10));
 }
 
@@ -227,7 +227,7 @@ TYPED_TEST(ScoreFileTest, ScrambledNamesRebuildExactly) {
   for (size_t i = 0; i < names.size(); ++i) this->PutName(int(i) + 1, names[i], 1000 - int(i));
   TypeParam::Save(this->program);
 
-  ScrambleNames(this->program);
+  ScrambleNames(this->program.scores);
   const Bytes scrambled = ReadBytes(layout.File);
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(Utf8FromCp437(names[i]));
@@ -247,7 +247,7 @@ TYPED_TEST(ScoreFileTest, ScrambledNamesRebuildExactly) {
   EXPECT_EQ(TypeParam::Working(this->program).Name.Text(), layout.Placeholder);  // the last place it processed
 
   this->Table() = {};
-  UnscrambleNames(this->program);
+  UnscrambleNames(this->program.scores);
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(this->Table()[i + 1].Name.Length, names[i].size());
     EXPECT_EQ(this->Table()[i + 1].Name.Text(), names[i]) << Utf8FromCp437(names[i]);
@@ -256,7 +256,7 @@ TYPED_TEST(ScoreFileTest, ScrambledNamesRebuildExactly) {
   TypeParam::Load(this->program);
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(this->Table()[i + 1].Name.Text(), names[i]) << "in the file";
 
-  ScrambleNames(this->program);
+  ScrambleNames(this->program.scores);
   EXPECT_EQ(ReadBytes(layout.File), scrambled);
 }
 
@@ -273,25 +273,25 @@ TYPED_TEST(ScoreFileTest, PlaceholderNamesAndEntriesWithoutPointsStayPlain) {
   }
   TypeParam::Save(this->program);
   const Bytes plain = ReadBytes(layout.File);
-  ScrambleNames(this->program);
+  ScrambleNames(this->program.scores);
   EXPECT_EQ(ReadBytes(layout.File), plain);
-  UnscrambleNames(this->program);
+  UnscrambleNames(this->program.scores);
   EXPECT_EQ(ReadBytes(layout.File), plain);
 }
 
 class NameScramblingTest : public ProgramTest {
  protected:
   void SetUp() override {
-    CreateHighScores(program);
-    CreateTeamScores(program);
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
   }
 };
 
 TEST_F(NameScramblingTest, AFourLetterNameLeavesFourSpacesAndItsCodes) {
   program.scores.HighScores[1].Name.Assign("Otto");
   program.scores.HighScores[1].Score = 120;
-  SaveHighScores(program);
-  ScrambleNames(program);
+  SaveHighScores(program.scores);
+  ScrambleNames(program.scores);
   const Bytes file = ReadBytes("records.dat");
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 16), (Bytes{4, ' ', ' ', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   const int codes[] = {'O', 't', 't', 'o'};
@@ -327,7 +327,7 @@ TEST_F(NameScramblingTest, DamagedCodesAndLengthsRebuildWithinTheCapacity) {
     }
     PutLittleEndian(file, 46, static_cast<uint16_t>(c.NameLength), 2);
     WriteBytes("records.dat", file);
-    UnscrambleNames(program);
+    UnscrambleNames(program.scores);
     EXPECT_EQ(program.scores.HighScores[1].Name.Text(), c.Rebuilt) << c.Name;
   }
 }
@@ -338,12 +338,12 @@ TEST_F(NameScramblingTest, ALengthByteBeyondTheCapacityScramblesFifteenCharacter
   for (size_t i = 1; i <= 15; ++i) file[i] = 'x';
   PutLittleEndian(file, 48, 5, 4);
   WriteBytes("records.dat", file);
-  ScrambleNames(program);
+  ScrambleNames(program.scores);
   const Bytes scrambled = ReadBytes("records.dat");
   EXPECT_EQ(scrambled[0], 200);
   EXPECT_EQ(Bytes(scrambled.begin() + 1, scrambled.begin() + 16), Bytes(15, ' '));
   EXPECT_EQ(GetLittleEndian(scrambled, 46, 2), 15u);
-  UnscrambleNames(program);
+  UnscrambleNames(program.scores);
   EXPECT_EQ(program.scores.HighScores[1].Name.Text(), std::string(15, 'x'));
 }
 

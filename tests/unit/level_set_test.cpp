@@ -44,7 +44,9 @@ TEST_F(LevelSetTest, DrawObstaclesWritesTheGlyphOfEachHalfOnTheFieldColour) {
   DrawField(program, 4, 5);
   SetRecords(2, {{10, 5, LowerHalf}, {11, 5, UpperHalf}, {12, 5, WholeCell}, {13, 5, 3},
                  {14, 5, LowerHalf}, {14, 5, UpperHalf},  // two records in one cell: the later one shows
-                 {0, 0, WholeCell}, {81, 26, WholeCell}});  // off the screen: not drawn
+                 // off the screen, by column and row, by the column only, by the row only: not drawn
+                 {0, 0, WholeCell}, {81, 26, WholeCell}, {0, 5, WholeCell}, {81, 5, LowerHalf},
+                 {20, 0, WholeCell}, {20, 26, UpperHalf}});
   const auto before = machine.ShownVideo().Bytes();
   DrawObstacles(program, 2, 9);
   EXPECT_EQ(host.CharAt(10, 5), 220);
@@ -63,8 +65,8 @@ TEST_F(LevelSetTest, TheFirstLevelDrawsNothing) {
   const auto before = machine.ShownVideo().Bytes();
   DrawObstacles(program, 1, 9);
   EXPECT_EQ(machine.ShownVideo().Bytes(), before);
-  EXPECT_TRUE(ObstacleInCell(program, 1, 10, 5));  // but its record still counts
-  EXPECT_TRUE(ObstacleAtPoint(program, 1, 10, 5, UpperHalf));
+  EXPECT_TRUE(ObstacleInCell(program.levels, 1, 10, 5));  // but its record still counts
+  EXPECT_TRUE(ObstacleAtPoint(program.levels, 1, 10, 5, UpperHalf));
 }
 
 TEST_F(LevelSetTest, TheQueriesMatchCellsAndPoints) {
@@ -81,12 +83,12 @@ TEST_F(LevelSetTest, TheQueriesMatchCellsAndPoints) {
       {13, 5, LowerHalf, true, false}, {13, 5, UpperHalf, true, false}, {10, 6, LowerHalf, false, false}, {9, 5, LowerHalf, false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ObstacleInCell(program, 3, c.X, c.Y), c.InCell) << c.X << "," << c.Y;
-    EXPECT_EQ(ObstacleAtPoint(program, 3, c.X, c.Y, c.Half), c.AtPoint) << c.X << "," << c.Y << "/" << int(c.Half);
+    EXPECT_EQ(ObstacleInCell(program.levels, 3, c.X, c.Y), c.InCell) << c.X << "," << c.Y;
+    EXPECT_EQ(ObstacleAtPoint(program.levels, 3, c.X, c.Y, c.Half), c.AtPoint) << c.X << "," << c.Y << "/" << int(c.Half);
   }
   // Only the filled slots count: a record beyond the level's count is never seen.
   program.levels.Obstacles[3][ObstacleCount[3] + 1] = {20, 20, WholeCell};
-  EXPECT_FALSE(ObstacleInCell(program, 3, 20, 20));
+  EXPECT_FALSE(ObstacleInCell(program.levels, 3, 20, 20));
 }
 
 TEST_F(LevelSetTest, LoadLevelsReadsTheCountedRecordsAndIgnoresTheRest) {
@@ -95,7 +97,7 @@ TEST_F(LevelSetTest, LoadLevelsReadsTheCountedRecordsAndIgnoresTheRest) {
   ASSERT_EQ(level4.size(), 5u * ObstacleCount[4]);
   level4.insert(level4.end(), {7, 0, 7, 0, 2});  // a surplus record
   WriteBytes("Level.004", level4);
-  LoadLevels(program);
+  LoadLevels(program.levels);
   for (int slot = 1; slot <= ObstacleCount[4]; ++slot) {
     ObstacleCell expected = DecodeObstacle(&level4[5 * (slot - 1)]);
     const ObstacleCell& loaded = program.levels.Obstacles[4][slot];
@@ -112,14 +114,14 @@ TEST_F(LevelSetTest, AMissingOrShortLevelFileStopsTheLoad) {
   level17.resize(level17.size() - 1);
   WriteBytes("Level.017", level17);
   try {
-    LoadLevels(program);
+    LoadLevels(program.levels);
     FAIL() << "no runtime error";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.Message, "Runtime error 100 at 0111:0003.\n");
   }
   std::filesystem::remove("Level.003");
   try {
-    LoadLevels(program);
+    LoadLevels(program.levels);
     FAIL() << "no runtime error";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.Message, "Runtime error 002 at 0103:0001.\n");

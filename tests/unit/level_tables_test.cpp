@@ -4,14 +4,18 @@
 #include <array>
 
 #include "game/level_set.h"
+#include "support/named_case.h"
 
 namespace zz {
 namespace {
 
 struct RecordBytes {
+  const char* Name;
   ObstacleCell Cell;
   std::array<uint8_t, ObstacleRecordSize> Bytes;
 };
+
+void PrintTo(const RecordBytes& c, std::ostream* out) { *out << c.Name; }
 
 class ObstacleRecordBytes : public ::testing::TestWithParam<RecordBytes> {};
 
@@ -28,10 +32,11 @@ TEST_P(ObstacleRecordBytes, EncodeAndDecodeLittleEndianSigned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObstacleRecordBytes,
-    ::testing::Values(RecordBytes{{40, 12, WholeCell}, {0x28, 0x00, 0x0C, 0x00, 0x02}},
-                      RecordBytes{{300, 1, UpperHalf}, {0x2C, 0x01, 0x01, 0x00, 0x01}},
-                      RecordBytes{{-2, -1, LowerHalf}, {0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
-                      RecordBytes{{-32768, 32767, 0xFF}, {0x00, 0x80, 0xFF, 0x7F, 0xFF}}));
+    ::testing::Values(RecordBytes{"WholeCell", {40, 12, WholeCell}, {0x28, 0x00, 0x0C, 0x00, 0x02}},
+                      RecordBytes{"UpperHalfBeyondOneByte", {300, 1, UpperHalf}, {0x2C, 0x01, 0x01, 0x00, 0x01}},
+                      RecordBytes{"NegativeLowerHalf", {-2, -1, LowerHalf}, {0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
+                      RecordBytes{"SixteenBitLimits", {-32768, 32767, 0xFF}, {0x00, 0x80, 0xFF, 0x7F, 0xFF}}),
+    test::CaseName<RecordBytes>);
 
 TEST(LevelFileName, ThreeDigitsWithLeadingZeros) {
   EXPECT_EQ(LevelFileName(1), "Level.001");

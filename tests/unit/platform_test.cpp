@@ -7,6 +7,7 @@
 
 #include "platform/program_exit.h"
 #include "platform/record_file.h"
+#include "storage/file_places.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {
@@ -55,10 +56,9 @@ TEST_F(MouseTest, AreasExcludeTheirBounds) {
   }
 }
 
-TEST(NoMouseDriverTest, ServicesChangeNothing) {
-  HeadlessHost host(HeadlessHost::Options{.MouseDriver = false});
-  Machine machine(host);
-  Program program(machine);
+class NoMouseDriverTest : public NoMouseProgramTest {};
+
+TEST_F(NoMouseDriverTest, ServicesChangeNothing) {
   host.Mouse(LeftButton, 100, 100);
   MouseReset(program);
   MouseShow(program);
@@ -101,14 +101,14 @@ class RecordFileTest : public ::testing::Test {
 
 TEST_F(RecordFileTest, WritesAndReadsRecords) {
   {
-    RecordFile file("data.ini", 1);
+    RecordFile file("data.ini", 1, SettingsFile.Segment);
     file.Create();
     const uint8_t byte[] = {2};
     file.Write(byte);
     file.Close();
   }
   EXPECT_EQ(ReadBytes("data.ini"), std::vector<unsigned char>{2});
-  RecordFile file("data.ini", 1);
+  RecordFile file("data.ini", 1, SettingsFile.Segment);
   file.OpenForReading();
   uint8_t byte[1] = {};
   file.Read(byte);
@@ -118,12 +118,12 @@ TEST_F(RecordFileTest, WritesAndReadsRecords) {
 
 TEST_F(RecordFileTest, FailuresNameTheFileAndTheStep) {
   std::string message;
-  EXPECT_EQ(ErrorCode([] { RecordFile("Level.009", 5).OpenForReading(); }, &message), 2);
+  EXPECT_EQ(ErrorCode([] { RecordFile("Level.009", 5, LevelFileSegment(9)).OpenForReading(); }, &message), 2);
   EXPECT_EQ(message, "Runtime error 002 at 0109:0001.\n");
 
   WriteBytes("user1.dat", {1, 2, 3});
   EXPECT_EQ(ErrorCode([] {
-              RecordFile file("user1.dat", 6);
+              RecordFile file("user1.dat", 6, ProfileFileSegment(1));
               file.OpenForReading();
               uint8_t record[6];
               file.Read(record);
@@ -132,7 +132,7 @@ TEST_F(RecordFileTest, FailuresNameTheFileAndTheStep) {
 
   WriteBytes("data.ini", {});
   EXPECT_EQ(ErrorCode([] {
-              RecordFile file("data.ini", 1);
+              RecordFile file("data.ini", 1, SettingsFile.Segment);
               file.OpenForReading();
               uint8_t record[1];
               file.Read(record);
@@ -140,9 +140,9 @@ TEST_F(RecordFileTest, FailuresNameTheFileAndTheStep) {
   EXPECT_EQ(message, "Runtime error 100 at 0400:0003.\n");
 
   std::filesystem::create_directory("records.dat");  // a directory never opens as a data file
-  EXPECT_EQ(ErrorCode([] { RecordFile("records.dat", 56).Create(); }, &message), 5);
+  EXPECT_EQ(ErrorCode([] { RecordFile("records.dat", 56, HighScoreFile.Segment).Create(); }, &message), 5);
   EXPECT_EQ(message, "Runtime error 005 at 0200:0002.\n");
-  EXPECT_EQ(ErrorCode([] { RecordFile("records2.dat", 110).Close(); }, &message), 103);
+  EXPECT_EQ(ErrorCode([] { RecordFile("records2.dat", 110, TeamScoreFile.Segment).Close(); }, &message), 103);
   EXPECT_EQ(message, "Runtime error 103 at 0201:0005.\n");
 }
 
@@ -150,14 +150,14 @@ TEST_F(RecordFileTest, AWriteProtectedFileIsNotReplaced) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
   WriteBytes("user0.dat", {1, 2, 3, 4, 5, 6});
   ::chmod("user0.dat", 0444);
-  EXPECT_EQ(ErrorCode([] { RecordFile("user0.dat", 6).Create(); }), 5);
+  EXPECT_EQ(ErrorCode([] { RecordFile("user0.dat", 6, ProfileFileSegment(0)).Create(); }), 5);
   EXPECT_EQ(ReadBytes("user0.dat"), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(RecordFileTest, AnUnfinishedSaveLeavesTheOldFileWhole) {
   WriteBytes("records.dat", {9, 9, 9});
   {
-    RecordFile file("records.dat", 2);
+    RecordFile file("records.dat", 2, HighScoreFile.Segment);
     file.Create();
     const uint8_t record[] = {1, 1};
     file.Write(record);

@@ -54,10 +54,10 @@ TEST_F(ScalingTest, SpeedFiftyCountsFullAndHalvesRoundAwayFromZero) {
     program.scores.Player1Entry = Entry<PlayerNameCapacity>("A", c.Raw, 1, c.Speed);
     program.scores.TeamEntry = Entry<TeamNameCapacity>("A & B", c.Raw, 1, c.Speed);
     program.scores.Player2Entry.Speed = 50;
-    ScaleScore(program);
+    ScaleScore(program.scores);
     EXPECT_EQ(program.scores.Player1Entry.Score, c.Scaled) << c.Raw << " at speed " << c.Speed;
     program.scores.Player1Entry.Speed = 50;  // the team's own speed counts, not player 1's
-    ScaleTeamScore(program);
+    ScaleTeamScore(program.scores);
     EXPECT_EQ(program.scores.TeamEntry.Score, c.Scaled) << "team: " << c.Raw << " at speed " << c.Speed;
   }
 }
@@ -88,7 +88,7 @@ TEST_F(InsertionTest, AResultLandsBelowTheLowestPlaceWithAsManyPoints) {
     SetUp();
     const auto before = program.scores.HighScores;
     program.scores.Player1Entry = Entry<PlayerNameCapacity>("Neu", c.Score, 12, 33);
-    InsertHighScore(program);
+    InsertHighScore(program.scores);
     const auto& table = program.scores.HighScores;
     EXPECT_EQ(ScoresOf(table), c.Table) << c.Score;
     if (c.Place == 0) continue;
@@ -105,7 +105,7 @@ TEST_F(InsertionTest, NothingOrLessNeverRanksEvenBelowADamagedNegativePlace) {
   program.scores.HighScores[10].Score = -50;
   for (int32_t score : {0, -10}) {
     program.scores.Player1Entry = Entry<PlayerNameCapacity>("Neu", score);
-    InsertHighScore(program);
+    InsertHighScore(program.scores);
     EXPECT_EQ(program.scores.HighScores[10].Score, -50) << score;
   }
 }
@@ -115,21 +115,19 @@ TEST_F(InsertionTest, AnEnteredRecordGetsCodesThatMatchItsName) {
   entry = Entry<PlayerNameCapacity>("Jürgen"_cp, 950);
   entry.NameCodes.fill(static_cast<int16_t>('Z' * ScrambleFactor));  // whatever the record held before
   entry.NameLength = 2;
-  InsertHighScore(program);
+  InsertHighScore(program.scores);
   const HighScoreEntry& entered = program.scores.HighScores[2];
   EXPECT_EQ(entered.NameLength, 6);
   const std::string name(Cp437FromUtf8("Jürgen"));
   for (int j = 1; j <= 6; ++j) EXPECT_EQ(entered.NameCodes[j], uint8_t(name[j - 1]) * ScrambleFactor) << j;
 }
 
-TEST(TeamInsertionTest, TheFirstResultInAFreshTableTakesPlaceOne) {
-  ScopedTempDir dir;
-  HeadlessHost host;
-  Machine machine{host};
-  Program program{machine};
-  CreateTeamScores(program);
+class TeamInsertionTest : public ProgramTest {};
+
+TEST_F(TeamInsertionTest, TheFirstResultInAFreshTableTakesPlaceOne) {
+  CreateTeamScores(program.scores);
   program.scores.TeamEntry = Entry<TeamNameCapacity>("Anna & Bert", 1);
-  InsertTeamScore(program);
+  InsertTeamScore(program.scores);
   EXPECT_EQ(program.scores.TeamScores[1].Name.Text(), "Anna & Bert");
   EXPECT_EQ(program.scores.TeamScores[1].NameLength, 11);
   EXPECT_EQ(program.scores.TeamScores[2].Name.Text(), TeamPlaceholderName);
@@ -139,22 +137,22 @@ TEST(TeamInsertionTest, TheFirstResultInAFreshTableTakesPlaceOne) {
 class RecordResultTest : public ProgramTest {
  protected:
   void CreateFiles() {
-    CreateHighScores(program);
-    CreateTeamScores(program);
+    CreateHighScores(program.scores);
+    CreateTeamScores(program.scores);
   }
   // What the next start would read from the files.
   void Reload() {
     program.scores.HighScores = {};
     program.scores.TeamScores = {};
-    LoadHighScores(program);
-    LoadTeamScores(program);
+    LoadHighScores(program.scores);
+    LoadTeamScores(program.scores);
   }
 };
 
 TEST_F(RecordResultTest, AOnePlayerResultIsScaledRankedAndSaved) {
   CreateFiles();
   program.scores.Player1Entry = Entry<PlayerNameCapacity>("Otto", 100, 5, 10);
-  RecordSingleResult(program);
+  RecordSingleResult(program.scores);
   EXPECT_EQ(program.scores.Player1Entry.Score, 300);
   Reload();
   EXPECT_EQ(program.scores.HighScores[1].Name.Text(), "Otto");
@@ -166,12 +164,12 @@ TEST_F(RecordResultTest, AOnePlayerResultIsScaledRankedAndSaved) {
 TEST_F(RecordResultTest, AResultThatReachesNoPlaceStillRewritesTheFile) {
   CreateFiles();
   for (int place = 1; place <= TablePlaces; ++place) program.scores.HighScores[place].Score = 5000;
-  SaveHighScores(program);
+  SaveHighScores(program.scores);
   std::vector<unsigned char> longer = ReadBytes("records.dat");
   longer.resize(longer.size() + HighScoreRecordSize, 0);  // an eleventh record, dropped by a rewrite
   WriteBytes("records.dat", longer);
   program.scores.Player1Entry = Entry<PlayerNameCapacity>("Otto", 100);
-  RecordSingleResult(program);
+  RecordSingleResult(program.scores);
   EXPECT_EQ(ReadBytes("records.dat").size(), 10 * HighScoreRecordSize);
   EXPECT_EQ(ScoresOf(program.scores.HighScores), std::vector<int32_t>(10, 5000));
 }
@@ -182,8 +180,8 @@ TEST_F(RecordResultTest, NoPointsTouchNoFile) {
   for (int32_t score : {0, -40}) {
     program.scores.Player1Entry = Entry<PlayerNameCapacity>("Otto", score);
     program.scores.Player2Entry = Entry<PlayerNameCapacity>("Anna", 0);
-    RecordSingleResult(program);
-    RecordTwoPlayerResults(program);
+    RecordSingleResult(program.scores);
+    RecordTwoPlayerResults(program.scores);
     EXPECT_EQ(FilesInDirectory(), 0u) << score;
     EXPECT_EQ(program.scores.Player1Entry.Score, score);
   }
@@ -208,7 +206,7 @@ TEST_F(RecordResultTest, TwoPlayersGetATeamEntryFromTheirRawSumAndOneEntryEachFo
     CreateFiles();
     program.scores.Player1Entry = Entry<PlayerNameCapacity>("Anna", c.First, 7, 40);
     program.scores.Player2Entry = Entry<PlayerNameCapacity>("Bert", c.Second, 9, 40);
-    RecordTwoPlayerResults(program);
+    RecordTwoPlayerResults(program.scores);
     Reload();
     const TeamScoreEntry& team = program.scores.TeamScores[1];
     EXPECT_EQ(team.Name.Text(), "Anna & Bert");
@@ -228,7 +226,7 @@ TEST_F(RecordResultTest, AfterTwoPlayersPlayerOneHoldsTheSecondPlayersScaledReco
   CreateFiles();
   program.scores.Player1Entry = Entry<PlayerNameCapacity>("Anna", 300, 7, 40);
   program.scores.Player2Entry = Entry<PlayerNameCapacity>("Bert", 200, 9, 40);
-  RecordTwoPlayerResults(program);
+  RecordTwoPlayerResults(program.scores);
   EXPECT_EQ(program.scores.Player1Entry.Name.Text(), "Bert");
   EXPECT_EQ(program.scores.Player1Entry.Score, 240);
   EXPECT_EQ(program.scores.Player1Entry.Level, 9);
@@ -241,7 +239,7 @@ TEST_F(RecordResultTest, TwoFullLengthNamesMakeAFullLengthTeamName) {
   const std::string second = Cp437FromUtf8("Jürgen Östermei");
   program.scores.Player1Entry = Entry<PlayerNameCapacity>(first, 10, 1, 50);
   program.scores.Player2Entry = Entry<PlayerNameCapacity>(second, 10, 1, 50);
-  RecordTwoPlayerResults(program);
+  RecordTwoPlayerResults(program.scores);
   Reload();
   EXPECT_EQ(program.scores.TeamScores[1].Name.Text(), first + " & " + second);
   EXPECT_EQ(program.scores.TeamScores[1].Name.Length, 33);
@@ -262,9 +260,9 @@ TEST_F(RecordResultTest, NamesEnteredDuringARunSurviveAStartWithoutAnExitPass) {
   program.scores.Player2Entry.Name.Assign(Cp437FromUtf8("Bärbel"));
   program.scores.Player2Entry.Score = 200;
   program.scores.Player2Entry.Speed = 40;
-  RecordTwoPlayerResults(program);
+  RecordTwoPlayerResults(program.scores);
 
-  UnscrambleNames(program);
+  UnscrambleNames(program.scores);
   Reload();
   EXPECT_EQ(program.scores.TeamScores[1].Name.Text(), Cp437FromUtf8("Jürgen & Bärbel"));
   EXPECT_EQ(program.scores.HighScores[1].Name.Text(), Cp437FromUtf8("Jürgen"));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/record_file.h"
+#include "storage/file_places.h"
 #include "support/exit_of.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -26,9 +27,16 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
+// The segment a runtime error names for each file these tests save.
+uint16_t SegmentOf(const std::string& name) {
+  for (const DataFile& file : {HighScoreFile, TeamScoreFile, SettingsFile})
+    if (name == file.Name) return file.Segment;
+  return ProfileFileSegment(name[4] - '0');  // usern.dat
+}
+
 // One save of `content` as a single record, the way every data file is saved.
 void Save(const std::string& name, const Bytes& content) {
-  RecordFile file(name, content.size());
+  RecordFile file(name, content.size(), SegmentOf(name));
   file.Create();
   file.Write(content);
   file.Close();
@@ -211,7 +219,7 @@ TEST_F(SaveTest, AFileThatIsNoRegularFileIsARuntimeErrorAtOnce) {
     EXPECT_EQ(InChildWithin(5, StartAndLeave), "Runtime error 005 at 0200:0002.\n");
     EXPECT_EQ(InChildWithin(5,
                             [] {
-                              auto exit = ExitOf([] { RecordFile("records.dat", 56).OpenForReading(); });
+                              auto exit = ExitOf([] { RecordFile("records.dat", 56, HighScoreFile.Segment).OpenForReading(); });
                               return exit ? exit->Message : "";
                             }),
               "Runtime error 005 at 0200:0001.\n");
@@ -232,7 +240,7 @@ class SaveStepsTest : public SaveTest {
 };
 
 TEST_F(SaveStepsTest, TheDirectoryIsFlushedAfterTheRename) {
-  RecordFile file("records.dat", 1);
+  RecordFile file("records.dat", 1, HighScoreFile.Segment);
   file.Create();
   for (uint8_t record : {uint8_t{1}, uint8_t{2}}) file.Write(std::span<const uint8_t>(&record, 1));
   file.Close();

@@ -81,6 +81,8 @@ const KeyCase KeyCases[] = {
     {"several at once", "ab\x1b[Ac", {{'a', 30}, {'b', 48}, {0, 72}, {'c', 46}}},
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.What; }
+
 class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(TerminalKeys, MapToThePcKeystroke) {

@@ -102,11 +102,11 @@ TEST(CursorShapeTest, ShapeFollowsVisibilityAndSegment) {
       {DisplayAdapter::None, true, 12, 13, MonoSegment},    {DisplayAdapter::Ibm3270, false, 0x20, 7, MonoSegment},
   };
   for (const Case& c : cases) {
-    HeadlessHost host;
-    Machine machine(host, c.Adapter);
-    Program program(machine);
+    ProgramRig<> rig({}, c.Adapter);
+    Program& program = rig.program;
+    Machine& machine = rig.machine;
     DetectVideoSegment(program);
-    EXPECT_EQ(program.screen.VideoSegment, c.Segment);
+    EXPECT_EQ(program.VideoSegment, c.Segment);
     SetCursorVisible(program, c.Visible);
     EXPECT_EQ(machine.Cursor().StartLine, c.Start);
     EXPECT_EQ(machine.Cursor().EndLine, c.End);
@@ -118,7 +118,7 @@ TEST_F(TextScreenTest, SaveAndRestoreBringBackEveryCellButNotTheConsoleState) {
     for (int column = 1; column <= 80; ++column)
       PutCell(program, column, row, (column + row) % 16, row % 8, static_cast<uint8_t>(column * row));
   const auto before = machine.ShownVideo().Bytes();
-  program.screen.ScreenBuffer = std::make_unique<ScreenCopy>();
+  program.ScreenBuffer = std::make_unique<ScreenCopy>();
   SaveScreen(program);
   DrawBox(program, 1, 1, 80, 25, 3);
   program.console.GotoXY(7, 8);

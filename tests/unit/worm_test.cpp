@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/run_game.h"
+#include "game/one_player_game.h"
 #include "game/worm.h"
 #include "platform/keys.h"
 #include "support/game_fixture.h"

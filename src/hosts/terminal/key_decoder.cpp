@@ -1,5 +1,6 @@
 #include "hosts/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/cp437.h"
@@ -37,9 +38,9 @@ uint8_t FunctionKeyScan(int number, Modifiers mods) {
     return static_cast<uint8_t>(Scan::F1 + n);
   }
   auto n = static_cast<uint8_t>(number - 11);  // F11 133/134, Shift 135/136, Ctrl 137/138, Alt 139/140
-  if (mods.Ctrl) return static_cast<uint8_t>(137 + n);
-  if (mods.Alt) return static_cast<uint8_t>(139 + n);
-  if (mods.Shift) return static_cast<uint8_t>(135 + n);
+  if (mods.Ctrl) return static_cast<uint8_t>(Scan::CtrlF11 + n);
+  if (mods.Alt) return static_cast<uint8_t>(Scan::AltF11 + n);
+  if (mods.Shift) return static_cast<uint8_t>(Scan::ShiftF11 + n);
   return static_cast<uint8_t>(Scan::F11 + n);
 }
 
@@ -80,7 +81,7 @@ std::optional<Keystroke> LetterKey(char final, Modifiers mods) {
 
 // The numeric keypad in application mode (SS3 j..y, M, X) types what its keys show.
 std::optional<Keystroke> KeypadKey(char final) {
-  if (final == 'M') return Typed(13);
+  if (final == 'M') return Typed(KeyCode::Enter);
   if (final == 'X') return Typed('=');
   constexpr std::string_view keypad = "*+,-./0123456789";  // SS3 j .. SS3 y
   if (final >= 'j' && final <= 'y') return Typed(static_cast<uint8_t>(keypad[static_cast<size_t>(final - 'j')]));
@@ -91,7 +92,7 @@ std::optional<Keystroke> KeypadKey(char final) {
 Keystroke AltKey(char c) {
   if (uint8_t scan = LetterScanCode(c)) return Extended(scan);
   constexpr std::string_view numberRow = "1234567890-=";
-  if (auto at = numberRow.find(c); at != std::string_view::npos) return Extended(static_cast<uint8_t>(120 + at));
+  if (auto at = numberRow.find(c); at != std::string_view::npos) return Extended(static_cast<uint8_t>(Scan::Alt1 + at));
   return Typed(static_cast<uint8_t>(c));
 }
 
@@ -102,13 +103,6 @@ std::vector<int> Parameters(std::string_view text) {
     else if (c >= '0' && c <= '9') values.back() = values.back() * 10 + (c - '0');
   }
   return values;
-}
-
-int UtfLength(unsigned char lead) {
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;  // a stray continuation byte or an invalid lead: dropped alone
 }
 
 }  // namespace
@@ -143,13 +137,14 @@ KeyDecoder::Result KeyDecoder::DecodeOne(size_t& pos, bool settle, std::vector<T
   if (b == 3) {
     out.push_back(CtrlC{});
   } else if (b == 0) {
-    out.push_back(Extended(3));  // Ctrl+2 (Ctrl+@): NUL, read as 0 and the key's scan code
+    out.push_back(Extended(Scan::CtrlTwo));  // Ctrl+2 (Ctrl+@): NUL, read as 0 and the key's scan code
   } else if (b == 127) {
-    out.push_back(Typed(8));  // most terminals send DEL for Backspace
+    out.push_back(Typed(KeyCode::Backspace));  // most terminals send DEL for Backspace
   } else if (b < 0x80) {
     out.push_back(Typed(b));
   } else {
-    auto length = static_cast<size_t>(UtfLength(b));
+    // A stray continuation byte or an invalid lead is dropped alone.
+    auto length = static_cast<size_t>(std::max(1, Utf8SequenceLength(b)));
     if (pos + length > pending_.size()) {
       if (!settle) return Result::NeedMore;
       pos = pending_.size();  // a character cut short for good
@@ -180,12 +175,12 @@ KeyDecoder::Result KeyDecoder::DecodeEscape(size_t& pos, bool settle, std::vecto
       return Result::Done;
     } else {
       result = Result::Done;  // Esc followed by a control or a non-ASCII byte: plain Esc, then that
-      out.push_back(Typed(27));
+      out.push_back(Typed(KeyCode::Escape));
       pos += 1;
     }
   }
   if (result == Result::NeedMore && settle) {
-    out.push_back(Typed(27));  // nothing followed in time: the Esc key itself
+    out.push_back(Typed(KeyCode::Escape));  // nothing followed in time: the Esc key itself
     pos += 1;
     return Result::Done;
   }

@@ -1,16 +1,16 @@
-#include "support/screen_test_host.h"
+#include "support/test_host.h"
 
 #include "platform/cp437.h"
 
 namespace zz::test {
 
-ScreenTestHost::Progress ScreenTestHost::Now(Machine& machine) const {
+TestHost::Progress TestHost::Now(Machine& machine) const {
   MouseDriver& mouse = machine.Mouse();
   return {machine.ShownVideo().ChangeCount(), machine.Keys().Count(), mouse.Buttons(), mouse.X(), mouse.Y(),
           ScriptDone()};
 }
 
-void ScreenTestHost::BeforeInput(Machine& machine) {
+void TestHost::BeforeInput(Machine& machine) {
   HeadlessHost::BeforeInput(machine);
   Progress now = Now(machine);
   idlePolls_ = now == last_ ? idlePolls_ + 1 : 0;

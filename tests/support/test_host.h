@@ -1,4 +1,4 @@
-// A headless host for screens that poll keys and mouse without ever asking the clock.
+// The host every test program runs on: the headless host, and the one rule that cuts a run off.
 #pragma once
 
 #include <string>
@@ -6,20 +6,24 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "hosts/headless/headless_host.h"
 #include "platform/machine.h"
-#include "startup/program.h"
-#include "support/temp_dir.h"
 
 namespace zz::test {
 
-// Such a loop never lets virtual time pass, so a screen that fails to leave would spin for ever:
-// this host ends the run (ScriptEnded) once the program has polled input for a long while with
-// nothing changing (no step of the script released, no key taken, no cell of the screen written),
-// or for very long after the script ended whatever it does (a screen that keeps redrawing itself).
-class ScreenTestHost : public HeadlessHost {
+// A run ends when the code under test returns, or with ScriptEnded when
+//  - the program waits for a key after the script ended (the headless host),
+//  - the program polls input IdlePollLimit times in a row with nothing changing (no step of the
+//    script released, no key taken, no mouse change, no cell of the screen written): a screen that
+//    waits for input that never comes,
+//  - the program polls input AfterScriptPollLimit times after the script ended, whatever it does:
+//    a screen that keeps redrawing itself,
+//  - or virtual time runs on for the host's IdleLimitMs after the script ended: a timed wait that
+//    no longer polls (the headless host).
+// Input polls let virtual time pass (Machine::InputPollsPerMillisecond), so the poll limits come
+// to about 0.16 s and 3 s of virtual time: far shorter than the time limit, which keeps a test
+// that expects ScriptEnded from a waiting screen fast.
+class TestHost : public HeadlessHost {
  public:
   static constexpr int IdlePollLimit = 10'000;
   static constexpr int AfterScriptPollLimit = 200'000;
@@ -44,19 +48,6 @@ class ScreenTestHost : public HeadlessHost {
   int idlePolls_ = 0;
   int pollsAfterScript_ = 0;
 };
-
-// A fresh program on a screen test host in a fresh directory, with or without a mouse driver.
-template <bool WithMouseDriver>
-class ScreenTestOn : public ::testing::Test {
- protected:
-  ScopedTempDir dir;
-  ScreenTestHost host{HeadlessHost::Options{.MouseDriver = WithMouseDriver}};
-  Machine machine{host};
-  Program program{machine};
-};
-
-using ScreenTest = ScreenTestOn<true>;
-using NoMouseScreenTest = ScreenTestOn<false>;
 
 // The screen from `left` to `right` in one row as text, every cell counted.
 std::string RowText(const HeadlessHost& host, int row, int left = 1, int right = 80);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fails when a file under src/ or tools/ includes a header from a floor above its own.
+# The floors, from the ground up: platform; screen; storage and the timed waits; game and menus (menus
+# may start a game, the game opens no menu); the start-up with the program-wide state. A host sees
+# only the platform and shared host code. A new folder must be given its floor here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+allowed_for() {
+  case "$1" in
+    src/platform) echo "platform" ;;
+    src/screen) echo "screen platform" ;;
+    src/storage) echo "storage screen platform" ;;
+    src/timing) echo "timing screen platform" ;;
+    src/game) echo "game storage timing screen platform" ;;
+    src/menus) echo "menus game storage timing screen platform" ;;
+    src/startup) echo "startup menus game storage timing screen platform hosts" ;;
+    src/hosts/pacing) echo "hosts/pacing platform" ;;
+    src/hosts/*) echo "${1#src/} hosts/pacing platform" ;;
+    tools) echo "game storage timing screen platform" ;;
+    *) return 1 ;;
+  esac
+}
+
+status=0
+while IFS= read -r file; do
+  dir=$(dirname "$file")
+  if ! allowed=$(allowed_for "$dir"); then
+    echo "$file: folder $dir has no floor in tools/check_includes.sh" >&2
+    status=1
+    continue
+  fi
+  while IFS= read -r line; do
+    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$line")
+    [[ $target == */* ]] || continue  # a header beside the file
+    ok=0
+    for floor in $allowed; do
+      if [[ $target == "$floor"/* ]]; then ok=1; break; fi
+    done
+    if [[ $ok == 0 ]]; then
+      echo "$file: includes \"$target\", which is not on its floor or below" >&2
+      status=1
+    fi
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+done < <(find src tools -name '*.h' -o -name '*.cpp' | sort)
+
+[[ $status == 0 ]] && echo "includes: every floor stands on the ones below"
+exit $status
