@@ -8,12 +8,16 @@ PREFIX ?= /usr/local
 RUN_PACKAGES := g++ cmake ninja-build libncurses-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev
 BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev
-ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES))
+# `make fuzz`: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, each target FUZZ_SECONDS long.
+FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES))
 
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 CONFIGURED_WITH := $(BUILD_DIR)/configured-with
 
-.PHONY: all deps build run test bench install package clean
+.PHONY: all deps build run test bench install package fuzz clean
 
 all: build
 
@@ -84,6 +88,13 @@ package:
 	$(configure)
 	cmake --build $(BUILD_DIR) --target zickzack levels
 	cd $(BUILD_DIR) && cpack
+
+fuzz:
+	$(call need,$(FUZZ_PACKAGES))
+	@[ -f $(FUZZ_DIR)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZZ_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target fuzz_targets
+	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR)

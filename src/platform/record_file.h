@@ -8,11 +8,27 @@
 
 #include "platform/file_locations.h"
 
+struct stat;
+
 namespace zz {
 
-// True when data file `name` opens as an existing file for reading and writing (nothing is created, truncated
-// or read) and closes again. Never fails loudly.
+// True when data file `name` is a regular file that opens as an existing file for reading and writing
+// (nothing is created, truncated or read) and closes again. Never fails loudly, never waits.
 bool CanOpenForUpdate(const std::string& name);
+
+// The steps of a save, in their order. The crash test stops the program before each one.
+enum class SaveStep : uint8_t {
+  Open,            // the temporary file is made, or the file itself is truncated in place
+  Write,           // one record
+  Flush,           // the content reaches the disk
+  Close,
+  Rename,          // the temporary file replaces the old one
+  FlushDirectory,  // the new name reaches the disk
+};
+
+// Called before every step of every save when set; only tests set it.
+using SaveStepHook = void (*)(SaveStep step, const std::string& name);
+inline SaveStepHook BeforeSaveStep = nullptr;
 
 class RecordFile {
  public:
@@ -23,9 +39,11 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  void OpenForReading();  // the file must exist
-  // Creates or truncates. The new content goes to a temporary file beside the old one and replaces it
-  // in one rename at Close, so that a save interrupted half-way leaves the old file whole.
+  void OpenForReading();  // the file must exist and be a regular file
+  // Creates or truncates. The new content goes to a temporary file of an unforeseeable name beside
+  // the file (beside the file a symbolic link points to) and replaces it in one rename at Close, so
+  // that a save interrupted half-way leaves the old file whole. Where no file can be made in that
+  // directory but the file itself may be written, it is truncated and written in place.
   void Create();
   void Read(std::span<uint8_t> record);         // exactly one record
   void Write(std::span<const uint8_t> record);  // exactly one record
@@ -34,10 +52,15 @@ class RecordFile {
  private:
   [[noreturn]] void Fail(int code, uint16_t step) const;
   [[noreturn]] void FailFromErrno(int error, int otherwise, uint16_t step) const;
+  void Step(SaveStep step) const;
+  int OpenOldFile(struct stat& old) const;
+  int RewriteInPlace(int oldFd, int error);
+  int Replace();  // the temporary file over the target and the directory flushed; an error or 0
 
   std::string name_;
-  std::string path_;
-  std::string tempName_;
+  std::string path_;      // the name in the directory of its kind
+  std::string target_;    // the file a save replaces: the path, or where its symbolic link leads
+  std::string tempName_;  // empty when writing in place
   size_t recordSize_;
   uint16_t segment_;
   int fd_ = -1;

@@ -87,27 +87,10 @@ void Console::Put(uint8_t character) {
     ++column_;
 }
 
+// Every code is a glyph, control codes too: the texts written include names from the data files, and
+// a damaged file must not move the cursor or scroll the screen.
 void Console::WriteChar(uint8_t character) {
-  // Control characters act as a teletype would; everything else is a glyph.
-  switch (character) {
-    case 7:
-      return;
-    case 8:
-      if (column_ > left_) --column_;
-      break;
-    case 10:
-      if (row_ == bottom_)
-        Scroll();
-      else
-        ++row_;
-      break;
-    case 13:
-      column_ = left_;
-      break;
-    default:
-      Put(character);
-      break;
-  }
+  Put(character);
   PlaceCursor();
 }
 

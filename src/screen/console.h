@@ -42,7 +42,8 @@ class Console {
   uint8_t Attribute() const { return attribute_; }
   uint8_t NormalAttribute() const { return normal_; }
 
-  // Text is CP437. Writes wrap at the window's right edge and scroll it at the bottom.
+  // Text is CP437, every code shown as its glyph. Writes wrap at the window's right edge and scroll it
+  // at the bottom.
   void Write(std::string_view text);
   void WriteChar(uint8_t character);
   void WriteNumber(int32_t value, int width = 0);

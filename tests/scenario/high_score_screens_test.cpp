@@ -198,6 +198,23 @@ TEST_F(HighScoreScreenTest, NamesAreCentredAndLongNumbersWrittenInFull) {
   EXPECT_EQ(program.scores.Player1Entry.Name.Text(), "Zehnter");
 }
 
+// Only a damaged file holds such names: bell, backspace, line feed and carriage return show as
+// their glyphs where the name stands, and the page around them stays as it was.
+TEST_F(HighScoreScreenTest, ControlCodesInAStoredNameShowAsTheirGlyphs) {
+  HighScoreEntry& entry = program.scores.HighScores[1];
+  entry.Name.Assign(std::string("a\x07\x08\x0A\x0D" "b"));
+  entry.Score = 5;
+  SaveHighScores(program.scores);
+  program.scores = {};
+  host.Run([&] {
+        EXPECT_EQ(host.TextAt(22, 10, 8), " a•◘◙♪b ") << host.Dump();
+        EXPECT_EQ(host.TextAt(19, 11, 14), "--------------");
+        EXPECT_EQ(host.TextAt(19, 4, 44), PlayerTitle);
+      })
+      .Key(13, Scan::Enter);
+  ShowHighScores(program, program.scores);
+}
+
 TEST_F(HighScoreScreenTest, EachPageReadsItsFileAnewWheneverItIsDrawn) {
   auto rewriteFiles = [&] {
     program.scores.HighScores[1].Name.Assign("Neu");

@@ -1,0 +1,300 @@
+// Saving a data file where the directory, the file or its name is not what a plain save expects:
+// links, directories the player may not write, stale temporary files, files that are no files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/record_file.h"
+#include "storage/file_places.h"
+#include "support/exit_of.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace zz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+// The segment a runtime error names for each file these tests save.
+uint16_t SegmentOf(const std::string& name) {
+  for (const DataFile& file : {HighScoreFile, TeamScoreFile, SettingsFile})
+    if (name == file.Name) return file.Segment;
+  return ProfileFileSegment(name[4] - '0');  // usern.dat
+}
+
+// One save of `content` as a single record, the way every data file is saved.
+void Save(const std::string& name, const Bytes& content) {
+  RecordFile file(name, content.size(), SegmentOf(name));
+  file.Create();
+  file.Write(content);
+  file.Close();
+}
+
+std::string SaveError(const std::string& name, const Bytes& content) {
+  auto exit = ExitOf([&] { Save(name, content); });
+  return exit ? exit->Message : "";
+}
+
+struct stat Status(const char* name) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(name, &info), 0) << name;
+  return info;
+}
+
+size_t EntriesIn(const fs::path& directory) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+}
+
+class SaveTest : public ::testing::Test {
+ protected:
+  ScopedTempDir dir;
+};
+
+TEST_F(SaveTest, ASaveByRenameKeepsTheModeAndTheGroupOfTheFile) {
+  WriteBytes("user1.dat", {1, 2, 3, 4, 5, 6});
+  ::chmod("user1.dat", 0666);  // wider than the umask lets a new file be
+  gid_t otherGroup = ::getegid() + 4321;
+  bool groupChanged = ::chown("user1.dat", static_cast<uid_t>(-1), otherGroup) == 0;
+  ino_t before = Status("user1.dat").st_ino;
+  Save("user1.dat", {6, 5, 4, 3, 2, 1});
+  struct stat after = Status("user1.dat");
+  EXPECT_NE(after.st_ino, before);  // replaced in one rename, not rewritten
+  EXPECT_EQ(after.st_mode & 07777, 0666u);
+  if (groupChanged) {
+    EXPECT_EQ(after.st_gid, otherGroup);
+  }
+  EXPECT_EQ(ReadBytes("user1.dat"), (Bytes{6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(EntriesIn("."), 1u);
+}
+
+TEST_F(SaveTest, ANewFileGetsThePlainCreatedMode) {
+  mode_t mask = ::umask(027);
+  Save("data.ini", {1});
+  ::umask(mask);
+  EXPECT_EQ(Status("data.ini").st_mode & 07777, 0640u);
+}
+
+TEST_F(SaveTest, AStaleTemporaryNameIsNeitherFollowedNorABlock) {
+  WriteBytes("victim", {7, 7});
+  struct Case {
+    const char* What;
+    std::function<void()> Plant;
+  };
+  const Case cases[] = {
+      {"a link to another file", [] { fs::create_symlink("victim", "records.dat.new~"); }},
+      {"a directory", [] { fs::create_directory("records.dat.new~"); }},
+      {"a link to a directory", [] { fs::create_directory_symlink(".", "records.dat.new~"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all("records.dat.new~");
+    WriteBytes("records.dat", {1});
+    c.Plant();
+    EXPECT_EQ(SaveError("records.dat", {2}), "");
+    EXPECT_EQ(ReadBytes("records.dat"), Bytes{2});
+    EXPECT_EQ(ReadBytes("victim"), (Bytes{7, 7}));
+    EXPECT_FALSE(fs::is_symlink("records.dat"));
+  }
+}
+
+TEST_F(SaveTest, StaleTemporaryFilesOfTheProgramsOwnPatternAreRemoved) {
+  struct Case {
+    const char* Name;
+    int AgeSeconds;
+    bool Removed;
+  };
+  const Case cases[] = {
+      {"records.dat.new~", 0, true},          // the fixed name of earlier versions
+      {"records.dat.new~Ab12Cd", 120, true},  // left by a save that died
+      {"records.dat.new~Ef34Gh", 0, false},   // another copy of the program may be saving now
+      {"records.dat.new~Ab12C", 120, false},  // not a name the program makes
+      {"records.dat.new~Ab12Cd~", 120, false},
+      {"records2.dat.new~Ab12Cd", 120, false},  // another file's
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.Name, {9});
+    timespec times[2] = {{::time(nullptr) - c.AgeSeconds, 0}, {::time(nullptr) - c.AgeSeconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, c.Name, times, 0), 0);
+  }
+  Save("records.dat", {1});
+  for (const Case& c : cases) EXPECT_EQ(!fs::exists(c.Name), c.Removed) << c.Name;
+}
+
+TEST_F(SaveTest, ASymlinkedDataFileStaysALinkAndItsTargetIsReplaced) {
+  fs::create_directory("shared");
+  WriteBytes("shared/table.dat", {1, 1});
+  struct Case {
+    const char* What;
+    std::string Link;
+  };
+  const Case cases[] = {
+      {"relative", "shared/table.dat"},
+      {"absolute", (fs::current_path() / "shared/table.dat").string()},
+      {"through a second link", "second.dat"},
+  };
+  fs::create_symlink("shared/table.dat", "second.dat");
+  uint8_t value = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove("records.dat");
+    fs::create_symlink(c.Link, "records.dat");
+    Save("records.dat", {value, value});
+    EXPECT_TRUE(fs::is_symlink("records.dat"));
+    EXPECT_EQ(fs::read_symlink("records.dat"), c.Link);
+    EXPECT_TRUE(fs::is_symlink("second.dat"));
+    EXPECT_EQ(ReadBytes("shared/table.dat"), (Bytes{value, value}));
+    EXPECT_EQ(EntriesIn("shared"), 1u);
+    ++value;
+  }
+}
+
+TEST_F(SaveTest, ALinkToNowhereCreatesItsTarget) {
+  fs::create_directory("shared");
+  fs::create_symlink("shared/new.dat", "data.ini");
+  Save("data.ini", {1});
+  EXPECT_TRUE(fs::is_symlink("data.ini"));
+  EXPECT_EQ(ReadBytes("shared/new.dat"), Bytes{1});
+}
+
+// A child process, so that a wait becomes a failure instead of a test that never ends.
+std::string InChildWithin(int seconds, const std::function<std::string()>& action) {
+  int pipeEnds[2];
+  EXPECT_EQ(::pipe(pipeEnds), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    ::alarm(static_cast<unsigned>(seconds));
+    std::string result = action();
+    (void)!::write(pipeEnds[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string result;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<size_t>(got));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return result;
+}
+
+TEST_F(SaveTest, AFileThatIsNoRegularFileIsARuntimeErrorAtOnce) {
+  CopyLevelFiles();
+  struct Case {
+    const char* What;
+    std::function<void()> Make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("records.dat", 0666), 0); }},
+      {"a device", [] { fs::create_symlink("/dev/null", "records.dat"); }},
+      {"a socket",
+       [] {
+         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::string path = (fs::current_path() / "records.dat").string();
+         ASSERT_LT(path.size(), sizeof address.sun_path);
+         path.copy(address.sun_path, path.size());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove("records.dat");
+    c.Make();
+    EXPECT_EQ(InChildWithin(5, StartAndLeave), "Runtime error 005 at 0200:0002.\n");
+    EXPECT_EQ(InChildWithin(5,
+                            [] {
+                              auto exit = ExitOf([] { RecordFile("records.dat", 56, HighScoreFile.Segment).OpenForReading(); });
+                              return exit ? exit->Message : "";
+                            }),
+              "Runtime error 005 at 0200:0001.\n");
+  }
+}
+
+// The steps every save goes through, as the crash test sees them.
+std::vector<SaveStep> StepsSeen;
+void RecordStep(SaveStep step, const std::string&) { StepsSeen.push_back(step); }
+
+class SaveStepsTest : public SaveTest {
+ protected:
+  SaveStepsTest() { BeforeSaveStep = RecordStep; }
+  ~SaveStepsTest() override {
+    BeforeSaveStep = nullptr;
+    StepsSeen.clear();
+  }
+};
+
+TEST_F(SaveStepsTest, TheDirectoryIsFlushedAfterTheRename) {
+  RecordFile file("records.dat", 1, HighScoreFile.Segment);
+  file.Create();
+  for (uint8_t record : {uint8_t{1}, uint8_t{2}}) file.Write(std::span<const uint8_t>(&record, 1));
+  file.Close();
+  using enum SaveStep;
+  EXPECT_EQ(StepsSeen, (std::vector<SaveStep>{Open, Write, Write, Flush, Close, Rename, FlushDirectory}));
+}
+
+// Without root the directory's permissions hold, so these cases need an unprivileged user; CI runs
+// the tests as one.
+class SavePermissionTest : public SaveTest {
+ protected:
+  void SetUp() override {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+  }
+};
+
+TEST_F(SavePermissionTest, WhereNoFileCanBeMadeAWritableFileIsRewrittenInPlace) {
+  WriteBytes("records.dat", {1, 1, 1});
+  ino_t before = Status("records.dat").st_ino;
+  ::chmod(".", 0555);
+  EXPECT_EQ(SaveError("records.dat", {2, 2}), "");
+  EXPECT_EQ(ReadBytes("records.dat"), (Bytes{2, 2}));
+  EXPECT_EQ(Status("records.dat").st_ino, before);
+  // A file that is not there cannot be made there either, and one that may not be written stays.
+  EXPECT_EQ(SaveError("data.ini", {0}), "Runtime error 005 at 0400:0002.\n");
+  ::chmod(".", 0755);
+  WriteBytes("user0.dat", {1, 2, 3, 4, 5, 6});
+  ::chmod("user0.dat", 0444);
+  ::chmod(".", 0555);
+  EXPECT_EQ(SaveError("user0.dat", {6, 5, 4, 3, 2, 1}), "Runtime error 005 at 0300:0002.\n");
+  EXPECT_EQ(ReadBytes("user0.dat"), (Bytes{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(SavePermissionTest, AStartInADirectoryOfWritableFilesThatIsItselfReadOnlyWorks) {
+  CopyLevelFiles();
+  EXPECT_EQ(StartAndLeave(), "");  // makes the data files
+  Bytes scores = ReadBytes("records.dat");
+  ::chmod(".", 0555);
+  EXPECT_EQ(StartAndLeave(), "");
+  EXPECT_EQ(ReadBytes("records.dat"), scores);
+  EXPECT_EQ(EntriesIn("."), 17u + 6u);
+}
+
+TEST_F(SavePermissionTest, ALinkIntoASharedDirectoryThePlayerMayNotWriteRewritesTheTableInPlace) {
+  fs::create_directory("shared");
+  WriteBytes("shared/table.dat", {1});
+  ::chmod("shared/table.dat", 0666);
+  ::chmod("shared", 0555);
+  fs::create_symlink("shared/table.dat", "records.dat");
+  EXPECT_EQ(SaveError("records.dat", {2}), "");
+  ::chmod("shared", 0755);
+  EXPECT_TRUE(fs::is_symlink("records.dat"));
+  EXPECT_EQ(ReadBytes("shared/table.dat"), Bytes{2});
+}
+
+}  // namespace
+}  // namespace zz::test
