@@ -103,9 +103,6 @@ struct MenuState {
   int MarkedLine = 0;           // the settings line the keyboard works on
 };
 
-// Without a mouse driver the menu could not be left at all, so only then it reads keys.
-bool KeysInsteadOfMouse(Program& program) { return !program.machine.Mouse().Installed(); }
-
 // Texts are written on black unless a background is given; black is the background afterwards.
 void WriteAt(Program& program, int column, int row, int colour, std::string_view text, int background = Black) {
   Console& console = program.console;
@@ -178,11 +175,11 @@ void DrawSettingsLines(Program& program) {
   }
 }
 
-// Without a mouse the player is told on the screen which keys stand in for it.
+// The player is told on the screen which keys stand in for the mouse: where a terminal reports no
+// mouse, they are the only way.
 enum class Mode { Browsing, Editing, Picking };
 
 void DrawKeyHelp(Program& program, Mode mode) {
-  if (!KeysInsteadOfMouse(program)) return;
   std::array<std::string_view, 3> lines;
   if (mode == Mode::Browsing)
     lines = {"↑↓    Profil wechseln"_cp, "A     aktivieren", program.colours.ActiveProfile != 0 ? "B     bearbeiten" : ""};
@@ -231,12 +228,12 @@ void DrawOptionsScreen(Program& program) {
   DrawKeyHelp(program, Mode::Browsing);
 }
 
-// One pass of a waiting loop: the mouse is read; without a driver the next key is read too: its
+// One pass of a waiting loop: the mouse is read, and the next key too: its
 // code, or 256 plus the scan code of an extended key, or nothing.
 std::optional<int> PollInput(Program& program) {
   MouseRead(program);
   Console& console = program.console;
-  if (!KeysInsteadOfMouse(program) || !console.KeyPressed()) return std::nullopt;
+  if (!console.KeyPressed()) return std::nullopt;
   uint8_t code = console.ReadKey();
   if (code == 0) return 256 + console.ReadKey();
   return code;
@@ -296,7 +293,7 @@ uint8_t& ColourField(ColourProfile& profile, int line) { return profile.*Setting
 // PickColour's wait: a click on a name in the colour table, or Enter on the marked colour.
 uint8_t WaitForColour(Program& program, uint8_t current) {
   int marked = current < ColourCount ? current : 0;
-  if (KeysInsteadOfMouse(program)) MarkColour(program, marked, true);
+  MarkColour(program, marked, true);
   for (;;) {
     std::optional<int> key = PollInput(program);
     if (!key) {
@@ -392,7 +389,7 @@ void EditProfile(Program& program, MenuState& menu) {
   DrawColourSettingsBox(program, Highlighted);
   DrawKeyHelp(program, Mode::Editing);
   menu.MarkedLine = 0;
-  if (KeysInsteadOfMouse(program)) MarkSettingsLine(program, menu.MarkedLine, true);
+  MarkSettingsLine(program, menu.MarkedLine, true);
   MouseShow(program);
   for (;;) {
     EditRequest request = WaitForEditRequest(program, menu);

@@ -53,8 +53,8 @@ void OpenEntry(Program& program, PasswordEntryState& state) {
   MouseShow(program);
 }
 
-// The screen is made for the mouse; without a driver Enter and Esc stand in for its two buttons, so
-// that the player is never shut in. With a driver keys wait in the buffer for the next entry.
+// The screen is made for the mouse; Enter and Esc stand in for its two buttons, so that the player is
+// never shut in where the mouse reports nothing (a terminal cannot tell whether a mouse is there).
 struct Request {
   bool Entry = false;
   bool Leave = false;
@@ -62,16 +62,14 @@ struct Request {
 
 Request PollRequest(Program& program) {
   MouseRead(program);
-  if (program.machine.Mouse().Installed())
-    return {LeftClickIn(program.mouse, EnterButton), LeftClickIn(program.mouse, MenuButton)};
-  if (!program.console.KeyPressed()) return {};
+  Request clicked = {LeftClickIn(program.mouse, EnterButton), LeftClickIn(program.mouse, MenuButton)};
+  if (clicked.Entry || clicked.Leave || !program.console.KeyPressed()) return clicked;
   uint8_t key = program.console.ReadKey();
   return {key == KeyCode::Enter, key == KeyCode::Escape};
 }
 
-// Without a driver the keys that stand in for the buttons are named under them.
+// The keys that stand in for the buttons are named under them.
 void WriteKeyHints(Program& program) {
-  if (program.machine.Mouse().Installed()) return;
   Console& console = program.console;
   console.TextColor(7);
   WriteAt(console, 24, 24, "<ENTER>");

@@ -97,7 +97,8 @@ PlayDirectory::~PlayDirectory() {
   fs::remove_all(path_, ignored);
 }
 
-PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, int columns, int rows)
+PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, int columns, int rows,
+                         const std::string& term)
     : columns_(columns), rows_(rows) {
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
@@ -114,7 +115,7 @@ PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, i
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("COLUMNS");

@@ -43,9 +43,9 @@ class PlayDirectory {
 
 class PtyTerminal {
  public:
-  // Starts `binary` in `directory` on a terminal of the given size, as xterm-256color in UTF-8.
+  // Starts `binary` in `directory` on a terminal of the given size and type (TERM), in UTF-8.
   PtyTerminal(const std::string& binary, const std::filesystem::path& directory, int columns = 80,
-              int rows = 25);
+              int rows = 25, const std::string& term = "xterm-256color");
   ~PtyTerminal();  // a program still running is killed
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;

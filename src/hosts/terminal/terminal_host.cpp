@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -30,7 +31,8 @@ int64_t LocalTimeNs() {
 
 }  // namespace
 
-TerminalHost::TerminalHost() : pacing_(clock_, *this), renderer_(session_.Depth()) {
+TerminalHost::TerminalHost()
+    : pacing_(clock_, *this), renderer_(session_.Depth()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
   TerminalSize size = session_.Size();
   renderer_.Resize(size.Columns, size.Rows);
   startTimeOfDayNs_ = LocalTimeNs();
@@ -120,6 +122,10 @@ void TerminalHost::ReadInput(int64_t nowNs) {
 void TerminalHost::Deliver(const std::vector<TerminalInput>& inputs) {
   for (const auto& input : inputs) {
     if (std::holds_alternative<CtrlC>(input)) EndBySignal(SIGINT);
+    if (std::holds_alternative<CtrlZ>(input)) {
+      Suspend();
+      continue;
+    }
     if (!takesInput_) continue;  // nobody can see the game: what is typed meanwhile goes nowhere
     if (const auto* key = std::get_if<Keystroke>(&input)) {
       machine_->Keys().Push(*key);  // a full buffer drops the key, as the BIOS does
@@ -152,7 +158,21 @@ void TerminalHost::HandleSignals() {
   TerminalSession::Signals signals = session_.TakeSignals();
   if (signals.Terminate == SIGHUP) session_.HangUp();
   if (signals.Terminate != 0) EndBySignal(signals.Terminate);
-  if (signals.Resized) Resized();
+  if (signals.Suspend) Suspend();
+  else if (signals.Continued) Continued();
+  else if (signals.Resized) Resized();
+}
+
+void TerminalHost::Suspend() {
+  session_.Suspend();
+  Continued();
+}
+
+void TerminalHost::Continued() {
+  session_.TakeOver();
+  // Stopped, the emulated PC stood still; the terminal may have changed meanwhile.
+  pacing_.HeldUp(machine_->EmulatedNs());
+  Resized();
 }
 
 void TerminalHost::Resized() {
@@ -191,6 +211,9 @@ void TerminalHost::Finish(Machine& machine) {
     timespec pause = {0, static_cast<long>(wait)};
     nanosleep(&pause, nullptr);
   }
+  // The last picture (the blank screen of the orderly end, a message) reaches the terminal before
+  // it is given back: without an alternate screen it is what stays there.
+  if (!interrupted_ && PictureDue(pacing_.NowNs())) Present(pacing_.NowNs());
   Restore();
 }
 

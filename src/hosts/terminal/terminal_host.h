@@ -20,8 +20,9 @@ class Machine;
 // The emulated PC in a terminal, paced by the wall clock (see Pacing). Input is read while the process
 // sleeps, so it wakes at once for a key.
 //
-// Ctrl+C, SIGINT, SIGTERM, SIGHUP and a lost terminal end the program by throwing ProgramExit with
-// the exit status of the signal (130, 143, 129); the terminal is given back before anything is printed.
+// Ctrl+C, SIGINT, SIGTERM, SIGHUP, SIGQUIT and a lost terminal end the program by throwing ProgramExit
+// with the exit status of the signal (130, 143, 129, 131); the terminal is given back before anything
+// is printed. Ctrl+Z and SIGTSTP suspend the program as terminal programs do.
 class TerminalHost : public Host, private PacedHost {
  public:
   // The VGA blinks characters every 16 frames of its 70 Hz picture.
@@ -64,6 +65,8 @@ class TerminalHost : public Host, private PacedHost {
   void ReleaseMouse();  // hands queued mouse reports to the driver
   void HandleSignals();
   void Resized();
+  void Suspend();    // Ctrl+Z: the terminal given back until the shell continues the program
+  void Continued();  // back from a stop: the terminal taken over again, the picture drawn afresh
   void WaitUntilLargeEnough();
   [[noreturn]] void LoseTerminal();
   [[noreturn]] void EndBySignal(int signal);

@@ -21,7 +21,8 @@ namespace {
 constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
-constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE: a terminal that vanished under a write is a hang-up.
+constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // What the signal handlers need. A handler gets no context of its own, so this one record is
@@ -31,6 +32,8 @@ struct HandlerState {
   int WakeWrite = -1;
   volatile sig_atomic_t Terminate = 0;
   volatile sig_atomic_t Resized = 0;
+  volatile sig_atomic_t Suspend = 0;
+  volatile sig_atomic_t Continued = 0;
   char Restore[256] = {};  // the bytes that give the screen back, written without curses
   size_t RestoreLength = 0;
   termios Original{};
@@ -51,49 +54,43 @@ void RestoreWithoutCurses() {
   if (handlerState.HaveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &handlerState.Original);
 }
 
+void Wake() {
+  char byte = 1;
+  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
+  (void)ignored;
+}
+
 void OnTerminatingSignal(int signal) {
+  if (signal == SIGPIPE) signal = SIGHUP;
   if (handlerState.Terminate != 0) {
     // The program did not get round to ending after the first one: end here.
     RestoreWithoutCurses();
     _exit(128 + signal);
   }
   handlerState.Terminate = signal;
-  char byte = 1;
-  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
-  (void)ignored;
+  Wake();
 }
 
 void OnResize(int) {
   handlerState.Resized = 1;
-  char byte = 1;
-  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
-  (void)ignored;
+  Wake();
+}
+
+// Ctrl+Z from outside (the key itself arrives as a byte in raw mode) and the return after it.
+void OnSuspend(int) {
+  handlerState.Suspend = 1;
+  Wake();
+}
+
+void OnContinue(int) {
+  handlerState.Continued = 1;
+  Wake();
 }
 
 // A crash still leaves a usable terminal behind; the signal then does what it would have done.
 void OnCrash(int signal) {
   RestoreWithoutCurses();
   raise(signal);  // installed with SA_RESETHAND: this time the default action runs
-}
-
-void Install(int signal, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-}
-
-void InstallHandlers() {
-  for (int signal : TerminatingSignals) Install(signal, OnTerminatingSignal, 0);
-  for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND);
-  Install(SIGWINCH, OnResize, SA_RESTART);
-}
-
-void RemoveHandlers() {
-  for (int signal : TerminatingSignals) Install(signal, SIG_DFL, 0);
-  for (int signal : CrashSignals) Install(signal, SIG_DFL, 0);
-  Install(SIGWINCH, SIG_DFL, 0);
 }
 
 // A terminfo string without its padding ($<5>), or empty where the terminal lacks it.
@@ -110,6 +107,38 @@ std::string Capability(const char* name) {
     out += *p;
   }
   return out;
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  for (int signal : TerminatingSignals) Install(signal, OnTerminatingSignal, 0);
+  for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+  // Set before curses starts, so that it leaves SIGTSTP to us and does not swap handlers around
+  // every picture.
+  Install(SIGTSTP, OnSuspend, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
+}
+
+void RemoveHandlers() {
+  for (int signal : TerminatingSignals) Install(signal, SIG_DFL, 0);
+  for (int signal : CrashSignals) Install(signal, SIG_DFL, 0);
+  for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) Install(signal, SIG_DFL, 0);
+}
+
+// The Linux console names a mouse key, yet reports the mouse only through a running mouse daemon.
+bool ReportsMouse() {
+  if (Capability("kmous").empty()) return false;
+  const char* term = termname();
+  bool console = term != nullptr && std::string_view(term).substr(0, 5) == "linux";
+  return !console || access("/dev/gpmctl", F_OK) == 0;
 }
 
 void WriteAll(std::string_view bytes) {
@@ -153,9 +182,17 @@ TerminalSession::TerminalSession() {
   UseUtf8Locale();
   // Our handlers go in first: curses then leaves these signals to us.
   InstallHandlers();
-  if (newterm(nullptr, stdout, stdin) == nullptr) {
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
     RemoveHandlers();
     throw NoTerminal("Unbekannter Terminaltyp (TERM).");
+  }
+  if (Capability("cup").empty()) {
+    // A terminal that cannot place the cursor could show nothing of the screen.
+    endwin();
+    delscreen(screen);
+    RemoveHandlers();
+    throw NoTerminal("Terminaltyp ohne Cursorsteuerung (TERM).");
   }
   raw();       // Ctrl+C, Ctrl+S, Ctrl+Z arrive as keys
   noecho();
@@ -170,7 +207,7 @@ TerminalSession::TerminalSession() {
   // at once. Nothing has been drawn yet: the terminal only sees its alternate screen entered twice.
   endwin();
   doupdate();
-  mouse_ = !Capability("kmous").empty();
+  mouse_ = ReportsMouse();
 
   std::string restore;
   if (mouse_) restore += MouseOff;
@@ -198,6 +235,26 @@ void TerminalSession::Restore() {
   RemoveHandlers();
 }
 
+void TerminalSession::Suspend() {
+  if (restored_ || hungUp_) return;
+  if (mouse_) WriteAll(MouseOff);
+  endwin();
+  WriteAll(Capability("cnorm"));
+  // Stopped here until the shell continues the program.
+  Install(SIGTSTP, SIG_DFL, 0);
+  raise(SIGTSTP);
+  Install(SIGTSTP, OnSuspend, SA_RESTART);
+  handlerState.Continued = 0;  // the return from this very stop
+  TakeOver();
+}
+
+void TerminalSession::TakeOver() {
+  if (restored_ || hungUp_) return;
+  reset_prog_mode();
+  doupdate();
+  if (mouse_) WriteAll(MouseOn);
+}
+
 void TerminalSession::HangUp() {
   if (hungUp_) return;
   hungUp_ = true;
@@ -212,7 +269,10 @@ void TerminalSession::HangUp() {
 
 int TerminalSession::WakeFd() const { return handlerState.WakeRead; }
 
-bool TerminalSession::SignalsPending() const { return handlerState.Terminate != 0 || handlerState.Resized != 0; }
+bool TerminalSession::SignalsPending() const {
+  return handlerState.Terminate != 0 || handlerState.Resized != 0 || handlerState.Suspend != 0 ||
+         handlerState.Continued != 0;
+}
 
 TerminalSession::Signals TerminalSession::TakeSignals() {
   char drain[64];
@@ -220,6 +280,10 @@ TerminalSession::Signals TerminalSession::TakeSignals() {
   }
   Signals signals;
   signals.Terminate = handlerState.Terminate;
+  signals.Suspend = handlerState.Suspend != 0;
+  signals.Continued = handlerState.Continued != 0;
+  handlerState.Suspend = 0;
+  handlerState.Continued = 0;
   if (handlerState.Resized) {
     handlerState.Resized = 0;
     signals.Resized = true;
