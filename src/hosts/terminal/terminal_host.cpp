@@ -32,7 +32,7 @@ int64_t LocalTimeNs() {
 }  // namespace
 
 TerminalHost::TerminalHost()
-    : pacing_(clock_, *this), renderer_(session_.Depth()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
+    : pacing_(clock_, *this), renderer_(session_.Depth(), session_.GreyPair()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
   TerminalSize size = session_.Size();
   renderer_.Resize(size.Columns, size.Rows);
   startTimeOfDayNs_ = LocalTimeNs();

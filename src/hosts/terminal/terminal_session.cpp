@@ -156,15 +156,27 @@ void UseUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void SetUpColours(ColourDepth depth) {
-  if (depth == ColourDepth::Mono) return;
-  // Pair 0 is light grey on black; a terminal's own default colours never show.
-  assume_default_colors(TerminalColour(depth, 7), TerminalColour(depth, 0));
-  for (int pair = 1; pair < PairsNeeded(depth); ++pair) {
+// Sets up the pairs LookOf numbers; returns the pair that shows light grey on black.
+short SetUpColours(ColourDepth depth) {
+  if (depth == ColourDepth::Mono) return 0;
+  int pairs = PairsNeeded(depth);
+  short greyPair = 0;
+  if (COLOR_PAIRS > pairs) {
+    // Pair 0 is left the terminal's own colours and never shows, so that the reset curses sends
+    // after every picture is a bare sgr0; light grey on black is a pair of its own.
+    assume_default_colors(-1, -1);
+    greyPair = static_cast<short>(pairs);
+    init_pair(greyPair, static_cast<short>(TerminalColour(depth, 7)), static_cast<short>(TerminalColour(depth, 0)));
+  } else {
+    // Pair 0 is light grey on black; a terminal's own default colours never show.
+    assume_default_colors(TerminalColour(depth, 7), TerminalColour(depth, 0));
+  }
+  for (int pair = 1; pair < pairs; ++pair) {
     PairColours colours = ColoursOfPair(depth, pair);
     init_pair(static_cast<short>(pair), static_cast<short>(TerminalColour(depth, colours.Foreground)),
               static_cast<short>(TerminalColour(depth, colours.Background)));
   }
+  return greyPair;
 }
 
 }  // namespace
@@ -200,7 +212,7 @@ TerminalSession::TerminalSession() {
   typeahead(-1);  // input never holds back the picture
   leaveok(stdscr, FALSE);
   if (has_colors() && start_color() == OK) depth_ = DepthFor(COLORS, COLOR_PAIRS);
-  SetUpColours(depth_);
+  greyPair_ = SetUpColours(depth_);
   // Until it has been suspended once, ncurses flushes its output after every cursor movement, so a
   // picture would reach the terminal in several writes (three for a game tick), each a wake-up for
   // the terminal and a chance to show half a picture. Suspended and resumed, it writes each picture

@@ -57,6 +57,8 @@ class TerminalSession {
 
   TerminalSize Size() const;
   ColourDepth Depth() const { return depth_; }
+  // The colour pair that shows light grey on black (LookOf's pair 0).
+  short GreyPair() const { return greyPair_; }
   // Whether the terminal reports the mouse: decided by its terminfo entry naming a mouse key (kmous),
   // as the entries of xterm and its kin, tmux and screen do; on the Linux console only where a
   // mouse daemon runs.
@@ -64,6 +66,7 @@ class TerminalSession {
 
  private:
   ColourDepth depth_ = ColourDepth::Mono;
+  short greyPair_ = 0;
   bool mouse_ = false;
   bool restored_ = false;
   bool hungUp_ = false;
