@@ -298,7 +298,10 @@ uint8_t WaitForColour(Program& program, uint8_t current) {
     std::optional<int> key = PollInput(program);
     if (!key) {
       std::optional<int> clicked = ClickedBand(program.mouse, ColourAreaLeft, ColourAreaRight, ColourBands);
-      if (clicked) return static_cast<uint8_t>(*clicked);
+      if (clicked) {
+        MarkColour(program, marked, false);
+        return static_cast<uint8_t>(*clicked);
+      }
     } else if (*key == 13) {
       MarkColour(program, marked, false);
       return static_cast<uint8_t>(marked);
@@ -356,14 +359,16 @@ struct EditRequest {
   bool Confirm = false;
 };
 
+void MoveLineMark(Program& program, MenuState& menu, int line) {
+  MarkSettingsLine(program, menu.MarkedLine, false);
+  menu.MarkedLine = line;
+  MarkSettingsLine(program, menu.MarkedLine, true);
+}
+
 std::optional<EditRequest> KeyedEditRequest(Program& program, MenuState& menu, int key) {
   if (KeyIs(key, 'B') && menu.ConfirmAllowed) return EditRequest{std::nullopt, true};
   if (key == 13) return EditRequest{menu.MarkedLine, false};
-  if (int step = ArrowStep(key); step != 0) {
-    MarkSettingsLine(program, menu.MarkedLine, false);
-    menu.MarkedLine = Wrapped(menu.MarkedLine + step, 6);
-    MarkSettingsLine(program, menu.MarkedLine, true);
-  }
+  if (int step = ArrowStep(key); step != 0) MoveLineMark(program, menu, Wrapped(menu.MarkedLine + step, 6));
   return std::nullopt;
 }
 
@@ -376,7 +381,10 @@ EditRequest WaitForEditRequest(Program& program, MenuState& menu) {
       continue;
     }
     std::optional<int> line = ClickedBand(program.mouse, SettingsAreaLeft, SettingsAreaRight, SettingsBands);
-    if (line) return {line, false};
+    if (line) {
+      MoveLineMark(program, menu, *line);  // the keys' mark follows the click
+      return {line, false};
+    }
     if (menu.ConfirmAllowed && LeftClickIn(program.mouse, ConfirmArea)) return {std::nullopt, true};
   }
 }

@@ -671,6 +671,24 @@ TEST(OptionsMenuFiles, LeavingAtOnceWithADamagedNumberWritesItBackAsItIs) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
+// The marks the keys work with follow the mouse: a clicked line takes the mark, and a clicked colour
+// leaves no marks in the table.
+TEST(OptionsMenuMarks, FollowTheMouse) {
+  OptionsRig rig(1);
+  rig.ClickEdit().ClickLine(2).Check([&] {
+    EXPECT_EQ(rig.host.TextAt(26, 9, 1), " ");
+    EXPECT_EQ(rig.host.TextAt(26, 11, 1), "►");
+  });
+  rig.ClickColour(10).Check([&] {
+    for (int row = 8; row < 24; ++row) {
+      EXPECT_EQ(rig.host.TextAt(64, row, 1), " ") << row;
+      EXPECT_EQ(rig.host.TextAt(76, row, 1), " ") << row;
+    }
+  });
+  rig.ClickConfirm().Leave();
+  rig.RunToEnd();
+}
+
 // The keys work with or without a mouse driver: a terminal cannot tell whether a mouse is there.
 class KeyboardOptionsTest : public ::testing::TestWithParam<bool> {
  protected:
