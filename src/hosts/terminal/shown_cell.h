@@ -17,6 +17,18 @@ struct ShownCell {
 // A half block shows two things, and its top bit is the other one's bright colour: two worms sharing
 // a cell show both their colours instead of blinking. Under the mouse pointer (screen mask 77FFh,
 // pointer mask 7700h) blink and intensity go and both colours turn to their opposites.
-ShownCell CellShown(uint8_t character, uint8_t attribute, bool underPointer, bool blinkOn);
+// Inline: the renderer asks for every cell of every picture.
+inline ShownCell CellShown(uint8_t character, uint8_t attribute, bool underPointer, bool blinkOn) {
+  constexpr uint8_t blinkBit = 0x80;
+  if (underPointer) attribute = static_cast<uint8_t>((attribute & 0x77) ^ 0x77);
+  ShownCell cell{character, attribute, false};
+  bool halfBlock = character == 220 || character == 223;
+  if ((attribute & blinkBit) && !halfBlock) {
+    cell.Blinks = true;
+    if (!blinkOn) cell.Character = ' ';
+    cell.Attribute = static_cast<uint8_t>(attribute & ~blinkBit);
+  }
+  return cell;
+}
 
 }  // namespace zz

@@ -42,17 +42,18 @@ TerminalHost::~TerminalHost() = default;
 
 void TerminalHost::Attach(Machine& machine) {
   machine_ = &machine;
+  video_ = &machine.ShownVideo();  // the adapter, and so the shown memory, never changes
   if (!renderer_.Fits()) WaitUntilLargeEnough();
 }
 
 void TerminalHost::AfterClockQuery(Machine& machine) {
-  pacing_.AfterClockQuery(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
+  pacing_.AfterClockQuery(machine.EmulatedNs(), video_->ChangeCount());
 }
 
 void TerminalHost::BeforeInput(Machine& machine) {
   if (session_.SignalsPending()) HandleSignals();
   if (!mouseQueue_.empty()) ReleaseMouse();
-  pacing_.BeforeInput(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
+  pacing_.BeforeInput(machine.EmulatedNs(), video_->ChangeCount());
 }
 
 void TerminalHost::WaitForKey(Machine& machine) {
@@ -241,21 +242,21 @@ TerminalHost::Overlay TerminalHost::CurrentOverlay() const {
 }
 
 bool TerminalHost::ScreenChanged() const {
-  return machine_->ShownVideo().ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;
+  return video_->ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;
 }
 
 void TerminalHost::Present(int64_t nowNs) {
   if (session_.HungUp() || !renderer_.Fits()) return;
   Overlay overlay = CurrentOverlay();
   ShownScreen screen;
-  screen.Video = &machine_->ShownVideo();
+  screen.Video = video_;
   screen.PointerCell = overlay.PointerCell;
   screen.CursorVisible = overlay.CursorVisible;
   screen.CursorColumn = overlay.CursorColumn;
   screen.CursorRow = overlay.CursorRow;
   screen.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
   blinks_ = renderer_.Draw(screen);
-  shownChanges_ = machine_->ShownVideo().ChangeCount();
+  shownChanges_ = video_->ChangeCount();
   shownOverlay_ = overlay;
   nextBlinkNs_ = (nowNs / BlinkHalfPeriodNs + 1) * BlinkHalfPeriodNs;
 }

@@ -81,6 +81,7 @@ class TerminalHost : public Host, private PacedHost {
   MonotonicClock clock_;
   Pacing pacing_;
   Machine* machine_ = nullptr;
+  const VideoMemory* video_ = nullptr;
   TerminalSession session_;
   ScreenRenderer renderer_;
   KeyDecoder decoder_;
