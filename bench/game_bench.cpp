@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -176,12 +177,24 @@ int NominalWait(int speed, int due) { return std::max(0, speed - static_cast<int
 struct BytesPerTick {
   std::vector<double> Horizontal;
   std::vector<double> Vertical;
+  // The same less what curses sends after every picture to reset the colours: what writing the
+  // changed cells at the terminfo level, without that reset, would send.
+  std::vector<double> HorizontalTerminfo;
+  std::vector<double> VerticalTerminfo;
 };
+
+// How often curses' reset to the terminal's default colours stands in `bytes`, and its length.
+size_t ResetBytes(std::string_view bytes) {
+  constexpr std::string_view reset = "\x1b[39;49m\x1b(B\x1b[m";
+  size_t count = 0;
+  for (size_t at = bytes.find(reset); at != std::string_view::npos; at = bytes.find(reset, at + 1)) ++count;
+  return count * reset.size();
+}
 
 // Periods and bytes of the ticks that follow one another directly; the ticks that ran over a digit
 // write the score and the next digit besides, and are left out of the bytes.
-void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, double cpuPercent,
-            double wakeupsPerSecond, BytesPerTick& bytes) {
+void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, const std::string& output,
+            double cpuPercent, double wakeupsPerSecond, BytesPerTick& bytes) {
   std::vector<double> periods, errors, ratios;
   std::string startPeriods;
   int digits = 0;
@@ -206,6 +219,9 @@ void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, 
     }
     auto written = static_cast<double>(tick.OutputEnd - before.OutputEnd);
     (Horizontal(tick.Moved) ? bytes.Horizontal : bytes.Vertical).push_back(written);
+    std::string_view sent = std::string_view(output).substr(before.OutputEnd, tick.OutputEnd - before.OutputEnd);
+    (Horizontal(tick.Moved) ? bytes.HorizontalTerminfo : bytes.VerticalTerminfo)
+        .push_back(written - static_cast<double>(ResetBytes(sent)));
   }
   double medianError = Median(errors);
   std::vector<double> spread;
@@ -238,10 +254,15 @@ void PrintBytes(benchmark::State& state, const BytesPerTick& bytes) {
   state.counters["bytes_per_tick_horizontal"] = mean(bytes.Horizontal);
   state.counters["bytes_per_tick_vertical"] = mean(bytes.Vertical);
   std::printf(
-      "bytes written per tick (goal <= 50 on average): horizontal runs %.1f (median %.0f, max %.0f, %zu ticks), "
+      "bytes written per tick (goal <= 40 on average): horizontal runs %.1f (median %.0f, max %.0f, %zu ticks), "
       "vertical runs %.1f (median %.0f, max %.0f, %zu ticks)\n",
       mean(bytes.Horizontal), Median(bytes.Horizontal), Quantile(bytes.Horizontal, 1.0), bytes.Horizontal.size(),
       mean(bytes.Vertical), Median(bytes.Vertical), Quantile(bytes.Vertical, 1.0), bytes.Vertical.size());
+  state.counters["bytes_per_tick_horizontal_terminfo"] = mean(bytes.HorizontalTerminfo);
+  state.counters["bytes_per_tick_vertical_terminfo"] = mean(bytes.VerticalTerminfo);
+  std::printf("the same cells written at the terminfo level, without curses' reset after each picture: "
+              "horizontal %.1f, vertical %.1f\n",
+              mean(bytes.HorizontalTerminfo), mean(bytes.VerticalTerminfo));
 }
 
 // One program: a game at each speed, abandoned after its ticks, then the next from the main menu.
@@ -272,7 +293,7 @@ void PlayedGame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
       }
-      Report(state, speed, ticks, cpuPercent, wakeups, bytes);
+      Report(state, speed, ticks, terminal.Output(), cpuPercent, wakeups, bytes);
       error = AbandonGame(terminal);
       if (!error.empty()) {
         state.SkipWithError(error.c_str());

@@ -22,9 +22,10 @@ inline double CpuSeconds(pid_t pid) {
   return ns / 1e9;
 }
 
-// A number from /proc/PID/status, such as VmRSS (kB) or voluntary_ctxt_switches.
-inline long StatusField(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// A number from /proc/PID/`file` ("status": VmRSS in kB, voluntary_ctxt_switches; "smaps_rollup":
+// Private_Clean, Private_Dirty in kB).
+inline long StatusField(pid_t pid, const std::string& field, const std::string& file = "status") {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind(field + ":", 0) != 0) continue;

@@ -76,6 +76,7 @@ void MainMenuAtRest(benchmark::State& state) {
     double bytes = static_cast<double>(terminal.Output().size() - outputBefore) / seconds;
     long rss = StatusField(pid, "VmRSS");
     long peak = StatusField(pid, "VmHWM");
+    long own = StatusField(pid, "Private_Clean", "smaps_rollup") + StatusField(pid, "Private_Dirty", "smaps_rollup");
     terminal.Send("v");
     terminal.WaitForExit(5s);
 
@@ -85,14 +86,15 @@ void MainMenuAtRest(benchmark::State& state) {
     state.counters["menu_wakeups_per_s"] = wakeups;
     state.counters["menu_output_bytes_per_s"] = bytes;
     state.counters["rss_kB"] = static_cast<double>(rss);
+    state.counters["private_kB"] = static_cast<double>(own);
     std::printf(
         "calibration: menu after %.3f s, %.1f ms after the second boundary its rule ends on "
         "(%.3f %% of its %.0f s)\n"
         "main menu, 10 s at rest: CPU %.3f %% of one core (goal < 0.5 %%), %.0f wake-ups/s, "
         "%.0f bytes/s of output\n"
-        "memory: resident %ld kB, peak %ld kB (goal < 4096 kB)\n",
+        "memory: resident %ld kB, peak %ld kB (goal < 4096 kB), private %ld kB\n",
         menu - shown, lateMs, lateMs / 10 / (expectedEnd - started), expectedEnd - started, cpuPercent,
-        wakeups, bytes, rss, peak);
+        wakeups, bytes, rss, peak, own);
   }
 }
 BENCHMARK(MainMenuAtRest)->Iterations(1)->Unit(benchmark::kSecond);

@@ -67,9 +67,6 @@ void DrawSettingsLines(ScreenContext& screen, const ColourState& colours) {
 
 }  // namespace
 
-// Without a mouse driver the menu could not be left at all, so only then it reads keys.
-bool KeysInsteadOfMouse(ScreenContext& screen) { return !screen.machine.Mouse().Installed(); }
-
 void DrawColourTableBox(ScreenContext& screen, int colour) { DrawPanel(screen, ColourTablePanel, colour); }
 
 void DrawColourSettingsBox(ScreenContext& screen, int colour) { DrawPanel(screen, SettingsPanel, colour); }
@@ -86,7 +83,6 @@ void DrawConfirmButton(ScreenContext& screen, bool allowed) {
 }
 
 void DrawKeyHelp(ScreenContext& screen, const ColourState& colours, Mode mode) {
-  if (!KeysInsteadOfMouse(screen)) return;
   std::array<std::string_view, 3> lines;
   if (mode == Mode::Browsing)
     lines = {"↑↓    Profil wechseln"_cp, "A     aktivieren", colours.ActiveProfile != 0 ? "B     bearbeiten" : ""};

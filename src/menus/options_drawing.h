@@ -13,9 +13,6 @@ namespace options {
 
 struct Button;
 
-// Without a mouse driver the menu could not be left at all, so only then it reads keys.
-bool KeysInsteadOfMouse(ScreenContext& screen);
-
 // The whole screen as the profile panel is worked in.
 void DrawOptionsScreen(ScreenContext& screen, const ColourState& colours);
 
@@ -27,7 +24,8 @@ void DrawColourSettingsBox(ScreenContext& screen, int colour);
 void DrawButton(ScreenContext& screen, const Button& button, int textColour);
 void DrawConfirmButton(ScreenContext& screen, bool allowed);
 
-// Without a mouse the player is told on the screen which keys stand in for it.
+// The player is told on the screen which keys stand in for the mouse: where a terminal reports no
+// mouse, they are the only way.
 enum class Mode { Browsing, Editing, Picking };
 void DrawKeyHelp(ScreenContext& screen, const ColourState& colours, Mode mode);
 

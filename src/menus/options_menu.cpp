@@ -26,12 +26,12 @@ struct MenuState {
   int MarkedLine = 0;           // the settings line the keyboard works on
 };
 
-// One pass of a waiting loop: the mouse is read; without a driver the next key is read too: its
-// code, or 0 and the scan code of an extended key, or nothing.
+// One pass of a waiting loop: the mouse is read, and the next key too: its code, or 0 and the scan
+// code of an extended key, or nothing.
 std::optional<Keystroke> PollInput(ScreenContext& screen) {
   MouseRead(screen);
   Console& console = screen.console;
-  if (!KeysInsteadOfMouse(screen) || !console.KeyPressed()) return std::nullopt;
+  if (!console.KeyPressed()) return std::nullopt;
   uint8_t code = console.ReadKey();
   if (code == 0) return Keystroke{0, console.ReadKey()};
   return Keystroke{code, 0};
@@ -94,12 +94,15 @@ uint8_t& ColourField(ColourProfile& profile, int line) { return profile.*Setting
 // PickColour's wait: a click on a name in the colour table, or Enter on the marked colour.
 uint8_t WaitForColour(ScreenContext& screen, uint8_t current) {
   int marked = current < ColourCount ? current : 0;
-  if (KeysInsteadOfMouse(screen)) MarkColour(screen, marked, true);
+  MarkColour(screen, marked, true);
   for (;;) {
     std::optional<Keystroke> key = PollInput(screen);
     if (!key) {
       std::optional<int> clicked = ClickedBand(screen.mouse, ColourAreaLeft, ColourAreaRight, ColourBands);
-      if (clicked) return static_cast<uint8_t>(*clicked);
+      if (clicked) {
+        MarkColour(screen, marked, false);
+        return static_cast<uint8_t>(*clicked);
+      }
     } else if (key->Ascii == KeyCode::Enter) {
       MarkColour(screen, marked, false);
       return static_cast<uint8_t>(marked);
@@ -156,14 +159,16 @@ struct EditRequest {
   bool Confirm = false;
 };
 
+void MoveLineMark(ScreenContext& screen, MenuState& menu, int line) {
+  MarkSettingsLine(screen, menu.MarkedLine, false);
+  menu.MarkedLine = line;
+  MarkSettingsLine(screen, menu.MarkedLine, true);
+}
+
 std::optional<EditRequest> KeyedEditRequest(ScreenContext& screen, MenuState& menu, Keystroke key) {
   if (KeyIs(key, 'B') && menu.ConfirmAllowed) return EditRequest{std::nullopt, true};
   if (key.Ascii == KeyCode::Enter) return EditRequest{menu.MarkedLine, false};
-  if (int step = ArrowStep(key); step != 0) {
-    MarkSettingsLine(screen, menu.MarkedLine, false);
-    menu.MarkedLine = Wrapped(menu.MarkedLine + step, 6);
-    MarkSettingsLine(screen, menu.MarkedLine, true);
-  }
+  if (int step = ArrowStep(key); step != 0) MoveLineMark(screen, menu, Wrapped(menu.MarkedLine + step, 6));
   return std::nullopt;
 }
 
@@ -176,7 +181,10 @@ EditRequest WaitForEditRequest(ScreenContext& screen, MenuState& menu) {
       continue;
     }
     std::optional<int> line = ClickedBand(screen.mouse, SettingsAreaLeft, SettingsAreaRight, SettingsBands);
-    if (line) return {line, false};
+    if (line) {
+      MoveLineMark(screen, menu, *line);  // the keys' mark follows the click
+      return {line, false};
+    }
     if (menu.ConfirmAllowed && LeftClickIn(screen.mouse, ConfirmArea)) return {std::nullopt, true};
   }
 }
@@ -189,7 +197,7 @@ void EditProfile(ScreenContext& screen, ColourState& colours, MenuState& menu) {
   DrawColourSettingsBox(screen, Highlighted);
   DrawKeyHelp(screen, colours, Mode::Editing);
   menu.MarkedLine = 0;
-  if (KeysInsteadOfMouse(screen)) MarkSettingsLine(screen, menu.MarkedLine, true);
+  MarkSettingsLine(screen, menu.MarkedLine, true);
   MouseShow(screen);
   for (;;) {
     EditRequest request = WaitForEditRequest(screen, menu);

@@ -67,8 +67,8 @@ void OpenEntry(ScreenContext& screen, PasswordEntryState& state) {
   MouseShow(screen);
 }
 
-// The screen is made for the mouse; without a driver Enter and Esc stand in for its two buttons, so
-// that the player is never shut in. With a driver keys wait in the buffer for the next entry.
+// The screen is made for the mouse; Enter and Esc stand in for its two buttons, so that the player is
+// never shut in where the mouse reports nothing (a terminal cannot tell whether a mouse is there).
 struct Request {
   bool Entry = false;
   bool Leave = false;
@@ -76,16 +76,14 @@ struct Request {
 
 Request PollRequest(ScreenContext& screen) {
   MouseRead(screen);
-  if (screen.machine.Mouse().Installed())
-    return {LeftClickIn(screen.mouse, EnterButton), LeftClickIn(screen.mouse, MenuButton)};
-  if (!screen.console.KeyPressed()) return {};
+  Request clicked = {LeftClickIn(screen.mouse, EnterButton), LeftClickIn(screen.mouse, MenuButton)};
+  if (clicked.Entry || clicked.Leave || !screen.console.KeyPressed()) return clicked;
   uint8_t key = screen.console.ReadKey();
   return {key == KeyCode::Enter, key == KeyCode::Escape};
 }
 
-// Without a driver the keys that stand in for the buttons are named under them.
+// The keys that stand in for the buttons are named under them.
 void WriteKeyHints(ScreenContext& screen) {
-  if (screen.machine.Mouse().Installed()) return;
   Console& console = screen.console;
   console.TextColor(Colour::LightGrey);
   WriteAt(console, 24, 24, "<ENTER>");

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, InterruptedInTerminal,
     ::testing::Values(Interruption{"CtrlC", TypeCtrlC, 130}, Interruption{"Sigint", SendSignal<SIGINT>, 130},
                       Interruption{"Sigterm", SendSignal<SIGTERM>, 143},
-                      Interruption{"Sighup", SendSignal<SIGHUP>, 129}),
+                      Interruption{"Sighup", SendSignal<SIGHUP>, 129},
+                      Interruption{"Sigquit", SendSignal<SIGQUIT>, 131},
+                      Interruption{"SigpipeIsAHangUp", SendSignal<SIGPIPE>, 129}),
     NameOf);
 
 TEST(LeavingInTerminal, ALostTerminalEndsTheProgramInsteadOfLeavingItRunning) {

@@ -118,7 +118,7 @@ PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, c
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", launch.Term.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("COLUMNS");

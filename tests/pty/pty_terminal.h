@@ -42,15 +42,17 @@ class PlayDirectory {
   std::filesystem::path path_;
 };
 
-// How the program is started beyond its directory: its arguments and what is set in its environment.
+// How the program is started beyond its directory: its arguments, what is set in its environment,
+// and the terminal type it is told (TERM).
 struct Launch {
   std::vector<std::string> Arguments;
   std::vector<std::pair<std::string, std::string>> Environment;
+  std::string Term = "xterm-256color";
 };
 
 class PtyTerminal {
  public:
-  // Starts `binary` in `directory` on a terminal of the given size, as xterm-256color in UTF-8.
+  // Starts `binary` in `directory` on a terminal of the given size, in UTF-8.
   PtyTerminal(const std::string& binary, const std::filesystem::path& directory, int columns = 80,
               int rows = 25)
       : PtyTerminal(binary, directory, Launch{}, columns, rows) {}

@@ -141,7 +141,7 @@ TEST(OptionsMenuLayout, BrowsingTheStandardProfileDrawsEveryPanelAndNoEditButton
     });
     EXPECT_EQ(rig.host.TextAt(2, 15, 22), std::string(22, ' '));  // no BEARBEITEN for STANDARD
     EXPECT_EQ(rig.host.TextAt(2, 17, 22), std::string(22, ' '));  // no BESTÄTIGEN while browsing
-    EXPECT_EQ(rig.host.TextAt(2, 20, 22), std::string(22, ' '));  // no key help with a mouse
+    EXPECT_EQ(rig.host.TextAt(3, 20, 10), "Ohne Maus:");  // the keys that stand in for the mouse
     EXPECT_FALSE(rig.machine.Cursor().Visible());
     EXPECT_TRUE(rig.machine.Mouse().PointerVisible());
   });
@@ -665,29 +665,28 @@ TEST(OptionsMenuFiles, LeavingAtOnceWithADamagedNumberWritesItBackAsItIs) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-TEST(OptionsMenuKeys, WithAMouseDriverKeysStayInTheBufferForTheMainMenu) {
+// The marks the keys work with follow the mouse: a clicked line takes the mark, and a clicked colour
+// leaves no marks in the table.
+TEST(OptionsMenuMarks, FollowTheMouse) {
   OptionsRig rig(1);
-  rig.host.Type("aB").Extended(Scan::Up).Key(13, Scan::Enter).WaitMs(50);
-  rig.Leave();
+  rig.ClickEdit().ClickLine(2).Check([&] {
+    EXPECT_EQ(rig.host.TextAt(26, 9, 1), " ");
+    EXPECT_EQ(rig.host.TextAt(26, 11, 1), "►");
+  });
+  rig.ClickColour(10).Check([&] {
+    for (int row = 8; row < 24; ++row) {
+      EXPECT_EQ(rig.host.TextAt(64, row, 1), " ") << row;
+      EXPECT_EQ(rig.host.TextAt(76, row, 1), " ") << row;
+    }
+  });
+  rig.ClickConfirm().Leave();
   rig.RunToEnd();
-  EXPECT_EQ(rig.machine.Keys().Count(), 4);
-  EXPECT_EQ(ReadBytes("user1.dat"), WithTail(Profile1Colours));
 }
 
-TEST(OptionsMenuKeys, TheMainMenuReadsWhatWasTypedInTheOptionsMenu) {
-  OptionsRig rig(1);
-  CreateHighScores(rig.program.scores);
-  CreateTeamScores(rig.program.scores);
-  rig.host.WaitForText("HERZLICH").Type("o").WaitForText("OPTIONEN - MEN").Type("v");
-  rig.Leave();
-  MainMenu(rig.program);  // returns only through the buffered v
-  EXPECT_TRUE(rig.host.ScriptDone());
-  EXPECT_EQ(ReadBytes("data.ini"), Bytes({1}));
-}
-
-class KeyboardOptionsTest : public ::testing::Test {
+// The keys work with or without a mouse driver: a terminal cannot tell whether a mouse is there.
+class KeyboardOptionsTest : public ::testing::TestWithParam<bool> {
  protected:
-  OptionsRig rig{1, false};
+  OptionsRig rig{1, GetParam()};
   // Each key is given a moment to be read before the next step.
   OptionsRig& Down(int times = 1) { return Repeat(Scan::Down, times); }
   OptionsRig& Up(int times = 1) { return Repeat(Scan::Up, times); }
@@ -708,7 +707,7 @@ class KeyboardOptionsTest : public ::testing::Test {
   }
 };
 
-TEST_F(KeyboardOptionsTest, AWholeEditByKeysSavesTheProfileAndActivatesIt) {
+TEST_P(KeyboardOptionsTest, AWholeEditByKeysSavesTheProfileAndActivatesIt) {
   rig.Check([&] {
     ExpectTexts(rig.host, {{3, 20, "Ohne Maus:", 0x07}, {3, 21, "↑↓    Profil wechseln", 0x07},
                            {3, 22, "A     aktivieren", 0x07}, {3, 23, "B     bearbeiten", 0x07}});
@@ -744,7 +743,7 @@ TEST_F(KeyboardOptionsTest, AWholeEditByKeysSavesTheProfileAndActivatesIt) {
   EXPECT_EQ(ReadBytes("data.ini"), Bytes({1}));
 }
 
-TEST_F(KeyboardOptionsTest, ArrowsStepRoundTheProfilesAndBDoesNothingOnStandard) {
+TEST_P(KeyboardOptionsTest, ArrowsStepRoundTheProfilesAndBDoesNothingOnStandard) {
   const std::pair<int, uint8_t> steps[] = {{-1, 0}, {-1, 2}, {1, 0}, {1, 1}, {1, 2}, {1, 0}};
   for (auto [step, profile] : steps) {
     (step > 0 ? Down() : Up()).Check([&, profile] {
@@ -771,7 +770,7 @@ TEST(OptionsMenuNoMouse, FromADamagedNumberDownLeadsToTheFirstProfileAndUpToTheL
   }
 }
 
-TEST_F(KeyboardOptionsTest, AGreyConfirmIgnoresBAndTheMarksWrapRound) {
+TEST_P(KeyboardOptionsTest, AGreyConfirmIgnoresBAndTheMarksWrapRound) {
   Type("b");
   Up().Check([&] { EXPECT_EQ(rig.host.TextAt(26, 14, 1), "►"); });  // from the first line to the last
   Enter();
@@ -788,6 +787,9 @@ TEST_F(KeyboardOptionsTest, AGreyConfirmIgnoresBAndTheMarksWrapRound) {
   RunToEnd();
   EXPECT_EQ(ReadBytes("user1.dat"), Bytes({4, 3, 14, 9, 2, 5}));
 }
+
+INSTANTIATE_TEST_SUITE_P(MouseDriver, KeyboardOptionsTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "With" : "Without"; });
 
 }  // namespace
 }  // namespace zz::test

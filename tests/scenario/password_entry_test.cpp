@@ -58,7 +58,7 @@ TEST_F(PasswordTest, TheWaitingLook) {
       {21, {{1, "│"}, {20, "┌──────────────┐"}, {44, "┌───────────────┐"}, {80, "│"}}},
       {22, {{1, "│"}, {20, "│"}, {24, "EINGEBEN"}, {35, "│"}, {44, "│"}, {48, "HAUPTMENÜ"}, {60, "│"}, {80, "│"}}},
       {23, {{1, "│"}, {20, "└──────────────┘"}, {44, "└───────────────┘"}, {80, "│"}}},
-      {24, {{1, "│"}, {80, "│"}}},
+      {24, {{1, "│"}, {24, "<ENTER>"}, {50, "<ESC>"}, {80, "│"}}},
       {25, {{1, "└──────────────────────────────────────────────────────────────────────────────┘"}}},
   };
   for (const auto& [row, texts] : rows) {
@@ -216,21 +216,6 @@ TEST_F(PasswordTest, ThePasswordOfLevel10StartsTheGameRightAfterEnterAndStartLev
   EXPECT_EQ(program.StartLevel, 1);
 }
 
-TEST_F(PasswordTest, KeysTypedWhileWaitingStayForTheNextEntry) {
-  // Enter and Esc too: with a mouse they mean nothing while the screen waits for a click.
-  Enter();
-  Escape();
-  host.Mouse(1, MenuX, ButtonY);
-  PasswordEntryScreen(program);
-  EXPECT_EQ(KeysLeft(), "\r\x1b");
-
-  host.Type(Password(2));
-  Enter();
-  host.Mouse(1, EntryX, ButtonY);
-  PasswordEntryScreen(program);
-  EXPECT_EQ(KeysLeft(), "");
-}
-
 enum class Outcome { OpensEntry, Leaves, Nothing };
 
 struct ClickCase {
@@ -244,20 +229,21 @@ void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.Name; }
 
 class PasswordClickTest : public PasswordTest, public ::testing::WithParamInterface<ClickCase> {};
 
-// The buffer holds an accepted password from the start: an entry takes it and ends the screen,
-// HAUPTMENÜ leaves it unread, and a click that counts for neither button leaves the screen waiting.
+// A click on EINGEBEN opens an entry, which takes an accepted password and ends the screen; HAUPTMENÜ
+// leaves at once, and a click that counts for neither button leaves the screen waiting.
 TEST_P(PasswordClickTest, OnlyALeftClickInsideAButtonCounts) {
   const ClickCase& c = GetParam();
-  host.Type(Password(2));
-  Enter();
-  host.Mouse(c.Buttons, c.X, c.Y);
+  host.Mouse(c.Buttons, c.X, c.Y).WaitMs(50).Mouse(0, c.X, c.Y);
+  if (c.Result == Outcome::OpensEntry) {
+    host.WaitForText("BITTE GEBEN").Type(Password(2));
+    Enter();
+  }
   if (c.Result == Outcome::Nothing) {
     EXPECT_THROW(PasswordEntryScreen(program), ScriptEnded);
-    EXPECT_EQ(machine.Keys().Count(), 10);
     return;
   }
   PasswordEntryScreen(program);
-  EXPECT_EQ(KeysLeft(), c.Result == Outcome::Leaves ? Password(2) + "\r" : "");
+  EXPECT_EQ(host.ScriptDone(), c.Result == Outcome::OpensEntry);
   EXPECT_EQ(program.StartLevel, 1);
 }
 
@@ -281,8 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"Elsewhere", 1, 320, 100, Outcome::Nothing}),
     CaseName<ClickCase>);
 
-// Without a mouse driver no click can come: Enter opens an entry as EINGEBEN would, Esc leaves as
-// HAUPTMENÜ would, and other keys are passed over while the screen waits.
+// With or without a mouse driver (a terminal cannot tell whether a mouse is there): Enter opens an
+// entry as EINGEBEN would, Esc leaves as HAUPTMENÜ would, and other keys are passed over while the
+// screen waits.
 struct KeyboardCase {
   const char* Name;
   std::function<std::vector<Keystroke>()> Keys;
@@ -291,36 +278,43 @@ struct KeyboardCase {
 
 void PrintTo(const KeyboardCase& c, std::ostream* out) { *out << c.Name; }
 
-class NoMousePasswordKeyTest : public NoMousePasswordTest, public ::testing::WithParamInterface<KeyboardCase> {};
+template <typename Base>
+class PasswordKeyTestOn : public PasswordTestOn<Base>, public ::testing::WithParamInterface<KeyboardCase> {
+ protected:
+  void Run() {
+    for (Keystroke key : this->GetParam().Keys()) this->host.Key(key.Ascii, key.Scan);
+    if (!this->GetParam().Leaves) {
+      EXPECT_THROW(PasswordEntryScreen(this->program), ScriptEnded);
+      return;
+    }
+    PasswordEntryScreen(this->program);
+    EXPECT_TRUE(this->host.ScriptDone());
+    EXPECT_EQ(this->KeysLeft(), "");
+    EXPECT_EQ(this->program.StartLevel, 1);
+  }
+};
+using NoMousePasswordKeyTest = PasswordKeyTestOn<NoMouseProgramTest>;
+using MousePasswordKeyTest = PasswordKeyTestOn<ProgramTest>;
 
 const std::vector<Keystroke> EnterKey = {{13, Scan::Enter}};
 
-TEST_P(NoMousePasswordKeyTest, EnterOpensAnEntryAndEscLeaves) {
-  for (Keystroke key : GetParam().Keys()) host.Key(key.Ascii, key.Scan);
-  if (!GetParam().Leaves) {
-    EXPECT_THROW(PasswordEntryScreen(program), ScriptEnded);
-    return;
-  }
-  PasswordEntryScreen(program);
-  EXPECT_TRUE(host.ScriptDone());
-  EXPECT_EQ(KeysLeft(), "");
-  EXPECT_EQ(program.StartLevel, 1);
-}
+TEST_P(NoMousePasswordKeyTest, EnterOpensAnEntryAndEscLeaves) { Run(); }
+TEST_P(MousePasswordKeyTest, EnterOpensAnEntryAndEscLeaves) { Run(); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoMousePasswordKeyTest,
-    ::testing::Values(
-        KeyboardCase{"EscLeaves", [] { return Esc; }, true},
-        KeyboardCase{"EnterThenAPassword", [] { return EnterKey + Typed(Password(2)) + EnterKey; }, true},
-        KeyboardCase{"AFailedEntryThenEsc", [] { return EnterKey + Typed("abc") + EnterKey + Esc; }, true},
-        KeyboardCase{"EscInsideAnEntryClearsItOnly",
-                     [] { return EnterKey + Typed("99") + Esc + Typed(Password(3)) + EnterKey; }, true},
-        KeyboardCase{"KeysBeforeEnterArePassedOver",
-                     [] { return Typed("12") + EnterKey + Typed(Password(2)) + EnterKey; }, true},
-        KeyboardCase{"OtherKeysDoNotLeave", [] { return Typed("x ") + std::vector<Keystroke>{{0, Scan::Down}}; },
-                     false},
-        KeyboardCase{"AFailedEntryKeepsWaiting", [] { return EnterKey + Typed("42") + EnterKey; }, false}),
-    CaseName<KeyboardCase>);
+const KeyboardCase KeyboardCases[] = {
+    KeyboardCase{"EscLeaves", [] { return Esc; }, true},
+    KeyboardCase{"EnterThenAPassword", [] { return EnterKey + Typed(Password(2)) + EnterKey; }, true},
+    KeyboardCase{"AFailedEntryThenEsc", [] { return EnterKey + Typed("abc") + EnterKey + Esc; }, true},
+    KeyboardCase{"EscInsideAnEntryClearsItOnly",
+                 [] { return EnterKey + Typed("99") + Esc + Typed(Password(3)) + EnterKey; }, true},
+    KeyboardCase{"KeysBeforeEnterArePassedOver",
+                 [] { return Typed("12") + EnterKey + Typed(Password(2)) + EnterKey; }, true},
+    KeyboardCase{"OtherKeysDoNotLeave", [] { return Typed("x ") + std::vector<Keystroke>{{0, Scan::Down}}; },
+                 false},
+    KeyboardCase{"AFailedEntryKeepsWaiting", [] { return EnterKey + Typed("42") + EnterKey; }, false}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoMousePasswordKeyTest, ::testing::ValuesIn(KeyboardCases), CaseName<KeyboardCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, MousePasswordKeyTest, ::testing::ValuesIn(KeyboardCases), CaseName<KeyboardCase>);
 
 TEST_F(NoMousePasswordTest, TheKeysAreNamedUnderTheButtonsTheyStandFor) {
   Escape();

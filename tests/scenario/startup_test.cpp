@@ -51,6 +51,20 @@ TEST_F(CalibrationTest, TheClockRateGivesTheFactorTheCalibrationMeasures) {
   EXPECT_NEAR(DelayFactorOfClockRate(), program.DelayFactor, 0.001);
 }
 
+// A time of day that jumps 2.5 s ahead, while the calibration waits for the next second or counts one,
+// costs at most that one measurement: never a minute's wait for a second it skipped.
+TEST(CalibrationJumpTest, AClockJumpingAheadCostsNoMinute) {
+  for (int64_t jumpAtMs : {500, 1500}) {
+    SCOPED_TRACE(jumpAtMs);
+    ProgramRig<> rig;
+    Machine& machine = rig.machine;
+    rig.host.WaitMs(jumpAtMs).Run([&machine] { machine.SkipAhead(2'500'000'000); });
+    CalibrateDelay(rig.program, rig.program.DelayFactor);
+    EXPECT_LE(machine.EmulatedNs() / 1'000'000'000, 14 + 3);
+    EXPECT_NEAR(rig.program.DelayFactor, 11.0, 11.0 / 7);
+  }
+}
+
 TEST_F(CalibrationTest, WaitUnitsMakesNTimesTheFactorQueriesAndAtLeastOne) {
   struct Case {
     double Factor;

@@ -72,3 +72,44 @@ TEST(TerminalColours, WithoutColoursBrightIsBoldAndABackgroundIsReverse) {
 
 }  // namespace
 }  // namespace zz
+
+namespace zz {
+namespace {
+
+// A blank or a full block shows one colour, and is drawn in the pair before it where that shows it.
+TEST(TerminalColours, OneColourCellsTakeThePairBeforeThemWhereItShowsTheirColour) {
+  constexpr ColourDepth full = ColourDepth::Full;
+  auto pairOf = [](uint8_t attribute) { return LookOf(full, attribute).Pair; };
+  const short yellowOnMagenta = pairOf(0x5E);
+  struct Case {
+    const char* What;
+    short LastPair;
+    uint8_t Character, Attribute;
+    DrawnCell Drawn;
+  };
+  const Case cases[] = {
+      {"a blank on magenta after yellow on magenta", yellowOnMagenta, ' ', 0x50, {' ', yellowOnMagenta}},
+      {"a magenta full block after yellow on magenta: a blank", yellowOnMagenta, 219, 0x55, {' ', yellowOnMagenta}},
+      {"a yellow full block after yellow on magenta", yellowOnMagenta, 219, 0x0E, {219, yellowOnMagenta}},
+      {"a blank yellow on yellow after yellow on magenta: a full block", yellowOnMagenta, ' ', 0xEE,
+       {219, yellowOnMagenta}},
+      {"a blank black on yellow after yellow on magenta: kept, its text means a blank", yellowOnMagenta, ' ', 0xE0,
+       {' ', pairOf(0xE0)}},
+      {"a black full block on grey after black on grey: kept", pairOf(0x70), 219, 0x70, {219, pairOf(0x70)}},
+      {"a blank on red: no pair shows red", yellowOnMagenta, ' ', 0x40, {' ', pairOf(0x40)}},
+      {"a half block keeps its pair", yellowOnMagenta, 220, 0x5E, {220, yellowOnMagenta}},
+      {"a letter keeps its pair", yellowOnMagenta, 'A', 0x05, {'A', pairOf(0x05)}},
+      {"the first cell of a picture", -1, ' ', 0x05, {' ', pairOf(0x05)}},
+  };
+  for (const Case& c : cases) {
+    DrawnCell drawn = OneColourCell(full, c.LastPair, c.Character, LookOf(full, c.Attribute));
+    EXPECT_EQ(drawn.Character, c.Drawn.Character) << c.What;
+    EXPECT_EQ(drawn.Pair, c.Drawn.Pair) << c.What;
+  }
+  // With eight colours a bright foreground is bold, which a pair alone does not carry.
+  EXPECT_EQ(OneColourCell(ColourDepth::Eight, 0, 219, LookOf(ColourDepth::Eight, 0x0F)).Pair,
+            LookOf(ColourDepth::Eight, 0x0F).Pair);
+}
+
+}  // namespace
+}  // namespace zz

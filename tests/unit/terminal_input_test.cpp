@@ -39,7 +39,7 @@ const KeyCase KeyCases[] = {
     {"Backspace as Ctrl+H", "\x08", {{8, 14}}},
     {"Tab", "\t", {{9, 15}}},
     {"Ctrl+A", "\x01", {{1, 30}}},
-    {"Ctrl+Z", "\x1a", {{26, 44}}},
+    {"Ctrl+Y", "\x19", {{25, 21}}},
     {"Up", "\x1b[A", {{0, 72}}},
     {"Down, application mode", "\x1bOB", {{0, 80}}},
     {"Left", "\x1b[D", {{0, 75}}},
@@ -113,10 +113,10 @@ TEST(TerminalEscape, ALoneEscIsTheEscKeyOnceTheDelayHasPassed) {
   decoder.Feed("\x1b", 1000, inputs);
   EXPECT_TRUE(inputs.empty());
   ASSERT_TRUE(decoder.Deadline().has_value());
-  EXPECT_EQ(*decoder.Deadline(), 1000 + KeyDecoder::EscapeDelayNs);
-  decoder.Expire(1000 + KeyDecoder::EscapeDelayNs - 1, inputs);
+  EXPECT_EQ(*decoder.Deadline(), 1000 + KeyDecoder::DefaultEscapeDelayNs);
+  decoder.Expire(1000 + KeyDecoder::DefaultEscapeDelayNs - 1, inputs);
   EXPECT_TRUE(inputs.empty());
-  decoder.Expire(1000 + KeyDecoder::EscapeDelayNs, inputs);
+  decoder.Expire(1000 + KeyDecoder::DefaultEscapeDelayNs, inputs);
   EXPECT_EQ(Show(KeysOf(inputs)), Show({{27, 1}}));
   EXPECT_FALSE(decoder.Deadline().has_value());
 }
@@ -125,13 +125,13 @@ TEST(TerminalEscape, ALetterWithinTheDelayMakesAnAltKeyAndOneAfterItAnEscAndTheL
   KeyDecoder decoder;
   std::vector<TerminalInput> inputs;
   decoder.Feed("\x1b", 0, inputs);
-  decoder.Feed("x", KeyDecoder::EscapeDelayNs / 2, inputs);
+  decoder.Feed("x", KeyDecoder::DefaultEscapeDelayNs / 2, inputs);
   EXPECT_EQ(Show(KeysOf(inputs)), Show({{0, 45}}));
 
   inputs.clear();
   decoder.Feed("\x1b", 0, inputs);
-  decoder.Expire(KeyDecoder::EscapeDelayNs, inputs);
-  decoder.Feed("x", KeyDecoder::EscapeDelayNs + 1, inputs);
+  decoder.Expire(KeyDecoder::DefaultEscapeDelayNs, inputs);
+  decoder.Feed("x", KeyDecoder::DefaultEscapeDelayNs + 1, inputs);
   EXPECT_EQ(Show(KeysOf(inputs)), Show({{27, 1}, {'x', 45}}));
 }
 
@@ -140,8 +140,8 @@ TEST(TerminalEscape, ASequenceCutShortIsSettledAfterTheDelay) {
   std::vector<TerminalInput> inputs;
   decoder.Feed("\x1b[1;", 0, inputs);
   EXPECT_TRUE(inputs.empty());
-  decoder.Expire(KeyDecoder::EscapeDelayNs, inputs);
-  decoder.Feed("q", KeyDecoder::EscapeDelayNs + 1, inputs);
+  decoder.Expire(KeyDecoder::DefaultEscapeDelayNs, inputs);
+  decoder.Feed("q", KeyDecoder::DefaultEscapeDelayNs + 1, inputs);
   // The Esc stands alone; what came after it is taken as typed.
   ASSERT_FALSE(KeysOf(inputs).empty());
   EXPECT_EQ(Show({KeysOf(inputs).front()}), Show({{27, 1}}));
@@ -149,13 +149,53 @@ TEST(TerminalEscape, ASequenceCutShortIsSettledAfterTheDelay) {
   EXPECT_FALSE(decoder.Deadline().has_value());
 }
 
-TEST(TerminalCtrlC, IsNotAKeystroke) {
+// An Up arrow whose bytes arrived apart, as over a slow link: within the delay it is one key; later,
+// the Esc has been given alone, and the rest is still the arrow, never the letters [ and A.
+TEST(TerminalEscape, TheRestOfASequenceSplitFromItsEscIsStillThatKey) {
+  constexpr int64_t Ms = 1'000'000;
+  constexpr int64_t delay = KeyDecoder::DefaultEscapeDelayNs;
+  struct Case {
+    const char* What;
+    std::string Rest;
+    int64_t RestAtNs;
+    std::vector<Keystroke> Keys;
+  };
+  const Case cases[] = {
+      {"60 ms apart", "[A", 60 * Ms, {{0, 72}}},
+      {"just after the delay", "[A", delay + 60 * Ms, {{27, 1}, {0, 72}}},
+      {"application mode, later", "OB", delay + 300 * Ms, {{27, 1}, {0, 80}}},
+      {"a bracket typed alone", "[", delay + 60 * Ms, {{27, 1}, {'[', 26}}},
+      {"long after the Esc: typed", "[A", delay + KeyDecoder::LateRestNs + Ms, {{27, 1}, {'[', 26}, {'A', 30}}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::vector<TerminalInput> inputs;
+    decoder.Feed("\x1b", 0, inputs);
+    if (c.RestAtNs >= delay) decoder.Expire(delay, inputs);
+    decoder.Feed(c.Rest, c.RestAtNs, inputs);
+    decoder.Expire(c.RestAtNs + 2 * delay, inputs);
+    EXPECT_EQ(Show(KeysOf(inputs)), Show(c.Keys)) << c.What;
+  }
+}
+
+TEST(TerminalEscape, TheDelayFollowsEscDelayInMilliseconds) {
+  const std::pair<const char*, int64_t> cases[] = {
+      {nullptr, KeyDecoder::DefaultEscapeDelayNs}, {"300", 300'000'000},
+      {"1", 1'000'000},    {"0", KeyDecoder::DefaultEscapeDelayNs},
+      {"fast", KeyDecoder::DefaultEscapeDelayNs}, {"20ms", KeyDecoder::DefaultEscapeDelayNs},
+      {"99999", KeyDecoder::DefaultEscapeDelayNs}};
+  for (const auto& [text, ns] : cases) EXPECT_EQ(KeyDecoder::EscapeDelayFrom(text), ns) << (text ? text : "unset");
+  EXPECT_GE(KeyDecoder::DefaultEscapeDelayNs, 100'000'000);
+}
+
+TEST(TerminalCtrlKeys, CtrlCAndCtrlZAreNoKeystrokes) {
   KeyDecoder decoder;
   std::vector<TerminalInput> inputs;
-  decoder.Feed("a\x03", 0, inputs);
-  ASSERT_EQ(inputs.size(), 2u);
+  decoder.Feed("a\x03\x1a", 0, inputs);
+  ASSERT_EQ(inputs.size(), 3u);
   EXPECT_TRUE(std::holds_alternative<Keystroke>(inputs[0]));
   EXPECT_TRUE(std::holds_alternative<CtrlC>(inputs[1]));
+  EXPECT_TRUE(std::holds_alternative<CtrlZ>(inputs[2]));
 }
 
 struct MouseCase {

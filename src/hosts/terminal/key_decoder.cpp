@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -107,20 +108,36 @@ std::vector<int> Parameters(std::string_view text) {
 
 }  // namespace
 
+int64_t KeyDecoder::EscapeDelayFrom(const char* escDelay) {
+  if (escDelay == nullptr) return DefaultEscapeDelayNs;
+  char* end = nullptr;
+  long ms = std::strtol(escDelay, &end, 10);
+  if (end == escDelay || *end != '\0' || ms < 1 || ms > 10'000) return DefaultEscapeDelayNs;
+  return static_cast<int64_t>(ms) * 1'000'000;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, int64_t nowNs, std::vector<TerminalInput>& out) {
   bool waiting = !pending_.empty();
+  if (!waiting && !bytes.empty() && nowNs < lateRestUntilNs_ && (bytes[0] == '[' || bytes[0] == 'O')) {
+    pending_ = Esc;  // the rest of the sequence whose Esc came alone
+    escGiven_ = true;
+  }
+  lateRestUntilNs_ = -1;
   pending_.append(bytes);
   // The delay runs from the moment the unfinished part began.
   if (Decode(false, out) > 0 || !waiting) pendingSinceNs_ = nowNs;
 }
 
 void KeyDecoder::Expire(int64_t nowNs, std::vector<TerminalInput>& out) {
-  if (!pending_.empty() && nowNs >= pendingSinceNs_ + EscapeDelayNs) Decode(true, out);
+  if (pending_.empty() || nowNs < pendingSinceNs_ + escapeDelayNs_) return;
+  bool loneEsc = pending_.size() == 1 && pending_[0] == Esc && !escGiven_;
+  Decode(true, out);
+  if (loneEsc) lateRestUntilNs_ = nowNs + LateRestNs;
 }
 
 std::optional<int64_t> KeyDecoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return pendingSinceNs_ + EscapeDelayNs;
+  return pendingSinceNs_ + escapeDelayNs_;
 }
 
 size_t KeyDecoder::Decode(bool settle, std::vector<TerminalInput>& out) {
@@ -128,6 +145,7 @@ size_t KeyDecoder::Decode(bool settle, std::vector<TerminalInput>& out) {
   while (pos < pending_.size())
     if (DecodeOne(pos, settle, out) == Result::NeedMore) break;
   pending_.erase(0, pos);
+  if (pos > 0) escGiven_ = false;
   return pos;
 }
 
@@ -136,6 +154,8 @@ KeyDecoder::Result KeyDecoder::DecodeOne(size_t& pos, bool settle, std::vector<T
   if (b == Esc) return DecodeEscape(pos, settle, out);
   if (b == 3) {
     out.push_back(CtrlC{});
+  } else if (b == 26) {
+    out.push_back(CtrlZ{});
   } else if (b == 0) {
     out.push_back(Extended(Scan::CtrlTwo));  // Ctrl+2 (Ctrl+@): NUL, read as 0 and the key's scan code
   } else if (b == 127) {
@@ -180,7 +200,7 @@ KeyDecoder::Result KeyDecoder::DecodeEscape(size_t& pos, bool settle, std::vecto
     }
   }
   if (result == Result::NeedMore && settle) {
-    out.push_back(Typed(KeyCode::Escape));  // nothing followed in time: the Esc key itself
+    if (!escGiven_) out.push_back(Typed(KeyCode::Escape));  // nothing followed in time: the Esc key itself
     pos += 1;
     return Result::Done;
   }

@@ -23,7 +23,10 @@ struct TerminalMouse {
 // Ctrl+C: in raw mode the terminal sends it as a byte, and it ends the program at once.
 struct CtrlC {};
 
-using TerminalInput = std::variant<Keystroke, TerminalMouse, CtrlC>;
+// Ctrl+Z: in raw mode it arrives as a byte too, and suspends the program.
+struct CtrlZ {};
+
+using TerminalInput = std::variant<Keystroke, TerminalMouse, CtrlC, CtrlZ>;
 
 // Decodes xterm-style input: UTF-8 text, control bytes, CSI and SS3 key sequences with their
 // modifier parameters, the Linux console's function keys, and SGR and X10 mouse reports. Bytes of a
@@ -31,7 +34,17 @@ using TerminalInput = std::variant<Keystroke, TerminalMouse, CtrlC>;
 // byte has followed within the escape delay.
 class KeyDecoder {
  public:
-  static constexpr int64_t EscapeDelayNs = 25'000'000;
+  // Long enough for a sequence whose bytes a remote link or a loaded machine brought apart.
+  static constexpr int64_t DefaultEscapeDelayNs = 150'000'000;
+  // The rest of a sequence that arrives this soon after its Esc was settled alone is still that
+  // key, never letters.
+  static constexpr int64_t LateRestNs = 500'000'000;
+
+  // The escape delay as the ESCDELAY environment variable gives it in milliseconds (as for curses
+  // programs), or the default where it is unset or no number from 1 to 10000.
+  static int64_t EscapeDelayFrom(const char* escDelay);
+
+  explicit KeyDecoder(int64_t escapeDelayNs = DefaultEscapeDelayNs) : escapeDelayNs_(escapeDelayNs) {}
 
   // Decodes the bytes read at `nowNs`; whatever is complete is appended to `out`.
   void Feed(std::string_view bytes, int64_t nowNs, std::vector<TerminalInput>& out);
@@ -52,7 +65,10 @@ class KeyDecoder {
   Result DecodeX10Mouse(size_t& pos, std::vector<TerminalInput>& out);
   void MouseReport(int code, int column, int row, bool released, std::vector<TerminalInput>& out);
 
+  int64_t escapeDelayNs_;
   std::string pending_;  // bytes of a sequence not yet complete
+  bool escGiven_ = false;  // the Esc that begins pending_ was already given as the Esc key
+  int64_t lateRestUntilNs_ = -1;
   int64_t pendingSinceNs_ = 0;
   uint16_t buttons_ = 0;  // held state, built from presses and releases
 };

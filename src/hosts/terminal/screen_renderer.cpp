@@ -5,19 +5,14 @@
 #include <vector>
 
 #include "hosts/terminal/curses_wide.h"
+#include "hosts/terminal/shown_cell.h"
 #include "platform/cp437.h"
 
 namespace zz {
 
 namespace {
 
-constexpr uint8_t BlinkBit = 0x80;
-bool IsHalfBlock(uint8_t character) { return character == 220 || character == 223; }
 constexpr uint16_t NothingShown = 0xFFFF;  // no shown cell keeps its blink bit
-
-// The mouse driver's text pointer: screen mask 77FFh, pointer mask 7700h, so blink and intensity go
-// and both colours turn to their opposites.
-uint8_t UnderPointer(uint8_t attribute) { return static_cast<uint8_t>((attribute & 0x77) ^ 0x77); }
 
 // Counted in characters, not bytes: the notice has its umlauts and the multiplication sign.
 int Utf8Length(std::string_view text) {
@@ -44,6 +39,14 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
 
 }  // namespace
 
+ScreenRenderer::ScreenRenderer(ColourDepth depth, short greyPair) : depth_(depth), greyPair_(greyPair) {
+  // What is cleared (the margins of a larger terminal) is light grey on black, not the terminal's own.
+  cchar_t blank;
+  wchar_t space[2] = {L' ', L'\0'};
+  setcchar(&blank, space, A_NORMAL, greyPair_, nullptr);
+  wbkgrndset(stdscr, &blank);
+}
+
 void ScreenRenderer::Resize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
@@ -60,19 +63,25 @@ bool ScreenRenderer::Draw(const ShownScreen& screen) {
     shown_.fill(NothingShown);
   }
   bool blinks = false;
+  changed_.clear();
   const auto& bytes = screen.Video->Bytes();
   for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-    uint8_t character = bytes[static_cast<size_t>(2 * i)];
-    uint8_t attribute = bytes[static_cast<size_t>(2 * i + 1)];
-    if (i == screen.PointerCell) attribute = UnderPointer(attribute);
-    // A half block shows two things, and the top bit is then the other one's bright colour: two
-    // worms sharing a cell show both their colours instead of blinking. Elsewhere it blinks.
-    if ((attribute & BlinkBit) && !IsHalfBlock(character)) {
-      blinks = true;
-      if (!screen.BlinkOn) character = ' ';
-      attribute &= static_cast<uint8_t>(~BlinkBit);
-    }
-    if (shown_[static_cast<size_t>(i)] != (character | attribute << 8)) PutCell(i, character, attribute);
+    ShownCell cell = CellShown(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)],
+                               i == screen.PointerCell, screen.BlinkOn);
+    blinks = blinks || cell.Blinks;
+    if (shown_[static_cast<size_t>(i)] != (cell.Character | cell.Attribute << 8)) changed_.push_back({i, cell});
+  }
+  // Curses sends the changed cells in this order; a one-colour cell is drawn in the pair of the cell
+  // sent before it, or else of the one sent after it, where that shows its colour.
+  short lastPair = -1;
+  for (size_t n = 0; n < changed_.size(); ++n) {
+    const ShownCell& cell = changed_[n].Cell;
+    CellLook look = LookOf(depth_, cell.Attribute);
+    DrawnCell drawn = OneColourCell(depth_, lastPair, cell.Character, look);
+    if (drawn == DrawnCell{cell.Character, look.Pair} && n + 1 < changed_.size())
+      drawn = OneColourCell(depth_, LookOf(depth_, changed_[n + 1].Cell.Attribute).Pair, cell.Character, look);
+    PutCell(changed_[n].Index, cell, drawn, look);
+    lastPair = drawn.Pair;
   }
   PlaceCursor(screen);
   wnoutrefresh(stdscr);
@@ -80,15 +89,14 @@ bool ScreenRenderer::Draw(const ShownScreen& screen) {
   return blinks;
 }
 
-void ScreenRenderer::PutCell(int index, uint8_t character, uint8_t attribute) {
-  shown_[static_cast<size_t>(index)] = static_cast<uint16_t>(character | attribute << 8);
-  CellLook look = LookOf(depth_, attribute);
-  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(character)), L'\0'};
+void ScreenRenderer::PutCell(int index, const ShownCell& cell, const DrawnCell& drawn, const CellLook& look) {
+  shown_[static_cast<size_t>(index)] = static_cast<uint16_t>(cell.Character | cell.Attribute << 8);
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(drawn.Character)), L'\0'};
   attr_t attributes = (look.Bold ? A_BOLD : A_NORMAL) | (look.Reverse ? A_REVERSE : A_NORMAL);
-  cchar_t cell;
-  setcchar(&cell, text, attributes, look.Pair, nullptr);
+  cchar_t shown;
+  setcchar(&shown, text, attributes, drawn.Pair == 0 ? greyPair_ : drawn.Pair, nullptr);
   // The bottom right cell of a terminal just as large as the screen reports an error, yet is drawn.
-  mvwadd_wch(stdscr, top_ + index / ScreenColumns, left_ + index % ScreenColumns, &cell);
+  mvwadd_wch(stdscr, top_ + index / ScreenColumns, left_ + index % ScreenColumns, &shown);
 }
 
 void ScreenRenderer::PlaceCursor(const ShownScreen& screen) {

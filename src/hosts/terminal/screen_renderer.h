@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "hosts/terminal/shown_cell.h"
 #include "hosts/terminal/terminal_colours.h"
 #include "platform/video_memory.h"
 
@@ -22,7 +24,8 @@ struct ShownScreen {
 
 class ScreenRenderer {
  public:
-  explicit ScreenRenderer(ColourDepth depth) : depth_(depth) {}
+  // `greyPair`: the curses pair that shows light grey on black, LookOf's pair 0.
+  ScreenRenderer(ColourDepth depth, short greyPair);
 
   // The terminal has (or may have) a new size: the next Draw paints everything afresh.
   void Resize(int columns, int rows);
@@ -39,10 +42,11 @@ class ScreenRenderer {
   int FirstRow() const { return top_ + 1; }
 
  private:
-  void PutCell(int index, uint8_t character, uint8_t attribute);
+  void PutCell(int index, const ShownCell& cell, const DrawnCell& drawn, const CellLook& look);
   void PlaceCursor(const ShownScreen& screen);
 
   ColourDepth depth_;
+  short greyPair_;
   int columns_ = 0;
   int rows_ = 0;
   int left_ = 0;
@@ -50,6 +54,11 @@ class ScreenRenderer {
   bool fresh_ = true;  // nothing of the picture is on the terminal yet
   int cursorShown_ = -1;  // what curs_set last got
   std::array<uint16_t, ScreenColumns * ScreenRows> shown_{};  // character and attribute per cell
+  struct Changed {
+    int Index;
+    ShownCell Cell;
+  };
+  std::vector<Changed> changed_;  // the cells a picture sends, in order
 };
 
 }  // namespace zz

@@ -57,4 +57,22 @@ PairColours ColoursOfPair(ColourDepth depth, int pair) {
   return {(pair % perPair) ^ 7, pair / perPair};
 }
 
+DrawnCell OneColourCell(ColourDepth depth, short lastPair, uint8_t character, const CellLook& look) {
+  constexpr uint8_t blank = ' ', fullBlock = 219;
+  DrawnCell asItIs{character, look.Pair};
+  bool oneColour = character == blank || character == fullBlock;
+  if (!oneColour || lastPair < 0 || look.Bold || look.Reverse || depth == ColourDepth::Mono) return asItIs;
+  PairColours wanted = ColoursOfPair(depth, look.Pair);
+  int colour = character == blank ? wanted.Background : wanted.Foreground;
+  PairColours last = ColoursOfPair(depth, lastPair);
+  // The glyph changes only where the cell shows one colour whatever its glyph, so that its text reads
+  // back as before wherever the text means something.
+  bool eitherGlyph = wanted.Foreground == wanted.Background;
+  bool asBlank = last.Background == colour && (character == blank || eitherGlyph);
+  bool asBlock = last.Foreground == colour && (character == fullBlock || eitherGlyph);
+  if (asBlank && (character == blank || !asBlock)) return {blank, lastPair};
+  if (asBlock) return {fullBlock, lastPair};
+  return asItIs;
+}
+
 }  // namespace zz

@@ -38,4 +38,17 @@ struct PairColours {
 };
 PairColours ColoursOfPair(ColourDepth depth, int pair);
 
+// How a cell is drawn: the glyph (its CP437 code) and the pair.
+struct DrawnCell {
+  uint8_t Character = ' ';
+  short Pair = 0;
+  bool operator==(const DrawnCell&) const = default;
+};
+
+// A blank shows only its background and a full block only its foreground. Such a cell is drawn in
+// `lastPair` (a pair drawn next to it; -1 for none) where that pair shows its colour, so that the
+// terminal needs no change of colours for it: with its own glyph, or, where its two colours are one
+// (the empty play field), as a blank or a full block. Any other cell is drawn as it is.
+DrawnCell OneColourCell(ColourDepth depth, short lastPair, uint8_t character, const CellLook& look);
+
 }  // namespace zz

@@ -21,7 +21,8 @@ namespace {
 constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
-constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE: a terminal that vanished under a write is a hang-up.
+constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // What the signal handlers need. A handler gets no context of its own, so this one record is
@@ -31,6 +32,8 @@ struct HandlerState {
   int WakeWrite = -1;
   volatile sig_atomic_t Terminate = 0;
   volatile sig_atomic_t Resized = 0;
+  volatile sig_atomic_t Suspend = 0;
+  volatile sig_atomic_t Continued = 0;
   char Restore[256] = {};  // the bytes that give the screen back, written without curses
   size_t RestoreLength = 0;
   termios Original{};
@@ -51,49 +54,43 @@ void RestoreWithoutCurses() {
   if (handlerState.HaveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &handlerState.Original);
 }
 
+void Wake() {
+  char byte = 1;
+  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
+  (void)ignored;
+}
+
 void OnTerminatingSignal(int signal) {
+  if (signal == SIGPIPE) signal = SIGHUP;
   if (handlerState.Terminate != 0) {
     // The program did not get round to ending after the first one: end here.
     RestoreWithoutCurses();
     _exit(128 + signal);
   }
   handlerState.Terminate = signal;
-  char byte = 1;
-  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
-  (void)ignored;
+  Wake();
 }
 
 void OnResize(int) {
   handlerState.Resized = 1;
-  char byte = 1;
-  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
-  (void)ignored;
+  Wake();
+}
+
+// Ctrl+Z from outside (the key itself arrives as a byte in raw mode) and the return after it.
+void OnSuspend(int) {
+  handlerState.Suspend = 1;
+  Wake();
+}
+
+void OnContinue(int) {
+  handlerState.Continued = 1;
+  Wake();
 }
 
 // A crash still leaves a usable terminal behind; the signal then does what it would have done.
 void OnCrash(int signal) {
   RestoreWithoutCurses();
   raise(signal);  // installed with SA_RESETHAND: this time the default action runs
-}
-
-void Install(int signal, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-}
-
-void InstallHandlers() {
-  for (int signal : TerminatingSignals) Install(signal, OnTerminatingSignal, 0);
-  for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND);
-  Install(SIGWINCH, OnResize, SA_RESTART);
-}
-
-void RemoveHandlers() {
-  for (int signal : TerminatingSignals) Install(signal, SIG_DFL, 0);
-  for (int signal : CrashSignals) Install(signal, SIG_DFL, 0);
-  Install(SIGWINCH, SIG_DFL, 0);
 }
 
 // A terminfo string without its padding ($<5>), or empty where the terminal lacks it.
@@ -112,6 +109,38 @@ std::string Capability(const char* name) {
   return out;
 }
 
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  for (int signal : TerminatingSignals) Install(signal, OnTerminatingSignal, 0);
+  for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+  // Set before curses starts, so that it leaves SIGTSTP to us and does not swap handlers around
+  // every picture.
+  Install(SIGTSTP, OnSuspend, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
+}
+
+void RemoveHandlers() {
+  for (int signal : TerminatingSignals) Install(signal, SIG_DFL, 0);
+  for (int signal : CrashSignals) Install(signal, SIG_DFL, 0);
+  for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) Install(signal, SIG_DFL, 0);
+}
+
+// The Linux console names a mouse key, yet reports the mouse only through a running mouse daemon.
+bool ReportsMouse() {
+  if (Capability("kmous").empty()) return false;
+  const char* term = termname();
+  bool console = term != nullptr && std::string_view(term).substr(0, 5) == "linux";
+  return !console || access("/dev/gpmctl", F_OK) == 0;
+}
+
 void WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
@@ -127,15 +156,27 @@ void UseUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void SetUpColours(ColourDepth depth) {
-  if (depth == ColourDepth::Mono) return;
-  // Pair 0 is light grey on black; a terminal's own default colours never show.
-  assume_default_colors(TerminalColour(depth, 7), TerminalColour(depth, 0));
-  for (int pair = 1; pair < PairsNeeded(depth); ++pair) {
+// Sets up the pairs LookOf numbers; returns the pair that shows light grey on black.
+short SetUpColours(ColourDepth depth) {
+  if (depth == ColourDepth::Mono) return 0;
+  int pairs = PairsNeeded(depth);
+  short greyPair = 0;
+  if (COLOR_PAIRS > pairs) {
+    // Pair 0 is left the terminal's own colours and never shows, so that the reset curses sends
+    // after every picture is a bare sgr0; light grey on black is a pair of its own.
+    assume_default_colors(-1, -1);
+    greyPair = static_cast<short>(pairs);
+    init_pair(greyPair, static_cast<short>(TerminalColour(depth, 7)), static_cast<short>(TerminalColour(depth, 0)));
+  } else {
+    // Pair 0 is light grey on black; a terminal's own default colours never show.
+    assume_default_colors(TerminalColour(depth, 7), TerminalColour(depth, 0));
+  }
+  for (int pair = 1; pair < pairs; ++pair) {
     PairColours colours = ColoursOfPair(depth, pair);
     init_pair(static_cast<short>(pair), static_cast<short>(TerminalColour(depth, colours.Foreground)),
               static_cast<short>(TerminalColour(depth, colours.Background)));
   }
+  return greyPair;
 }
 
 }  // namespace
@@ -153,9 +194,17 @@ TerminalSession::TerminalSession() {
   UseUtf8Locale();
   // Our handlers go in first: curses then leaves these signals to us.
   InstallHandlers();
-  if (newterm(nullptr, stdout, stdin) == nullptr) {
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
     RemoveHandlers();
     throw NoTerminal("Unbekannter Terminaltyp (TERM).");
+  }
+  if (Capability("cup").empty()) {
+    // A terminal that cannot place the cursor could show nothing of the screen.
+    endwin();
+    delscreen(screen);
+    RemoveHandlers();
+    throw NoTerminal("Terminaltyp ohne Cursorsteuerung (TERM).");
   }
   raw();       // Ctrl+C, Ctrl+S, Ctrl+Z arrive as keys
   noecho();
@@ -163,14 +212,14 @@ TerminalSession::TerminalSession() {
   typeahead(-1);  // input never holds back the picture
   leaveok(stdscr, FALSE);
   if (has_colors() && start_color() == OK) depth_ = DepthFor(COLORS, COLOR_PAIRS);
-  SetUpColours(depth_);
+  greyPair_ = SetUpColours(depth_);
   // Until it has been suspended once, ncurses flushes its output after every cursor movement, so a
   // picture would reach the terminal in several writes (three for a game tick), each a wake-up for
   // the terminal and a chance to show half a picture. Suspended and resumed, it writes each picture
   // at once. Nothing has been drawn yet: the terminal only sees its alternate screen entered twice.
   endwin();
   doupdate();
-  mouse_ = !Capability("kmous").empty();
+  mouse_ = ReportsMouse();
 
   std::string restore;
   if (mouse_) restore += MouseOff;
@@ -198,6 +247,26 @@ void TerminalSession::Restore() {
   RemoveHandlers();
 }
 
+void TerminalSession::Suspend() {
+  if (restored_ || hungUp_) return;
+  if (mouse_) WriteAll(MouseOff);
+  endwin();
+  WriteAll(Capability("cnorm"));
+  // Stopped here until the shell continues the program.
+  Install(SIGTSTP, SIG_DFL, 0);
+  raise(SIGTSTP);
+  Install(SIGTSTP, OnSuspend, SA_RESTART);
+  handlerState.Continued = 0;  // the return from this very stop
+  TakeOver();
+}
+
+void TerminalSession::TakeOver() {
+  if (restored_ || hungUp_) return;
+  reset_prog_mode();
+  doupdate();
+  if (mouse_) WriteAll(MouseOn);
+}
+
 void TerminalSession::HangUp() {
   if (hungUp_) return;
   hungUp_ = true;
@@ -212,7 +281,10 @@ void TerminalSession::HangUp() {
 
 int TerminalSession::WakeFd() const { return handlerState.WakeRead; }
 
-bool TerminalSession::SignalsPending() const { return handlerState.Terminate != 0 || handlerState.Resized != 0; }
+bool TerminalSession::SignalsPending() const {
+  return handlerState.Terminate != 0 || handlerState.Resized != 0 || handlerState.Suspend != 0 ||
+         handlerState.Continued != 0;
+}
 
 TerminalSession::Signals TerminalSession::TakeSignals() {
   char drain[64];
@@ -220,6 +292,10 @@ TerminalSession::Signals TerminalSession::TakeSignals() {
   }
   Signals signals;
   signals.Terminate = handlerState.Terminate;
+  signals.Suspend = handlerState.Suspend != 0;
+  signals.Continued = handlerState.Continued != 0;
+  handlerState.Suspend = 0;
+  handlerState.Continued = 0;
   if (handlerState.Resized) {
     handlerState.Resized = 0;
     signals.Resized = true;

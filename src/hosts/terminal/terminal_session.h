@@ -35,6 +35,11 @@ class TerminalSession {
   // The terminal hung up or is about to: what can be restored without blocking is, and from then
   // on nothing reaches the terminal (its descriptors lead to /dev/null), so nothing can block on it.
   void HangUp();
+  // Ctrl+Z: gives the terminal back whole, stops the process, and takes the terminal over again once
+  // the shell continues it. The picture must then be drawn afresh.
+  void Suspend();
+  // After a stop from outside (SIGSTOP): raw input and mouse reporting again.
+  void TakeOver();
   bool HungUp() const { return hungUp_; }
 
   int InputFd() const { return 0; }
@@ -42,20 +47,26 @@ class TerminalSession {
   int WakeFd() const;
 
   struct Signals {
-    int Terminate = 0;     // SIGINT, SIGTERM or SIGHUP, if one came
-    bool Resized = false;  // SIGWINCH
+    int Terminate = 0;       // SIGINT, SIGTERM, SIGHUP or SIGQUIT, if one came
+    bool Resized = false;    // SIGWINCH
+    bool Suspend = false;    // SIGTSTP
+    bool Continued = false;  // SIGCONT
   };
   Signals TakeSignals();
   bool SignalsPending() const;  // cheap: no system call
 
   TerminalSize Size() const;
   ColourDepth Depth() const { return depth_; }
+  // The colour pair that shows light grey on black (LookOf's pair 0).
+  short GreyPair() const { return greyPair_; }
   // Whether the terminal reports the mouse: decided by its terminfo entry naming a mouse key (kmous),
-  // which the entries of xterm and its kin, tmux and screen have and the Linux console lacks.
+  // as the entries of xterm and its kin, tmux and screen do; on the Linux console only where a
+  // mouse daemon runs.
   bool MouseReporting() const { return mouse_; }
 
  private:
   ColourDepth depth_ = ColourDepth::Mono;
+  short greyPair_ = 0;
   bool mouse_ = false;
   bool restored_ = false;
   bool hungUp_ = false;

@@ -1,0 +1,143 @@
+// Terminals other than xterm: without mouse reports, without an alternate screen, without cursor
+// addressing; Ctrl+Z, and key sequences whose bytes arrive apart.
+#include <signal.h>
+
+#include <algorithm>
+
+#include "e2e/e2e.h"
+
+namespace zz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool ScreenBlank(const PtyTerminal& terminal) {
+  for (int row = 1; row <= terminal.Rows(); ++row)
+    if (terminal.TextAt(1, row, terminal.Columns()) != std::string(static_cast<size_t>(terminal.Columns()), ' '))
+      return false;
+  return true;
+}
+
+// The options menu and the password screen are worked and left by their keys, whether or not the
+// terminal reports the mouse: vt220 names no mouse key, the Linux console names one that reports
+// nothing without a mouse daemon (none runs here).
+class KeyboardWaysInTerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeyboardWaysInTerminal, LeaveTheOptionsMenuAndThePasswordScreen) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Term = GetParam()});
+  ReachMainMenu(terminal);
+  EXPECT_EQ(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
+
+  terminal.Send("o");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("Ohne Maus:"); }, 3s)) << terminal.Dump();
+  terminal.PressKey(VTERM_KEY_DOWN);
+  terminal.Pump(200ms);
+  terminal.Send("a");
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, 3s)) << terminal.Dump();
+
+  terminal.Send("p");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("<ESC>"); }, 3s)) << terminal.Dump();
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, 3s)) << terminal.Dump();
+
+  terminal.Send("v");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 0) << terminal.Dump();
+  EXPECT_TRUE(terminal.CookedInput());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, KeyboardWaysInTerminal, ::testing::Values("vt220", "linux"),
+                         [](const auto& param) { return std::string(param.param) == "linux" ? "Linux" : "Vt220"; });
+
+// Without an alternate screen the last picture stays on the terminal: the blank screen of the end.
+struct FinalScreenCase {
+  const char* Name;
+  const char* Term;
+  int MissingLevel;
+};
+
+class FinalScreenInTerminal : public ::testing::TestWithParam<FinalScreenCase> {};
+
+TEST_P(FinalScreenInTerminal, IsBlankWithTheCursorShown) {
+  const FinalScreenCase& c = GetParam();
+  PlayDirectory play(c.MissingLevel);
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Term = c.Term});
+  if (c.MissingLevel == 0) {
+    ReachMainMenu(terminal);
+    terminal.Send("v");
+  }
+  EXPECT_EQ(terminal.WaitForExit(CalibrationTimeout), 0) << terminal.Dump();
+  EXPECT_TRUE(ScreenBlank(terminal)) << terminal.Dump();
+  EXPECT_TRUE(terminal.CurrentModes().CursorVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FinalScreenInTerminal,
+                         ::testing::Values(FinalScreenCase{"Vt100", "vt100", 0}, FinalScreenCase{"Linux", "linux", 0},
+                                           FinalScreenCase{"Vt100MissingLevel", "vt100", 9}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Term = "dumb"});
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << terminal.Dump();
+  EXPECT_TRUE(terminal.Contains("Terminaltyp ohne Cursorsteuerung (TERM).")) << terminal.Dump();
+  EXPECT_TRUE(terminal.CookedInput());
+}
+
+// Ctrl+Z and SIGTSTP give the terminal back whole, then take it over again and draw the screen
+// afresh. (Started as a session leader, the program cannot stop here: no shell could continue it.)
+class SuspendInTerminal : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SuspendInTerminal, GivesTheTerminalBackWholeAndTakesItOverAgain) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path());
+  ReachMainMenu(terminal);
+  terminal.Pump(300ms);
+  size_t before = terminal.Output().size();
+  if (GetParam()) terminal.Send("\x1a");
+  else kill(terminal.Pid(), SIGTSTP);
+  terminal.Pump(500ms);
+  std::string after = terminal.Output().substr(before);
+  size_t mouseOff = after.find("\x1b[?1003l");
+  size_t mainScreen = after.find("\x1b[?1049l");
+  size_t altScreen = after.find("\x1b[?1049h", mainScreen == std::string::npos ? 0 : mainScreen);
+  size_t mouseOn = after.find("\x1b[?1003h", mouseOff == std::string::npos ? 0 : mouseOff);
+  ASSERT_NE(mouseOff, std::string::npos);
+  ASSERT_NE(mainScreen, std::string::npos);
+  EXPECT_NE(altScreen, std::string::npos);
+  EXPECT_NE(mouseOn, std::string::npos);
+  EXPECT_LT(mouseOff, altScreen);
+  EXPECT_TRUE(terminal.CurrentModes().AltScreen);
+  EXPECT_NE(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(terminal.WaitForText(16, 3, Welcome, 1s)) << terminal.Dump();
+  EXPECT_TRUE(terminal.RawInput());
+  LeaveProgram(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SuspendInTerminal, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "CtrlZ" : "Sigtstp"; });
+
+// An Up arrow whose bytes arrived 60 ms apart turns the worm; it neither opens the pause dialog nor
+// abandons the game with its A.
+TEST(SplitKeySequenceInTerminal, IsTheKeyItBegan) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path());
+  ReachMainMenu(terminal);
+  ASSERT_EQ(StartGame(terminal, {{"Lena"}, 50}), "") << terminal.Dump();
+  terminal.Send(" ");
+  terminal.Pump(300ms);
+  terminal.Send("\x1b");
+  terminal.Pump(60ms);
+  terminal.Send("[A");
+  terminal.Pump(500ms);
+  EXPECT_FALSE(terminal.Contains(PauseMessage)) << terminal.Dump();
+  EXPECT_FALSE(terminal.Contains(Welcome)) << terminal.Dump();
+  // The worm went up from its start row 13 instead of on to the right.
+  std::vector<CellPosition> worm = BlockCells(terminal, XtermWorm1);
+  ASSERT_FALSE(worm.empty()) << terminal.Dump();
+  EXPECT_LT(std::min_element(worm.begin(), worm.end(), [](auto a, auto b) { return a.Row < b.Row; })->Row, 13)
+      << terminal.Dump();
+}
+
+}  // namespace
+}  // namespace zz::test
