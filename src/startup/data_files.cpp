@@ -2,11 +2,18 @@
 
 #include "game/level_set.h"
 #include "platform/cp437.h"
+#include "platform/file_locations.h"
 #include "platform/record_file.h"
 #include "startup/delay.h"
 #include "startup/program.h"
 
 namespace zz {
+
+FileLocations LocateFiles(const ProcessSurroundings& surroundings) {
+  std::vector<std::string> levelFiles;
+  for (int level = 1; level <= LevelCount; ++level) levelFiles.push_back(LevelFileName(level));
+  return FindFileLocations(levelFiles, surroundings);
+}
 
 bool FileExists(const std::string& name) { return name.size() <= 255 && CanOpenForUpdate(name); }
 
@@ -36,8 +43,9 @@ void ShowMissingLevelsMessage(Program& program) {
 
 bool CheckDataFiles(Program& program) {
   bool levelMissing = false;
+  // Level files are only ever read, so reading is all they must allow.
   for (int level = 1; level <= LevelCount; ++level)
-    if (!FileExists(LevelFileName(level))) levelMissing = true;
+    if (!IsReadableFile(PathOf(FileKind::Level, LevelFileName(level)))) levelMissing = true;
   CreateMissingDataFiles(program);
   if (!levelMissing) return true;
   ShowMissingLevelsMessage(program);
