@@ -31,7 +31,9 @@ void ShowMissingLevelsMessage(Program& program) {
   Console& console = program.console;
   ResetScreen(program, 0, 15);
   console.GotoXY(15, 12);
-  console.WriteLine("LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"_cp);
+  constexpr std::string_view message = "LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"_cp;
+  console.WriteLine(message);
+  program.machine.LeaveMessage(message);
   SetCursorVisible(program, false);
   WaitUnits(program, 3000);
   console.ClearWindow();
