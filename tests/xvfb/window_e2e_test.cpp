@@ -92,19 +92,7 @@ TEST_F(WindowHostE2e, AClickOnVerlassenEndsTheProgramWithStatusZero) {
 TEST_F(WindowHostE2e, AGameStepIsDrawnWithHalfBlocksInTheProfilesColours) {
   Start();
   ReachMainMenu();
-  game_->Key("s");
-  ASSERT_TRUE(game_->WaitForText(31, 4, SettingsTitle, ScreenTimeout));
-  ASSERT_TRUE(game_->WaitForText(22, 8, "SPIELERZAHL (1-2) : ", ScreenTimeout));
-  game_->Key("1 Return");
-  ASSERT_TRUE(game_->WaitForText(22, 10, "NAME [15 Zeichen] : ", ScreenTimeout));
-  game_->Type("Jürgen");
-  ASSERT_TRUE(game_->WaitForText(42, 10, "Jürgen", ScreenTimeout));
-  game_->Key("Return");
-  ASSERT_TRUE(game_->WaitForText(22, 14, "GESCHWINDIGKEIT   : ", ScreenTimeout));
-  game_->Key("5 0 Return");
-  ASSERT_TRUE(game_->WaitForText(20, 21, StartPrompt, ScreenTimeout));
-  game_->Key("Return");
-  ASSERT_TRUE(game_->WaitForText(MessageColumn(LevelStartMessage(1)), 13, LevelStartMessage(1), ScreenTimeout));
+  ASSERT_EQ(StartGameInWindow(*game_, "Jürgen", 50), "");
   game_->Key("space");
   std::this_thread::sleep_for(300ms);
   Screenshot shot = game_->Shot();

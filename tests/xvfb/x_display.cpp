@@ -17,6 +17,8 @@
 
 #include "hosts/window/glyphs.h"
 #include "platform/cp437.h"
+#include "pty/game_play.h"
+#include "pty/screen_texts.h"
 
 namespace zz::test {
 
@@ -283,6 +285,26 @@ std::optional<int> WindowedGame::WaitForExit(Milliseconds timeout) {
 std::string WindowedGame::Output() const {
   std::ifstream in(output_, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string StartGameInWindow(WindowedGame& game, const std::string& name, int speed) {
+  constexpr Milliseconds timeout{5000};
+  game.Key("s");
+  if (!game.WaitForText(31, 4, SettingsTitle, timeout)) return "no settings screen";
+  if (!game.WaitForText(22, 8, "SPIELERZAHL (1-2) : ", timeout)) return "no prompt for the players";
+  game.Key("1 Return");
+  if (!game.WaitForText(22, 10, "NAME [15 Zeichen] : ", timeout)) return "no prompt for the name";
+  game.Type(name);
+  if (!game.WaitForText(42, 10, name, timeout)) return "no " + name + " in its field";
+  game.Key("Return");
+  if (!game.WaitForText(22, 14, "GESCHWINDIGKEIT   : ", timeout)) return "no prompt for the speed";
+  game.Type(std::to_string(speed));
+  game.Key("Return");
+  if (!game.WaitForText(20, 21, StartPrompt, timeout)) return "no start prompt";
+  game.Key("Return");
+  if (!game.WaitForText(MessageColumn(LevelStartMessage(1)), 13, LevelStartMessage(1), timeout))
+    return "no start box of the level";
+  return {};
 }
 
 }  // namespace zz::test

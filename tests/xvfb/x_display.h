@@ -99,4 +99,8 @@ class WindowedGame {
   int windowX_ = 0, windowY_ = 0;
 };
 
+// From the main menu: S, one player of this name (typed as text) at this speed, up to the level's start
+// box. Empty when it shows; otherwise what was missing.
+std::string StartGameInWindow(WindowedGame& game, const std::string& name, int speed);
+
 }  // namespace zz::test

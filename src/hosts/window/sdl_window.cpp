@@ -2,20 +2,20 @@
 
 #include <string>
 
+#include "hosts/window/rasteriser.h"
+
 namespace zz {
 
 namespace {
 
 [[noreturn]] void Fail(const char* what) { throw NoWindow(std::string(what) + ": " + SDL_GetError()); }
 
-// Rows are stretched by 1.35 to show 400 lines at 4:3. A whole multiple of the picture, then smoothed
-// to the final size, keeps every pixel sharp but for a seam between rows.
-int WholeMultipleAbove(int shown, int picture) { return (shown + picture - 1) / picture; }
-
 }  // namespace
 
 SdlWindow::SdlWindow() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host keeps its own, as in the terminal
+  // The window's pixels go to the X server as they are, without an OpenGL texture in between.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("SDL");
   SDL_Rect usable{0, 0, ShownWidth, ShownHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -24,18 +24,10 @@ SdlWindow::SdlWindow() {
                              ShownHeight * factor, SDL_WINDOW_RESIZABLE);
   if (!window_) Fail("window");
   SDL_SetWindowMinimumSize(window_, ShownWidth / 4, ShownHeight / 4);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) Fail("renderer");
-  screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
-                              PictureHeight);
-  if (!screen_) Fail("texture");
   Resized();
 }
 
 SdlWindow::~SdlWindow() {
-  if (scaled_) SDL_DestroyTexture(scaled_);
-  if (screen_) SDL_DestroyTexture(screen_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -43,44 +35,32 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::Resized() {
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_GetWindowSize(window_, &width, &height);
   picture_ = PictureIn(width, height);
-  MakeScaler();
+  scaler_.Resize(width, height, picture_);
+  whole_ = true;
 }
 
-void SdlWindow::MakeScaler() {
-  if (scaled_) SDL_DestroyTexture(scaled_);
-  scaled_ = nullptr;
-  // A window too small for the picture at 720 x 540 gets it smoothed straight down.
-  bool small = picture_.Width < ShownWidth;
-  SDL_SetTextureScaleMode(screen_, small ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  if (small) return;
-  int across = picture_.Width / PictureWidth;
-  int down = WholeMultipleAbove(picture_.Height, PictureHeight);
-  scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, PictureWidth * across,
-                              PictureHeight * down);
-  if (!scaled_) Fail("texture");
-  SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-}
-
-void SdlWindow::Show(const std::vector<uint32_t>& pixels, int firstRow, int lastRow) {
-  if (firstRow >= 0) {
-    SDL_Rect rows{0, firstRow * CellHeight, PictureWidth, (lastRow - firstRow + 1) * CellHeight};
-    SDL_UpdateTexture(screen_, &rows, pixels.data() + rows.y * PictureWidth,
-                      PictureWidth * static_cast<int>(sizeof(uint32_t)));
+void SdlWindow::Show(const std::vector<uint32_t>& picture, int first, int last) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) Fail("window surface");
+  if (surface->w != scaler_.Width() || surface->h != scaler_.Height()) Resized();
+  if (whole_) {
+    first = 0;
+    last = PictureHeight - 1;
   }
-  SDL_Texture* shown = screen_;
-  if (scaled_) {
-    SDL_SetRenderTarget(renderer_, scaled_);
-    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    shown = scaled_;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect target{picture_.X, picture_.Y, picture_.Width, picture_.Height};
-  SDL_RenderCopy(renderer_, shown, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  PictureScaler::Lines lines = scaler_.Draw(picture, first, last);
+  if (whole_) lines = {0, scaler_.Height() - 1};
+  if (lines.Last < lines.First) return;
+  SDL_Rect band{0, lines.First, scaler_.Width(), lines.Last - lines.First + 1};
+  const uint32_t* from = scaler_.Pixels().data() + static_cast<size_t>(band.y) * static_cast<size_t>(band.w);
+  auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(band.y) * static_cast<size_t>(surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  SDL_ConvertPixels(band.w, band.h, SDL_PIXELFORMAT_ARGB8888, from, band.w * 4, surface->format->format, to,
+                    surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  whole_ = false;
 }
 
 void SdlWindow::ToggleFullScreen() {

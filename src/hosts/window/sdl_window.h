@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hosts/window/picture_layout.h"
-#include "hosts/window/rasteriser.h"
+#include "hosts/window/picture_scaler.h"
 
 namespace zz {
 
@@ -19,6 +19,8 @@ class NoWindow : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Draws into the window's own pixels and hands the X server only the lines that changed: a picture
+// that changes a few lines at a time costs next to nothing, with or without a graphics card.
 class SdlWindow {
  public:
   SdlWindow();  // opens the window; throws NoWindow
@@ -26,25 +28,21 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Takes the rows of the picture that changed and shows the whole of it.
-  void Show(const std::vector<uint32_t>& pixels, int firstRow, int lastRow);
-  // The window's size changed or it was uncovered: the next Show draws it whole again.
+  // Shows picture lines `first` to `last` (cell rows times 16) anew; everything after a Resized.
+  void Show(const std::vector<uint32_t>& picture, int first, int last);
+  // The window's size changed or it was uncovered: the next Show draws it whole.
   void Resized();
   void ToggleFullScreen();
   // The system pointer shows beside the picture, or over it while the program shows none.
   void ShowSystemPointer(bool show);
 
   const PictureRect& Picture() const { return picture_; }
-  uint32_t Id() const { return SDL_GetWindowID(window_); }
 
  private:
-  void MakeScaler();
-
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // the picture pixel for pixel
-  SDL_Texture* scaled_ = nullptr;  // the picture in whole multiples, smoothed from there to 4:3
+  PictureScaler scaler_;
   PictureRect picture_;
+  bool whole_ = true;  // the next Show draws everything
   bool pointerShown_ = true;
 };
 

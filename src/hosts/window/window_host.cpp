@@ -113,16 +113,19 @@ void WindowHost::Pace(Machine& machine, bool input) {
     machine.SkipAhead(now - emulated);
     emulated = now;
   }
+  // How far ahead the program may be here. A sleep ends with the wall clock that far past the
+  // emulated one, so that the program then runs twice as long before the next.
   int64_t tolerance = RunAheadNs;
+  int64_t wakeLead = SyncToleranceNs;
   int64_t inputTolerance = SyncToleranceNs;
   if (input) {
     if (emulated - lastInputLookNs_ < PollingGapNs) inputTolerance = PollingToleranceNs;
-    tolerance = inputTolerance;
+    tolerance = wakeLead = inputTolerance;
     lastInputLookNs_ = emulated;
   }
-  if (PictureDue(machine, emulated + SyncToleranceNs)) tolerance = SyncToleranceNs;
+  if (PictureDue(machine, emulated + SyncToleranceNs)) tolerance = wakeLead = SyncToleranceNs;
   if (emulated - now > tolerance) {
-    WaitUntil(machine, emulated);
+    WaitUntil(machine, emulated + wakeLead);
     now = WallNs();
   }
   if (input && now - lastPumpNs_ >= PumpIntervalNs) PumpEvents(machine);
@@ -150,8 +153,9 @@ void WindowHost::WaitUntil(Machine& machine, int64_t wallNs) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>((waitNs + 999'999) / 1'000'000))) {
       Handle(machine, event);
-      PumpEvents(machine);
+      HandleQueued(machine);
     }
+    lastPumpNs_ = WallNs();  // the wait has just read what the X server sent
     CheckSignals();
     ReleaseMouse(machine);
     now = WallNs();
@@ -162,21 +166,26 @@ void WindowHost::WaitUntil(Machine& machine, int64_t wallNs) {
 }
 
 void WindowHost::PumpEvents(Machine& machine) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(machine, event);
+  SDL_PumpEvents();
+  HandleQueued(machine);
   lastPumpNs_ = WallNs();
+}
+
+void WindowHost::HandleQueued(Machine& machine) {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(machine, event);
 }
 
 void WindowHost::Handle(Machine& machine, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: EndWith(128 + SIGHUP);
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->Resized();
       if (event.window.event == SDL_WINDOWEVENT_LEAVE) overPicture_ = false;
-      redraw_ = redraw_ || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_EXPOSED;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        window_->Resized();
+        redraw_ = true;
+      }
       break;
-    case SDL_RENDER_TARGETS_RESET: redraw_ = true; break;
     case SDL_KEYDOWN: HandleKey(machine, event.key); break;
     case SDL_KEYUP: keys_.Release(event.key.keysym.scancode); break;
     case SDL_TEXTINPUT: keys_.Text(event.text.text, typed_); break;
@@ -281,7 +290,8 @@ void WindowHost::Present(Machine& machine, int64_t nowNs) {
   picture.CursorEnd = overlay.CursorEnd;
   picture.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
   PaintResult painted = rasteriser_.Paint(picture);
-  if (painted.Changed() || redraw_) window_->Show(rasteriser_.Pixels(), painted.FirstRow, painted.LastRow);
+  if (painted.Changed() || redraw_)
+    window_->Show(rasteriser_.Pixels(), painted.FirstRow * CellHeight, painted.LastRow * CellHeight + CellHeight - 1);
   redraw_ = false;
   blinks_ = painted.Blinks || overlay.CursorVisible;
   int64_t period = overlay.CursorVisible ? CursorHalfPeriodNs : BlinkHalfPeriodNs;

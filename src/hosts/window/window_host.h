@@ -80,7 +80,8 @@ class WindowHost : public Host {
   // Sleeps in the event wait until the wall clock reaches `wallNs` (-1: until a key is buffered),
   // handling what comes meanwhile.
   void WaitUntil(Machine& machine, int64_t wallNs);
-  void PumpEvents(Machine& machine);
+  void PumpEvents(Machine& machine);    // reads what the X server sent and handles it
+  void HandleQueued(Machine& machine);  // handles what SDL has already read
   void Handle(Machine& machine, const SDL_Event& event);
   void HandleKey(Machine& machine, const SDL_KeyboardEvent& key);
   void QueueMouse(Machine& machine, int x, int y, uint16_t buttons);
