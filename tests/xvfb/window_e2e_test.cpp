@@ -79,6 +79,28 @@ TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
   EXPECT_EQ(rowPixels(before, 17), rowPixels(after, 17));
 }
 
+// On a display of 1920 x 1200 the window opens at twice 720 x 540; resized, it keeps the picture
+// whole, at the largest whole factor that fits, in its middle.
+TEST(WindowHostSizes, TheLargestWholeFactorThatFitsCentredInTheWindow) {
+  XDisplay display(1920, 1200);
+  ASSERT_TRUE(display.Ready());
+  PlayDirectory play;
+  WindowedGame game(display, play.Path());
+  ASSERT_TRUE(game.WaitForWindow(WindowTimeout));
+  ASSERT_TRUE(game.WaitForText(16, 3, Welcome, WindowTimeout));
+  Screenshot shot = game.Shot();
+  EXPECT_EQ(shot.Width, 1440);
+  EXPECT_EQ(shot.Height, 1080);
+  for (auto [width, height] : {std::pair{1000, 700}, std::pair{1600, 1130}}) {
+    game.ResizeWindow(width, height);
+    EXPECT_TRUE(game.WaitForText(16, 3, Welcome, ScreenTimeout)) << width << "x" << height;
+    shot = game.Shot();
+    ASSERT_EQ(shot.Width, width);
+    ASSERT_EQ(shot.Height, height);
+    EXPECT_EQ(shot.At(10, height / 2), Black);  // the margin beside the picture
+  }
+}
+
 TEST_F(WindowHostE2e, AClickOnVerlassenEndsTheProgramWithStatusZero) {
   Start();
   ReachMainMenu();

@@ -268,6 +268,10 @@ void WindowedGame::CloseWindow() const {
   XCloseDisplay(x);
 }
 
+void WindowedGame::ResizeWindow(int width, int height) const {
+  Tool("xdotool windowsize --sync " + window_ + " " + std::to_string(width) + " " + std::to_string(height));
+}
+
 std::optional<int> WindowedGame::WaitForExit(Milliseconds timeout) {
   auto end = Clock::now() + timeout;
   do {

@@ -84,6 +84,7 @@ class WindowedGame {
   void Type(const std::string& text) const;
   void ClickCell(int column, int row, int button = 1) const;
   void CloseWindow() const;
+  void ResizeWindow(int width, int height) const;
 
   std::optional<int> WaitForExit(Milliseconds timeout);
   std::string Output() const;  // what the program printed on standard output
