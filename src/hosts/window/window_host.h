@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/pacing/pacing.h"
+#include "hosts/pacing/wall_clock.h"
 #include "hosts/window/key_map.h"
 #include "hosts/window/rasteriser.h"
 #include "hosts/window/sdl_window.h"
@@ -16,30 +18,20 @@
 
 namespace zz {
 
-// Keeps the emulated time in step with the wall clock as the terminal host does: busy loops run ahead
-// while they only count clock queries and sleep, in the window's event wait, whenever they look at
-// input or a changed picture is due, until the two clocks agree. A picture is drawn only when the
-// screen or its blink phase changed.
+// The emulated PC in a window, paced by the wall clock (see Pacing): the program sleeps in the
+// window's event wait, so a key or a click wakes it at once. A picture is drawn only when the screen
+// or its blink phase changed.
 //
 // Closing the window ends the program as losing the terminal does (exit status 129); Ctrl+C, SIGINT,
 // SIGTERM and SIGHUP end it with 130, 130, 143 and 129.
-class WindowHost : public Host {
+class WindowHost : public Host, private PacedHost {
  public:
-  static constexpr int64_t RunAheadNs = 50'000'000;
-  static constexpr int64_t SyncToleranceNs = 1'000'000;
-  // A program that looks at input again and again (a menu) is let run this far ahead instead.
-  static constexpr int64_t PollingToleranceNs = 10'000'000;
-  static constexpr int64_t PollingGapNs = 1'000'000;
-  static constexpr int64_t BehindLimitNs = 50'000'000;
-  // The VGA's 70 Hz: pictures are shown at most this often; characters blink every 16 of its
-  // frames, the cursor every 8.
-  static constexpr int64_t FrameIntervalNs = 1'000'000'000LL * 1000 / 70086;
-  static constexpr int64_t BlinkHalfPeriodNs = 16 * FrameIntervalNs;
-  static constexpr int64_t CursorHalfPeriodNs = 8 * FrameIntervalNs;
-  // A button is seen down for at least this long, however short the click.
-  static constexpr int64_t ShortestPressNs = 20'000'000;
-  // Input is looked for at least this often while the program runs without sleeping.
-  static constexpr int64_t PumpIntervalNs = 1'000'000;
+  // The VGA blinks characters every 16 frames of its 70 Hz picture, the cursor every 8.
+  static constexpr int64_t VgaFrameNs = 1'000'000'000LL * 1000 / 70086;
+  static constexpr int64_t BlinkHalfPeriodNs = 16 * VgaFrameNs;
+  static constexpr int64_t CursorHalfPeriodNs = 8 * VgaFrameNs;
+  // A signal cannot wake SDL's event wait, so no wait lasts longer than this.
+  static constexpr int64_t LongestWaitNs = 100'000'000;
 
   WindowHost();  // opens the window; throws NoWindow
   ~WindowHost() override;
@@ -51,6 +43,7 @@ class WindowHost : public Host {
   // Closes the window; afterwards the program may print. Safe to call more than once.
   void Close() { window_.reset(); }
 
+  void Attach(Machine& machine) override { machine_ = &machine; }
   void AfterClockQuery(Machine& machine) override;
   void BeforeInput(Machine& machine) override;
   void WaitForKey(Machine& machine) override;
@@ -75,45 +68,41 @@ class WindowHost : public Host {
     int Row = 1;
   };
 
-  int64_t WallNs() const;  // nanoseconds since the emulated PC was switched on
-  void Pace(Machine& machine, bool input);
-  // Sleeps in the event wait until the wall clock reaches `wallNs` (-1: until a key is buffered),
-  // handling what comes meanwhile.
-  void WaitUntil(Machine& machine, int64_t wallNs);
-  void PumpEvents(Machine& machine);    // reads what the X server sent and handles it
-  void HandleQueued(Machine& machine);  // handles what SDL has already read
-  void Handle(Machine& machine, const SDL_Event& event);
-  void HandleKey(Machine& machine, const SDL_KeyboardEvent& key);
-  void QueueMouse(Machine& machine, int x, int y, uint16_t buttons);
-  void ReleaseMouse(Machine& machine);
-  void UpdateSystemPointer(Machine& machine);
+  // What the pacing asks of the window.
+  void Wait(int64_t untilNs, bool blocked) override;
+  bool PictureDue(int64_t atNs) const override;
+  void Present(int64_t nowNs) override;
+  int64_t NextEventNs() const override;
+
+  void Handle(const SDL_Event& event);
+  void HandleQueued();  // what SDL has already read from the X server
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void QueueMouse(int x, int y, uint16_t buttons);
+  void ReleaseMouse();
+  void UpdateSystemPointer();
   void CheckSignals();
-  [[noreturn]] void EndWith(int status);
 
-  Overlay OverlayOf(Machine& machine) const;
-  bool ScreenChanged(Machine& machine) const;
-  bool PictureDue(Machine& machine, int64_t atNs) const;
-  void Present(Machine& machine, int64_t nowNs);
+  Overlay CurrentOverlay() const;
+  bool ScreenChanged() const;
+  bool BlinkDue(int64_t atNs) const { return blinks_ && atNs >= nextBlinkNs_; }
+  // When the next picture is wanted while the program waits (-1: none).
+  int64_t NextPictureNs(bool blocked) const;
 
+  MonotonicClock clock_;
+  Pacing pacing_;
+  Machine* machine_ = nullptr;
   std::unique_ptr<SdlWindow> window_;
   TextRasteriser rasteriser_;
   KeyTranslator keys_;
   std::vector<Keystroke> typed_;
   std::deque<MouseReport> mouseQueue_;
-  uint16_t buttons_ = 0;       // as the window last reported them
-  int64_t pressedAtNs_ = 0;    // emulated time the driver last got a button down
-  bool overPicture_ = false;   // the system pointer is over the picture
-  bool redraw_ = true;         // the window needs its picture again, changed or not
+  uint16_t buttons_ = 0;        // as the window last reported them
+  int64_t pressedAtNs_ = 0;     // emulated time the driver last got a button down
+  bool waitingForKey_ = false;  // the program is blocked in a key read
+  bool overPicture_ = false;    // the system pointer is over the picture
+  bool redraw_ = true;          // the window needs its picture again, changed or not
 
-  int64_t originNs_ = 0;
   int64_t startTimeOfDayNs_ = 0;
-  int64_t nextServiceNs_ = 0;       // emulated time at which a clock query must look at the wall clock
-  int64_t nextInputServiceNs_ = 0;  // the same for a look at input
-  int quickInputLooks_ = 0;
-  uint64_t noticedChanges_ = 0;
-  int64_t lastInputLookNs_ = -1'000'000'000;  // emulated time of the program's last look at input
-  int64_t lastPumpNs_ = -1'000'000'000;
-  int64_t nextFrameNs_ = 0;
   int64_t nextBlinkNs_ = 0;
   bool blinks_ = false;  // the picture shown changes with the blink phase
   uint64_t shownChanges_ = ~uint64_t{0};
