@@ -2,6 +2,8 @@
 // step, and every way out.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -136,13 +138,28 @@ TEST_F(WindowHostE2e, AGameStepIsDrawnWithHalfBlocksInTheProfilesColours) {
   EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);
 }
 
-TEST_F(WindowHostE2e, ClosingTheWindowEndsTheProgramAsLosingTheTerminalDoesWithItsFilesWhole) {
-  Start();
-  ReachMainMenu();
-  game_->CloseWindow();
-  EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 129);
-  EXPECT_EQ(std::filesystem::file_size(play_->Path() / "records.dat"), 560u);
-  EXPECT_EQ(std::filesystem::file_size(play_->Path() / "records2.dat"), 1100u);
+// Closing the window ends the program as losing the terminal does, Ctrl+C and the signals as in the
+// terminal; the files stay whole.
+TEST_F(WindowHostE2e, EveryOtherWayOutEndsAtOnceWithItsStatusAndTheFilesWhole) {
+  struct Way {
+    const char* Name;
+    void (*Take)(WindowedGame&);
+    int Status;
+  };
+  const Way ways[] = {
+      {"closing the window", [](WindowedGame& game) { game.CloseWindow(); }, 129},
+      {"Ctrl+C", [](WindowedGame& game) { game.Key("ctrl+c"); }, 130},
+      {"SIGTERM", [](WindowedGame& game) { kill(game.Pid(), SIGTERM); }, 143},
+  };
+  for (const Way& way : ways) {
+    Start();
+    ReachMainMenu();
+    way.Take(*game_);
+    EXPECT_EQ(game_->WaitForExit(ScreenTimeout), way.Status) << way.Name;
+    EXPECT_EQ(std::filesystem::file_size(play_->Path() / "records.dat"), 560u) << way.Name;
+    EXPECT_EQ(std::filesystem::file_size(play_->Path() / "records2.dat"), 1100u) << way.Name;
+    game_.reset();
+  }
 }
 
 TEST_F(WindowHostE2e, TheMissingLevelMessageShowsInTheWindowAndIsPrintedAfterItCloses) {
