@@ -86,12 +86,10 @@ TEST(WindowGlyphs, BoxLinesLeaveTheCellWhereTheyGoOnAndNowhereElse) {
     for (const Side& edge : edges) {
       std::set<int> touched = edge.Touches(glyph);
       // A side is met by the same pixels as on the crossing of its kind, so that neighbours join.
-      if (leaves.find(edge.Name) != std::string::npos)
-        EXPECT_EQ(touched, edge.Touches(single)) << std::hex << code << " " << edge.Name;
-      else if (leaves.find(static_cast<char>(edge.Name + 32)) != std::string::npos)
-        EXPECT_EQ(touched, edge.Touches(twice)) << std::hex << code << " " << edge.Name << " double";
-      else
-        EXPECT_TRUE(touched.empty()) << std::hex << code << " " << edge.Name;
+      std::set<int> expected;  // no line: nothing on that edge
+      if (leaves.find(edge.Name) != std::string::npos) expected = edge.Touches(single);
+      if (leaves.find(static_cast<char>(edge.Name + 32)) != std::string::npos) expected = edge.Touches(twice);
+      EXPECT_EQ(touched, expected) << std::hex << code << " " << edge.Name;
     }
   }
 }

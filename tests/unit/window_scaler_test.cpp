@@ -23,7 +23,9 @@ TEST(WindowScaler, ShownLinesComeFromOneLineOrTwoNeighboursInOrderAndMissNone) {
       const LineSource& line = lines[y];
       EXPECT_TRUE(line.Lower == line.Upper || line.Lower == line.Upper + 1) << height << " line " << y;
       EXPECT_EQ(line.Weight == 0, line.Lower == line.Upper) << height << " line " << y;
-      if (y > 0) EXPECT_GE(line.Upper, lines[y - 1].Upper) << height << " line " << y;
+      if (y > 0) {
+        EXPECT_GE(line.Upper, lines[y - 1].Upper) << height << " line " << y;
+      }
       seen.insert(line.Upper);
       seen.insert(line.Lower);
       pure += line.Weight == 0;
@@ -66,13 +68,13 @@ TEST_F(WindowScalerDrawing, AChangedLineRedrawsJustTheShownLinesItReachesBlended
     if (reaches && expectedFirst < 0) expectedFirst = rect.Y + y;
     if (reaches) expectedLast = rect.Y + y;
     uint32_t shown = At(rect.X + 360, rect.Y + y);
-    if (!reaches) EXPECT_EQ(shown, 0xFF000000u) << y;
-    else if (source.Weight == 0) EXPECT_EQ(shown, 0xFFFFFFFFu) << y;
-    else {
-      int part = source.Upper == 100 ? 256 - source.Weight : source.Weight;
+    uint32_t expected = 0xFF000000u;
+    if (reaches) {
+      int part = source.Weight == 0 ? 256 : source.Upper == 100 ? 256 - source.Weight : source.Weight;
       uint32_t grey = static_cast<uint32_t>((255 * part + 128) >> 8);
-      EXPECT_EQ(shown, 0xFF000000u | grey << 16 | grey << 8 | grey) << y;
+      expected |= grey << 16 | grey << 8 | grey;
     }
+    EXPECT_EQ(shown, expected) << y;
   }
   EXPECT_EQ(lines.First, expectedFirst);
   EXPECT_EQ(lines.Last, expectedLast);

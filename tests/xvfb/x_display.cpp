@@ -188,6 +188,10 @@ WindowedGame::WindowedGame(const XDisplay& display, const std::filesystem::path&
   if (pid_ == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
     setenv("DISPLAY", display.Name().c_str(), 1);
+    // A sanitizer build would count what libdbus keeps until the exit (see the file).
+    std::string leaks = "suppressions=" ZZ_LEAK_SUPPRESSIONS;
+    if (const char* options = getenv("LSAN_OPTIONS")) leaks = std::string(options) + ":" + leaks;
+    setenv("LSAN_OPTIONS", leaks.c_str(), 1);
     int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
     std::vector<char*> argv;

@@ -190,18 +190,7 @@ void TerminalHost::LoseTerminal() {
   EndBySignal(SIGHUP);
 }
 
-TerminalHost::Overlay TerminalHost::CurrentOverlay() const {
-  Overlay overlay;
-  const MouseDriver& mouse = machine_->Mouse();
-  if (mouse.PointerVisible()) overlay.PointerCell = mouse.Y() / 8 * ScreenColumns + mouse.X() / 8;
-  const TextCursor& cursor = machine_->Cursor();
-  overlay.CursorVisible = cursor.Visible();
-  if (overlay.CursorVisible) {
-    overlay.CursorColumn = cursor.Column;
-    overlay.CursorRow = cursor.Row;
-  }
-  return overlay;
-}
+TerminalHost::Overlay TerminalHost::CurrentOverlay() const { return OverlayOf(*machine_); }
 
 bool TerminalHost::ScreenChanged() const {
   return machine_->ShownVideo().ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;

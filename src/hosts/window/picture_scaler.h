@@ -11,7 +11,7 @@
 
 namespace zz {
 
-// Where a shown line comes from: one picture line, or two blended with weight `Lower` (of 256) on
+// Where a shown line comes from: one picture line, or two neighbours blended with `Weight` (of 256) on
 // the second.
 struct LineSource {
   int Upper = 0;

@@ -189,20 +189,7 @@ void WindowHost::CheckSignals() {
   if (int signal = pendingSignal; signal != 0) throw ProgramExit(128 + signal, "");
 }
 
-WindowHost::Overlay WindowHost::CurrentOverlay() const {
-  Overlay overlay;
-  const MouseDriver& mouse = machine_->Mouse();
-  if (mouse.PointerVisible()) overlay.PointerCell = mouse.Y() / 8 * ScreenColumns + mouse.X() / 8;
-  const TextCursor& cursor = machine_->Cursor();
-  overlay.CursorVisible = cursor.Visible();
-  if (overlay.CursorVisible) {
-    overlay.CursorColumn = cursor.Column;
-    overlay.CursorRow = cursor.Row;
-    overlay.CursorStart = cursor.StartLine;
-    overlay.CursorEnd = cursor.EndLine;
-  }
-  return overlay;
-}
+WindowHost::Overlay WindowHost::CurrentOverlay() const { return OverlayOf(*machine_); }
 
 bool WindowHost::ScreenChanged() const {
   return machine_->ShownVideo().ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;

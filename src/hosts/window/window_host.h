@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/display/shown_overlay.h"
 #include "hosts/pacing/pacing.h"
 #include "hosts/pacing/wall_clock.h"
 #include "hosts/window/key_map.h"
@@ -51,16 +52,7 @@ class WindowHost : public Host, private PacedHost {
   bool HasMouseDriver() const override { return true; }
 
  private:
-  // What is shown besides the video memory.
-  struct Overlay {
-    int PointerCell = -1;
-    bool CursorVisible = false;
-    int CursorColumn = 0;
-    int CursorRow = 0;
-    uint8_t CursorStart = 0;
-    uint8_t CursorEnd = 0;
-    bool operator==(const Overlay&) const = default;
-  };
+  using Overlay = ShownOverlay;  // what is shown besides the video memory
   // The mouse as the window reported it, waiting for the driver.
   struct MouseReport {
     uint16_t Buttons = 0;
