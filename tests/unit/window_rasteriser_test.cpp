@@ -123,19 +123,13 @@ TEST(WindowCursorShape, TheBiosShapeStretchedToSixteenLines) {
 }
 
 TEST_F(WindowRasteriser, OnlyTheRowsThatChangedArePaintedAgain) {
-  PaintResult first = rasteriser_.Paint(picture_);
-  EXPECT_EQ(first.FirstRow, 0);
-  EXPECT_EQ(first.LastRow, 24);
+  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, (1u << 25) - 1);
   EXPECT_FALSE(rasteriser_.Paint(picture_).Changed());
   Put(3, 10, '#', 0x07);
   Put(70, 12, '#', 0x07);
-  PaintResult second = rasteriser_.Paint(picture_);
-  EXPECT_EQ(second.FirstRow, 9);
-  EXPECT_EQ(second.LastRow, 11);
+  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, 1u << 9 | 1u << 11);
   picture_.PointerCell = 0;
-  PaintResult pointer = rasteriser_.Paint(picture_);
-  EXPECT_EQ(pointer.FirstRow, 0);
-  EXPECT_EQ(pointer.LastRow, 0);
+  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, 1u);
 }
 
 }  // namespace

@@ -44,9 +44,7 @@ PaintResult TextRasteriser::Paint(const TextPicture& picture) {
     if (!fresh_ && shown_[static_cast<size_t>(i)] == key) continue;
     shown_[static_cast<size_t>(i)] = key;
     PaintCell(i, cell.Character, cell.Attribute, cursor, i == cursorCell);
-    int row = i / ScreenColumns;
-    if (result.FirstRow < 0) result.FirstRow = row;
-    result.LastRow = row;
+    result.Rows |= 1u << (i / ScreenColumns);
   }
   fresh_ = false;
   return result;

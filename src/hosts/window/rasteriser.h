@@ -45,9 +45,8 @@ CursorLines CursorLinesOf(uint8_t start, uint8_t end);
 // What a Paint changed.
 struct PaintResult {
   bool Blinks = false;  // some cell of the picture blinks
-  int FirstRow = -1;    // the first and last cell row repainted; -1 when nothing changed
-  int LastRow = -1;
-  bool Changed() const { return FirstRow >= 0; }
+  uint32_t Rows = 0;    // bit r: cell row r (counted from 0) was repainted
+  bool Changed() const { return Rows != 0; }
 };
 
 // Keeps the picture in 0xAARRGGBB pixels, row after row, and repaints only the cells that change.

@@ -41,25 +41,31 @@ void SdlWindow::Resized() {
   whole_ = true;
 }
 
-void SdlWindow::Show(const std::vector<uint32_t>& picture, int first, int last) {
+void SdlWindow::Show(const std::vector<uint32_t>& picture, uint32_t rows) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) Fail("window surface");
   if (surface->w != scaler_.Width() || surface->h != scaler_.Height()) Resized();
-  if (whole_) {
-    first = 0;
-    last = PictureHeight - 1;
+  if (whole_) rows = ~0u;
+  // Each run of changed rows is one band of the window.
+  std::vector<SDL_Rect> bands;
+  for (int row = 0; row < ScreenRows; ++row) {
+    if (!(rows >> row & 1u)) continue;
+    int last = row;
+    while (last + 1 < ScreenRows && (rows >> (last + 1) & 1u)) ++last;
+    PictureScaler::Lines lines = scaler_.Draw(picture, row * CellHeight, last * CellHeight + CellHeight - 1);
+    if (lines.Last >= lines.First) bands.push_back({0, lines.First, scaler_.Width(), lines.Last - lines.First + 1});
+    row = last;
   }
-  PictureScaler::Lines lines = scaler_.Draw(picture, first, last);
-  if (whole_) lines = {0, scaler_.Height() - 1};
-  if (lines.Last < lines.First) return;
-  SDL_Rect band{0, lines.First, scaler_.Width(), lines.Last - lines.First + 1};
-  const uint32_t* from = scaler_.Pixels().data() + static_cast<size_t>(band.y) * static_cast<size_t>(band.w);
-  auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(band.y) * static_cast<size_t>(surface->pitch);
+  if (whole_) bands = {{0, 0, scaler_.Width(), scaler_.Height()}};
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  SDL_ConvertPixels(band.w, band.h, SDL_PIXELFORMAT_ARGB8888, from, band.w * 4, surface->format->format, to,
-                    surface->pitch);
+  for (const SDL_Rect& band : bands) {
+    const uint32_t* from = scaler_.Pixels().data() + static_cast<size_t>(band.y) * static_cast<size_t>(band.w);
+    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(band.y) * static_cast<size_t>(surface->pitch);
+    SDL_ConvertPixels(band.w, band.h, SDL_PIXELFORMAT_ARGB8888, from, band.w * 4, surface->format->format, to,
+                      surface->pitch);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window_, bands.data(), static_cast<int>(bands.size()));
   whole_ = false;
 }
 

@@ -28,8 +28,9 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Shows picture lines `first` to `last` (cell rows times 16) anew; everything after a Resized.
-  void Show(const std::vector<uint32_t>& picture, int first, int last);
+  // Shows the cell rows of the picture that `rows` has bits for (bit r: row r, counted from 0) anew;
+  // everything after a Resized.
+  void Show(const std::vector<uint32_t>& picture, uint32_t rows);
   // The window's size changed or it was uncovered: the next Show draws it whole.
   void Resized();
   void ToggleFullScreen();
