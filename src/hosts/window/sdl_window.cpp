@@ -1,5 +1,10 @@
 #include "hosts/window/sdl_window.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <algorithm>
 #include <string>
 
 #include "hosts/window/rasteriser.h"
@@ -24,6 +29,9 @@ SdlWindow::SdlWindow() {
                              ShownHeight * factor, SDL_WINDOW_RESIZABLE);
   if (!window_) Fail("window");
   SDL_SetWindowMinimumSize(window_, ShownWidth / 4, ShownHeight / 4);
+  SDL_SysWMinfo system;
+  SDL_VERSION(&system.version);
+  if (SDL_GetWindowWMInfo(window_, &system) && system.subsystem == SDL_SYSWM_X11) display_ = system.info.x11.display;
   Resized();
 }
 
@@ -67,6 +75,25 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, uint32_t rows) {
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window_, bands.data(), static_cast<int>(bands.size()));
   whole_ = false;
+}
+
+void SdlWindow::WaitForEvents(int timeoutMs, int wakeFd) {
+  if (!display_) {
+    // Without the X server's connection to hand, SDL waits; a signal cannot wake it.
+    constexpr int LongestWaitMs = 100;
+    SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? LongestWaitMs : std::min(timeoutMs, LongestWaitMs));
+    return;
+  }
+  // SDL's own wait reads the connection again and again before and after it sleeps; here it reads
+  // only when something came. Events Xlib has already read would not show on the connection.
+  bool waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+                 XEventsQueued(display_, QueuedAlready) > 0;
+  if (!waiting) {
+    XFlush(display_);
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) <= 0 || !(fds[0].revents)) return;
+  }
+  SDL_PumpEvents();
 }
 
 void SdlWindow::ToggleFullScreen() {

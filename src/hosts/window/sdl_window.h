@@ -11,6 +11,8 @@
 #include "hosts/window/picture_layout.h"
 #include "hosts/window/picture_scaler.h"
 
+struct _XDisplay;
+
 namespace zz {
 
 // There is no desktop to open a window on (or SDL cannot open one).
@@ -39,8 +41,13 @@ class SdlWindow {
 
   const PictureRect& Picture() const { return picture_; }
 
+  // Sleeps until the window has events, `wakeFd` is readable or `timeoutMs` has passed (-1: no
+  // limit), and has SDL read what came; the events then wait in SDL's queue.
+  void WaitForEvents(int timeoutMs, int wakeFd);
+
  private:
   SDL_Window* window_ = nullptr;
+  _XDisplay* display_ = nullptr;  // the X server's connection, where there is one
   PictureScaler scaler_;
   PictureRect picture_;
   bool whole_ = true;  // the next Show draws everything

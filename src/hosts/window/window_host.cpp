@@ -1,5 +1,8 @@
 #include "hosts/window/window_host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 
@@ -11,10 +14,16 @@ namespace zz {
 namespace {
 
 volatile std::sig_atomic_t pendingSignal = 0;
+int wakePipe[2] = {-1, -1};  // a signal writes here, so that a wait ends at once
 
-extern "C" void NoteSignal(int signal) { pendingSignal = signal; }
+extern "C" void NoteSignal(int signal) {
+  pendingSignal = signal;
+  ssize_t ignored = write(wakePipe[1], "", 1);
+  (void)ignored;
+}
 
 void CatchSignals() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
   struct sigaction action{};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
@@ -79,13 +88,11 @@ void WindowHost::Wait(int64_t untilNs, bool blocked) {
   CheckSignals();
   if (!mouseQueue_.empty()) ReleaseMouse();
   int64_t now = pacing_.NowNs();
-  int64_t until = std::min(untilNs < 0 ? now + LongestWaitNs : untilNs, now + LongestWaitNs);
-  if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = std::min(until, picture);
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>((std::max<int64_t>(until - now, 0) + 999'999) / 1'000'000))) {
-    Handle(event);
-    HandleQueued();
-  }
+  int64_t until = untilNs;
+  if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = until < 0 ? picture : std::min(until, picture);
+  int timeoutMs = until < 0 ? -1 : static_cast<int>((std::max<int64_t>(until - now, 0) + 999'999) / 1'000'000);
+  window_->WaitForEvents(timeoutMs, wakePipe[0]);
+  HandleQueued();
   CheckSignals();
   ReleaseMouse();
   now = pacing_.NowNs();
@@ -234,7 +241,7 @@ void WindowHost::ShowExitMessage(Machine& machine, std::string_view message) {
   pacing_.Show(pacing_.NowNs());
   try {
     // Any key or click closes the window; so does closing it, or a signal.
-    while (machine.Keys().Empty() && machine.Mouse().Buttons() == 0) Wait(pacing_.NowNs() + LongestWaitNs, true);
+    while (machine.Keys().Empty() && machine.Mouse().Buttons() == 0) Wait(pacing_.NowNs() + ExitMessageLookNs, true);
   } catch (const ProgramExit&) {
   }
   Close();

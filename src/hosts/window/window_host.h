@@ -31,8 +31,8 @@ class WindowHost : public Host, private PacedHost {
   static constexpr int64_t VgaFrameNs = 1'000'000'000LL * 1000 / 70086;
   static constexpr int64_t BlinkHalfPeriodNs = 16 * VgaFrameNs;
   static constexpr int64_t CursorHalfPeriodNs = 8 * VgaFrameNs;
-  // A signal cannot wake SDL's event wait, so no wait lasts longer than this.
-  static constexpr int64_t LongestWaitNs = 100'000'000;
+  // How often the window looks for a key or a click while it shows a runtime error.
+  static constexpr int64_t ExitMessageLookNs = 100'000'000;
 
   WindowHost();  // opens the window; throws NoWindow
   ~WindowHost() override;
