@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/display/shown_cell.h"
 #include "hosts/terminal/curses_wide.h"
 #include "platform/cp437.h"
 
@@ -12,7 +11,13 @@ namespace zz {
 
 namespace {
 
+constexpr uint8_t BlinkBit = 0x80;
+bool IsHalfBlock(uint8_t character) { return character == 220 || character == 223; }
 constexpr uint16_t NothingShown = 0xFFFF;  // no shown cell keeps its blink bit
+
+// The mouse driver's text pointer: screen mask 77FFh, pointer mask 7700h, so blink and intensity go
+// and both colours turn to their opposites.
+uint8_t UnderPointer(uint8_t attribute) { return static_cast<uint8_t>((attribute & 0x77) ^ 0x77); }
 
 // Counted in characters, not bytes: the notice has its umlauts and the multiplication sign.
 int Utf8Length(std::string_view text) {
@@ -57,11 +62,17 @@ bool ScreenRenderer::Draw(const ShownScreen& screen) {
   bool blinks = false;
   const auto& bytes = screen.Video->Bytes();
   for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-    ShownCell cell = ShowCell(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)],
-                              i == screen.PointerCell, screen.BlinkOn);
-    blinks = blinks || cell.Blinks;
-    if (shown_[static_cast<size_t>(i)] != (cell.Character | cell.Attribute << 8))
-      PutCell(i, cell.Character, cell.Attribute);
+    uint8_t character = bytes[static_cast<size_t>(2 * i)];
+    uint8_t attribute = bytes[static_cast<size_t>(2 * i + 1)];
+    if (i == screen.PointerCell) attribute = UnderPointer(attribute);
+    // A half block shows two things, and the top bit is then the other one's bright colour: two
+    // worms sharing a cell show both their colours instead of blinking. Elsewhere it blinks.
+    if ((attribute & BlinkBit) && !IsHalfBlock(character)) {
+      blinks = true;
+      if (!screen.BlinkOn) character = ' ';
+      attribute &= static_cast<uint8_t>(~BlinkBit);
+    }
+    if (shown_[static_cast<size_t>(i)] != (character | attribute << 8)) PutCell(i, character, attribute);
   }
   PlaceCursor(screen);
   wnoutrefresh(stdscr);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hosts/display/shown_cell.h"
+#include "hosts/window/vga_cell.h"
 #include "hosts/window/glyphs.h"
 
 namespace zz {
@@ -37,8 +37,8 @@ PaintResult TextRasteriser::Paint(const TextPicture& picture) {
   int cursorCell = picture.CursorShown ? (picture.CursorRow - 1) * ScreenColumns + picture.CursorColumn - 1 : -1;
   const auto& bytes = *picture.Cells;
   for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-    ShownCell cell = ShowCell(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)],
-                              i == picture.PointerCell, picture.BlinkOn);
+    VgaCell cell = VgaCellShown(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)],
+                                   i == picture.PointerCell, picture.BlinkOn);
     result.Blinks = result.Blinks || cell.Blinks;
     uint32_t key = CellKey(cell.Character, cell.Attribute, cursor, i == cursorCell);
     if (!fresh_ && shown_[static_cast<size_t>(i)] == key) continue;
