@@ -103,6 +103,23 @@ TEST(WindowHostSizes, TheLargestWholeFactorThatFitsCentredInTheWindow) {
   }
 }
 
+// Over the picture the program's pointer, the inverted cell, takes the place of the system's; beside
+// the picture the system's shows again.
+TEST_F(WindowHostE2e, OverThePictureThePointerIsTheInvertedCellAndTheSystemPointerHides) {
+  Start();
+  ReachMainMenu();
+  game_->ResizeWindow(1000, 700);  // the picture at 140, 80, factor 1
+  ASSERT_TRUE(game_->WaitForText(16, 3, Welcome, ScreenTimeout));
+  game_->MovePointer(140 + 4 * 9 + 4, 80 + (13 * 16 + 8) * 540 / 400);  // cell 5, 14
+  ASSERT_TRUE(game_->WaitUntilShown([](const PictureReader& picture) {
+    return picture.Cell(5, 14, ' ').Background == 0xAAAAAA;  // blank light grey on black, inverted
+  }, ScreenTimeout));
+  EXPECT_FALSE(game_->SystemPointerShown());
+  game_->MovePointer(40, 350);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(game_->SystemPointerShown());
+}
+
 TEST_F(WindowHostE2e, AClickOnVerlassenEndsTheProgramWithStatusZero) {
   Start();
   ReachMainMenu();

@@ -1,6 +1,7 @@
 #include "xvfb/x_display.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -236,10 +237,14 @@ Screenshot WindowedGame::Shot() const {
 }
 
 bool WindowedGame::WaitForText(int column, int row, std::string_view utf8, Milliseconds timeout) {
+  return WaitUntilShown([&](const PictureReader& picture) { return picture.ShowsText(column, row, utf8); }, timeout);
+}
+
+bool WindowedGame::WaitUntilShown(const std::function<bool(const PictureReader&)>& check, Milliseconds timeout) {
   auto end = Clock::now() + timeout;
   do {
     Screenshot shot = Shot();
-    if (shot.Width > 0 && PictureReader(shot).ShowsText(column, row, utf8)) return true;
+    if (shot.Width > 0 && check(PictureReader(shot))) return true;
     std::this_thread::sleep_for(50ms);
   } while (Clock::now() < end);
   return false;
@@ -270,6 +275,22 @@ void WindowedGame::CloseWindow() const {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(x, window, False, NoEventMask, &event);
   XCloseDisplay(x);
+}
+
+void WindowedGame::MovePointer(int x, int y) const {
+  Tool("xdotool mousemove --sync " + std::to_string(windowX_ + x) + " " + std::to_string(windowY_ + y));
+}
+
+bool WindowedGame::SystemPointerShown() const {
+  Display* x = XOpenDisplay(display_.Name().c_str());
+  if (!x) return false;
+  bool shown = false;
+  if (XFixesCursorImage* image = XFixesGetCursorImage(x)) {
+    for (int i = 0; i < image->width * image->height; ++i) shown = shown || (image->pixels[i] >> 24) != 0;
+    XFree(image);
+  }
+  XCloseDisplay(x);
+  return shown;
 }
 
 void WindowedGame::ResizeWindow(int width, int height) const {

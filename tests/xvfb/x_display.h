@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,8 +77,9 @@ class WindowedGame {
 
   bool WaitForWindow(Milliseconds timeout);
   Screenshot Shot() const;
-  // Waits until the window's picture shows `utf8` at (column, row).
+  // Waits until the window's picture shows `utf8` at (column, row), or passes `check`.
   bool WaitForText(int column, int row, std::string_view utf8, Milliseconds timeout);
+  bool WaitUntilShown(const std::function<bool(const PictureReader&)>& check, Milliseconds timeout);
 
   // xdotool key names ("s", "Return", "space", "Escape"), typed as real key events.
   void Key(const std::string& keys) const;
@@ -85,6 +87,9 @@ class WindowedGame {
   void ClickCell(int column, int row, int button = 1) const;
   void CloseWindow() const;
   void ResizeWindow(int width, int height) const;
+  void MovePointer(int x, int y) const;  // to this point of the window
+  // Whether the X server shows a pointer with any visible pixel (SDL hides it by a blank one).
+  bool SystemPointerShown() const;
 
   std::optional<int> WaitForExit(Milliseconds timeout);
   std::string Output() const;  // what the program printed on standard output
