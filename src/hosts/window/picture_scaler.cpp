@@ -65,10 +65,20 @@ PictureScaler::Lines PictureScaler::Draw(const std::vector<uint32_t>& picture, i
     const uint32_t* upper = &picture[static_cast<size_t>(source.Upper * PictureWidth)];
     const uint32_t* lower = &picture[static_cast<size_t>(source.Lower * PictureWidth)];
     uint32_t* out = &pixels_[static_cast<size_t>(row * width_ + picture_.X)];
-    for (int x = 0; x < picture_.Width; ++x) {
-      int column = columns_[static_cast<size_t>(x)];
-      out[x] = source.Weight == 0 ? upper[column]
-                                  : Blend(upper[column], lower[column], static_cast<uint32_t>(source.Weight));
+    if (picture_.Width % PictureWidth == 0) {
+      // Whole columns: each picture pixel, blended once, fills `across` shown ones.
+      int across = picture_.Width / PictureWidth;
+      for (int column = 0; column < PictureWidth; ++column) {
+        uint32_t colour = source.Weight == 0 ? upper[column]
+                                             : Blend(upper[column], lower[column], static_cast<uint32_t>(source.Weight));
+        std::fill_n(out + column * across, across, colour);
+      }
+    } else {
+      for (int x = 0; x < picture_.Width; ++x) {
+        int column = columns_[static_cast<size_t>(x)];
+        out[x] = source.Weight == 0 ? upper[column]
+                                    : Blend(upper[column], lower[column], static_cast<uint32_t>(source.Weight));
+      }
     }
     drawn.First = std::min(drawn.First, row);
     drawn.Last = std::max(drawn.Last, row);

@@ -12,6 +12,7 @@
 #include "hosts/window/picture_scaler.h"
 
 struct _XDisplay;
+struct _XGC;
 
 namespace zz {
 
@@ -22,7 +23,9 @@ class NoWindow : public std::runtime_error {
 };
 
 // Draws into the window's own pixels and hands the X server only the lines that changed: a picture
-// that changes a few lines at a time costs next to nothing, with or without a graphics card.
+// that changes a few lines at a time costs next to nothing, with or without a graphics card. Under X
+// the lines go straight to the window, without waiting for the server to take them (SDL's window
+// surface waits, and the process wakes once more for every picture).
 class SdlWindow {
  public:
   SdlWindow();  // opens the window; throws NoWindow
@@ -46,8 +49,19 @@ class SdlWindow {
   void WaitForEvents(int timeoutMs, int wakeFd);
 
  private:
+  struct Band {
+    int First = 0;  // window lines
+    int Last = 0;
+  };
+  void PutOnSurface(const std::vector<Band>& bands);
+  void PutOnWindow(const std::vector<Band>& bands);
+
   SDL_Window* window_ = nullptr;
   _XDisplay* display_ = nullptr;  // the X server's connection, where there is one
+  // Where the lines go straight to the X window: it shows 8-bit red, green and blue.
+  unsigned long xWindow_ = 0;
+  _XGC* gc_ = nullptr;
+  int depth_ = 0;
   PictureScaler scaler_;
   PictureRect picture_;
   bool whole_ = true;  // the next Show draws everything
