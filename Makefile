@@ -5,9 +5,11 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
 # The Debian packages each command needs.
-RUN_PACKAGES := g++ cmake ninja-build libncurses-dev
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev
-BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev
+RUN_PACKAGES := g++ cmake ninja-build libncurses-dev libsdl2-dev console-setup-linux
+# The window's end-to-end tests and benchmarks run under an X server of their own.
+XVFB_PACKAGES := xvfb xdotool x11-apps libxfixes-dev
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES)
+BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES)
 # `make fuzz`: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, each target FUZZ_SECONDS long.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 FUZZ_DIR ?= build-fuzz

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/host.h"
 #include "platform/key_buffer.h"
@@ -76,6 +78,11 @@ class Machine {
   DisplayAdapter Adapter() const { return adapter_; }
   TextCursor& Cursor() { return cursor_; }
 
+  // The program's last word to the player, kept for a host whose screen goes away with the program
+  // (a window): it can repeat it on standard output. CP437.
+  void LeaveMessage(std::string_view text) { leftMessage_ = text; }
+  const std::string& LeftMessage() const { return leftMessage_; }
+
  private:
   Host& host_;
   DisplayAdapter adapter_;
@@ -89,6 +96,7 @@ class Machine {
   int64_t queries_ = 0;
   int64_t skippedNs_ = 0;
   int pollsSinceQuery_ = 0;
+  std::string leftMessage_;
 };
 
 }  // namespace zz

@@ -20,6 +20,8 @@ struct Option {
 constexpr Option Options[] = {
     {"--quick", "", "ohne die Zeitmessung beim Start (sonst etwa 14 Sekunden)",
      [](CommandLine& line, std::string_view) { line.Quick = true; }},
+    {"--window", "", "im eigenen Fenster statt im Terminal",
+     [](CommandLine& line, std::string_view) { line.Window = true; }},
     {"--help", "", "zeigt diese Hilfe",
      [](CommandLine& line, std::string_view) { line.Do = CommandLine::Action::ShowHelp; }},
     {"--version", "", "zeigt Name und Version",

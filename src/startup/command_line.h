@@ -15,6 +15,7 @@ struct CommandLine {
   enum class Action { Play, ShowHelp, ShowVersion, Refuse };
   Action Do = Action::Play;
   bool Quick = false;  // --quick: no timing calibration at start-up
+  bool Window = false;  // --window: in a window of its own instead of the terminal
   std::string Problem;  // for Refuse: what was wrong, in the player's words
 };
 

@@ -35,7 +35,9 @@ void ShowMissingLevelsMessage(Program& program) {
   Console& console = program.console;
   ResetScreen(program, Colour::Black, Colour::White);
   console.GotoXY(15, 12);
-  console.WriteLine("LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"_cp);
+  constexpr std::string_view message = "LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"_cp;
+  console.WriteLine(message);
+  program.machine.LeaveMessage(message);
   SetCursorVisible(program, false);
   WaitUnits(program.machine, program.DelayFactor, 3000);
   console.ClearWindow();

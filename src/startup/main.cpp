@@ -1,5 +1,5 @@
 // Program entry for players: the command line, the file directories, then the emulated PC in the
-// terminal and the program on it.
+// terminal (or in a window) and the program on it.
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -7,12 +7,47 @@
 #include <string>
 
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/window/window_host.h"
+#include "platform/cp437.h"
 #include "platform/file_locations.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "startup/command_line.h"
 #include "startup/data_files.h"
 #include "startup/program.h"
+
+namespace {
+
+// The emulated PC in a window of its own. What the program leaves to be read (a runtime error, the
+// missing-level message) shows in the window and is printed once the window has closed.
+int PlayInWindow(zz::DelaySource delay) {
+  std::optional<zz::WindowHost> host;
+  try {
+    host.emplace();
+  } catch (const zz::NoWindow& error) {
+    std::fprintf(stderr, "zickzack: %s\n", error.what());
+    return 1;
+  }
+  std::optional<zz::Machine> machine;
+  try {
+    machine.emplace(*host);
+    int code = zz::RunProgram(*machine, delay);
+    host->Finish(*machine);
+    if (!machine->LeftMessage().empty()) std::puts(zz::Utf8FromCp437(machine->LeftMessage()).c_str());
+    return code;
+  } catch (const zz::ProgramExit& exit) {
+    if (machine && !exit.Message.empty()) host->ShowExitMessage(*machine, exit.Message);
+    host->Close();
+    std::fputs(exit.Message.c_str(), stdout);
+    return exit.Code;
+  } catch (const std::exception& error) {
+    host->Close();
+    std::fprintf(stderr, "zickzack: %s\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const zz::CommandLine line = zz::ParseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
@@ -23,6 +58,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   zz::UseFileLocations(files);
+  const zz::DelaySource delay = line.Quick ? zz::DelaySource::ClockRate : zz::DelaySource::Calibration;
+  if (line.Window) return PlayInWindow(delay);
 
   std::optional<zz::TerminalHost> host;
   try {
@@ -32,7 +69,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Whatever way the program ends, the terminal is given back before a word is printed.
-  const zz::DelaySource delay = line.Quick ? zz::DelaySource::ClockRate : zz::DelaySource::Calibration;
   std::optional<zz::Machine> machine;
   try {
     machine.emplace(*host);

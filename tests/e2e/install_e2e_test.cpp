@@ -81,9 +81,13 @@ TEST_F(InstalledGame, EachFileInItsPlace) {
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share" / "zickzack" / name)) << name;
   }
   EXPECT_TRUE(TextOf(Prefix() / "share" / "man" / "man6" / "zickzack.6").starts_with(".TH ZICKZACK 6"));
-  const std::string desktop = TextOf(Prefix() / "share" / "applications" / "zickzack.desktop");
-  EXPECT_NE(desktop.find("\nExec=zickzack\n"), std::string::npos) << desktop;
-  EXPECT_NE(desktop.find("\nTerminal=true\n"), std::string::npos) << desktop;
+  // The desktop entries: the window, and the game in a terminal.
+  const std::string window = TextOf(Prefix() / "share" / "applications" / "zickzack.desktop");
+  EXPECT_NE(window.find("\nExec=zickzack --window\n"), std::string::npos) << window;
+  EXPECT_NE(window.find("\nTerminal=false\n"), std::string::npos) << window;
+  const std::string terminal = TextOf(Prefix() / "share" / "applications" / "zickzack-terminal.desktop");
+  EXPECT_NE(terminal.find("\nExec=zickzack\n"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("\nTerminal=true\n"), std::string::npos) << terminal;
   EXPECT_TRUE(fs::is_regular_file(Prefix() / "share" / "doc" / "zickzack" / "README.md"));
 }
 

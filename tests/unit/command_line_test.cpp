@@ -23,6 +23,7 @@ TEST(CommandLineTest, EachArgumentAsksForItsAction) {
     Action Do;
     bool Quick;
     const char* Problem;
+    bool Window = false;
   };
   const Case cases[] = {
       {{}, Action::Play, false, ""},
@@ -38,6 +39,9 @@ TEST(CommandLineTest, EachArgumentAsksForItsAction) {
       {{"--Quick"}, Action::Refuse, false, "unbekannte Option »--Quick«"},
       {{"--quick=1"}, Action::Refuse, false, "»--quick« nimmt kein Argument"},
       {{"--"}, Action::Refuse, false, "unbekannte Option »--«"},
+      {{"--window"}, Action::Play, false, "", true},
+      {{"--window", "--quick"}, Action::Play, true, "", true},
+      {{"--window=1"}, Action::Refuse, false, "»--window« nimmt kein Argument"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -46,6 +50,7 @@ TEST(CommandLineTest, EachArgumentAsksForItsAction) {
     EXPECT_EQ(line.Do, c.Do) << shown;
     EXPECT_EQ(line.Quick, c.Quick) << shown;
     EXPECT_EQ(line.Problem, c.Problem) << shown;
+    EXPECT_EQ(line.Window, c.Window) << shown;
   }
 }
 
@@ -104,7 +109,7 @@ TEST(CommandLineTest, VersionUsageAndPlaying) {
   EXPECT_EQ(wrong.Status, 2);
   EXPECT_EQ(wrong.Out, "");
   EXPECT_EQ(wrong.Err, "zickzack: unbekannte Option »--bogus«\n" + UsageLine());
-  EXPECT_TRUE(UsageLine().starts_with("Aufruf: zickzack [--quick] [--help] [--version]")) << UsageLine();
+  EXPECT_TRUE(UsageLine().starts_with("Aufruf: zickzack [--quick] [--window] [--help] [--version]")) << UsageLine();
   EXPECT_TRUE(UsageLine().ends_with("]\n")) << UsageLine();
 
   Answer play = AnswerFor({"--quick"});

@@ -2,7 +2,7 @@
 // mouse pointer; and the colours the terminal then gets for it.
 #include <gtest/gtest.h>
 
-#include "hosts/terminal/shown_cell.h"
+#include "hosts/display/shown_cell.h"
 #include "hosts/terminal/terminal_colours.h"
 
 namespace zz {

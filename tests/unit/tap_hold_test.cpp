@@ -1,7 +1,7 @@
 // When the terminal host hands a button release to the mouse driver: a tap is seen down for 20 ms.
 #include <gtest/gtest.h>
 
-#include "hosts/terminal/tap_hold.h"
+#include "hosts/pacing/tap_hold.h"
 
 namespace zz {
 namespace {

@@ -10,4 +10,12 @@ int64_t MonotonicClock::NowNs() const {
   return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+int64_t LocalTimeNs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return (static_cast<int64_t>(now.tv_sec) + local.tm_gmtoff) * 1'000'000'000 + now.tv_nsec;
+}
+
 }  // namespace zz

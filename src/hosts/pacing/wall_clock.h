@@ -18,4 +18,8 @@ class MonotonicClock final : public WallClock {
   int64_t NowNs() const override;
 };
 
+// The local wall time now, as nanoseconds since the epoch shifted by the zone offset, so that its
+// remainder of a day is the local time of day: when the emulated PC was switched on.
+int64_t LocalTimeNs();
+
 }  // namespace zz

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hosts/terminal/curses_wide.h"
-#include "hosts/terminal/shown_cell.h"
+#include "hosts/display/shown_cell.h"
 #include "platform/cp437.h"
 
 namespace zz {

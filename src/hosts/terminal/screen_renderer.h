@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/terminal/shown_cell.h"
+#include "hosts/display/shown_cell.h"
 #include "hosts/terminal/terminal_colours.h"
 #include "platform/video_memory.h"
 

@@ -11,25 +11,11 @@
 #include <variant>
 
 #include "hosts/terminal/curses_wide.h"
-#include "hosts/terminal/tap_hold.h"
+#include "hosts/pacing/tap_hold.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 
 namespace zz {
-
-namespace {
-
-// The local wall time now, as nanoseconds since the epoch shifted by the zone offset, so that its
-// remainder of a day is the local time of day.
-int64_t LocalTimeNs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return (static_cast<int64_t>(now.tv_sec) + local.tm_gmtoff) * 1'000'000'000 + now.tv_nsec;
-}
-
-}  // namespace
 
 TerminalHost::TerminalHost()
     : pacing_(clock_, *this), renderer_(session_.Depth(), session_.GreyPair()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
@@ -228,18 +214,7 @@ void TerminalHost::LoseTerminal() {
   EndBySignal(SIGHUP);
 }
 
-TerminalHost::Overlay TerminalHost::CurrentOverlay() const {
-  Overlay overlay;
-  const MouseDriver& mouse = machine_->Mouse();
-  if (mouse.PointerVisible()) overlay.PointerCell = mouse.Y() / 8 * ScreenColumns + mouse.X() / 8;
-  const TextCursor& cursor = machine_->Cursor();
-  overlay.CursorVisible = cursor.Visible();
-  if (overlay.CursorVisible) {
-    overlay.CursorColumn = cursor.Column;
-    overlay.CursorRow = cursor.Row;
-  }
-  return overlay;
-}
+TerminalHost::Overlay TerminalHost::CurrentOverlay() const { return OverlayOf(*machine_); }
 
 bool TerminalHost::ScreenChanged() const {
   return video_->ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "hosts/display/shown_overlay.h"
 #include "hosts/pacing/pacing.h"
 #include "hosts/pacing/wall_clock.h"
 #include "hosts/terminal/key_decoder.h"
@@ -46,13 +47,7 @@ class TerminalHost : public Host, private PacedHost {
 
  private:
   // What was last shown besides the video memory.
-  struct Overlay {
-    int PointerCell = -1;
-    bool CursorVisible = false;
-    int CursorColumn = 0;
-    int CursorRow = 0;
-    bool operator==(const Overlay&) const = default;
-  };
+  using Overlay = ShownOverlay;
 
   // What the pacing asks of the terminal.
   void Wait(int64_t untilNs, bool blocked) override;

@@ -1,4 +1,4 @@
-#include "hosts/terminal/tap_hold.h"
+#include "hosts/pacing/tap_hold.h"
 
 namespace zz {
 

@@ -1,4 +1,4 @@
-// How long the mouse driver keeps a button down that the terminal reported pressed and released at once.
+// How long the mouse driver keeps a button down that the host saw pressed and released at once.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// What one cell of the emulated screen shows on the terminal: the blink bit and the mouse pointer
-// applied to its character and attribute.
+// What one cell of the emulated screen shows, on a terminal or in a window: the blink bit and the
+// mouse pointer applied to its character and attribute.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,8 @@ struct ShownCell {
 // A half block shows two things, and its top bit is the other one's bright colour: two worms sharing
 // a cell show both their colours instead of blinking. Under the mouse pointer (screen mask 77FFh,
 // pointer mask 7700h) blink and intensity go and both colours turn to their opposites.
-// Inline: the renderer asks for every cell of every picture.
-inline ShownCell CellShown(uint8_t character, uint8_t attribute, bool underPointer, bool blinkOn) {
+// Inline: the renderers ask for every cell of every picture.
+constexpr ShownCell CellShown(uint8_t character, uint8_t attribute, bool underPointer, bool blinkOn) {
   constexpr uint8_t blinkBit = 0x80;
   if (underPointer) attribute = static_cast<uint8_t>((attribute & 0x77) ^ 0x77);
   ShownCell cell{character, attribute, false};

@@ -1,0 +1,103 @@
+// The window host beside the terminal host, measured from outside: CPU and wake-ups while the main
+// menu waits for a choice and while a game runs, the window under an X server of its own (Xvfb).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "process_measures.h"
+#include "pty/game_play.h"
+#include "pty/pty_terminal.h"
+#include "pty/screen_texts.h"
+#include "xvfb/x_display.h"
+
+namespace zz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto MenuSeconds = 10s;
+// Worm 1 starts on level 1 at column 25 going right: at speed 50 it meets the border after about
+// 2.7 seconds; the measurement ends before.
+constexpr auto GameSeconds = 2s;
+
+// CPU time and voluntary context switches of all the threads of a process: a renderer may draw in
+// threads of its own.
+double ProcessCpuSeconds(pid_t pid) {
+  double total = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    total += CpuSeconds(static_cast<pid_t>(std::stol(task.path().filename().string())));
+  return total;
+}
+
+long ProcessWakeups(pid_t pid) {
+  long total = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    total += StatusField(static_cast<pid_t>(std::stol(task.path().filename().string())), "voluntary_ctxt_switches");
+  return total;
+}
+
+struct Usage {
+  double CpuPercent = 0;
+  double WakeupsPerSecond = 0;
+};
+
+// CPU and voluntary context switches of `pid` while `pass` lets `duration` go by.
+Usage Measure(pid_t pid, std::chrono::milliseconds duration, const std::function<void(std::chrono::milliseconds)>& pass) {
+  double cpu = ProcessCpuSeconds(pid);
+  long wakeups = ProcessWakeups(pid);
+  double from = SteadySeconds();
+  pass(duration);
+  double seconds = SteadySeconds() - from;
+  return {(ProcessCpuSeconds(pid) - cpu) / seconds * 100, static_cast<double>(ProcessWakeups(pid) - wakeups) / seconds};
+}
+
+void Print(benchmark::State& state, const std::string& name, const Usage& usage) {
+  state.counters[name + "_cpu_percent"] = usage.CpuPercent;
+  state.counters[name + "_wakeups_per_s"] = usage.WakeupsPerSecond;
+  std::printf("%-28s CPU %6.2f %% of one core, %5.0f wake-ups/s\n", name.c_str(), usage.CpuPercent,
+              usage.WakeupsPerSecond);
+}
+
+void TerminalHostAtWork(benchmark::State& state) {
+  for (auto _ : state) {
+    PlayDirectory play;
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick"}, {}});
+    if (!terminal.WaitForText(16, 3, Welcome, 10s)) return state.SkipWithError("no main menu");
+    terminal.Pump(1s);
+    auto pump = [&terminal](std::chrono::milliseconds d) { terminal.Pump(d); };
+    Print(state, "terminal_menu", Measure(terminal.Pid(), MenuSeconds, pump));
+    std::string error = StartGame(terminal, {{"Messung"}, 50});
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    terminal.Send(" ");
+    terminal.Pump(200ms);
+    Print(state, "terminal_game", Measure(terminal.Pid(), GameSeconds, pump));
+  }
+}
+BENCHMARK(TerminalHostAtWork)->Iterations(1)->Unit(benchmark::kSecond);
+
+void WindowHostAtWork(benchmark::State& state) {
+  for (auto _ : state) {
+    XDisplay display;
+    if (!display.Ready()) return state.SkipWithError("Xvfb did not start");
+    PlayDirectory play;
+    WindowedGame game(display, play.Path());
+    if (!game.WaitForWindow(10s) || !game.WaitForText(16, 3, Welcome, 10s)) return state.SkipWithError("no main menu");
+    std::this_thread::sleep_for(1s);
+    auto sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
+    Print(state, "window_menu", Measure(game.Pid(), MenuSeconds, sleep));
+    std::string error = StartGameInWindow(game, "Messung", 50);
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    game.Key("space");
+    std::this_thread::sleep_for(200ms);
+    Print(state, "window_game", Measure(game.Pid(), GameSeconds, sleep));
+  }
+}
+BENCHMARK(WindowHostAtWork)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace zz::test

@@ -1,0 +1,158 @@
+#include "hosts/window/sdl_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <string>
+
+#include "hosts/window/rasteriser.h"
+
+namespace zz {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) { throw NoWindow(std::string(what) + ": " + SDL_GetError()); }
+
+}  // namespace
+
+SdlWindow::SdlWindow() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host keeps its own, as in the terminal
+  // The window's pixels go to the X server as they are, without an OpenGL texture in between.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("SDL");
+  SDL_Rect usable{0, 0, ShownWidth, ShownHeight};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int factor = WholeFactorFor(usable.w, usable.h);
+  window_ = SDL_CreateWindow("ZickZack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ShownWidth * factor,
+                             ShownHeight * factor, SDL_WINDOW_RESIZABLE);
+  if (!window_) Fail("window");
+  SDL_SetWindowMinimumSize(window_, ShownWidth / 4, ShownHeight / 4);
+  SDL_SysWMinfo system;
+  SDL_VERSION(&system.version);
+  if (SDL_GetWindowWMInfo(window_, &system) && system.subsystem == SDL_SYSWM_X11) {
+    display_ = system.info.x11.display;
+    xWindow_ = system.info.x11.window;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, xWindow_, &attributes) && attributes.depth >= 24 &&
+        attributes.visual->red_mask == 0xFF0000 && attributes.visual->green_mask == 0x00FF00 &&
+        attributes.visual->blue_mask == 0x0000FF) {
+      depth_ = attributes.depth;
+      gc_ = XCreateGC(display_, xWindow_, 0, nullptr);
+    }
+  }
+  Resized();
+}
+
+SdlWindow::~SdlWindow() {
+  if (gc_) XFreeGC(display_, gc_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlWindow::Resized() {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  picture_ = PictureIn(width, height);
+  scaler_.Resize(width, height, picture_);
+  whole_ = true;
+}
+
+void SdlWindow::Show(const std::vector<uint32_t>& picture, uint32_t rows) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width != scaler_.Width() || height != scaler_.Height()) Resized();
+  if (whole_) rows = ~0u;
+  // Each run of changed rows is one band of the window.
+  std::vector<Band> bands;
+  for (int row = 0; row < ScreenRows; ++row) {
+    if (!(rows >> row & 1u)) continue;
+    int last = row;
+    while (last + 1 < ScreenRows && (rows >> (last + 1) & 1u)) ++last;
+    PictureScaler::Lines lines = scaler_.Draw(picture, row * CellHeight, last * CellHeight + CellHeight - 1);
+    if (lines.Last >= lines.First) bands.push_back({lines.First, lines.Last});
+    row = last;
+  }
+  if (whole_) bands = {{0, scaler_.Height() - 1}};
+  whole_ = false;
+  if (bands.empty()) return;
+  if (gc_) PutOnWindow(bands);
+  else PutOnSurface(bands);
+}
+
+void SdlWindow::PutOnWindow(const std::vector<Band>& bands) {
+  XImage image{};
+  image.width = scaler_.Width();
+  image.height = scaler_.Height();
+  image.format = ZPixmap;
+  image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(scaler_.Pixels().data()));
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 32;
+  image.depth = depth_;
+  image.bytes_per_line = scaler_.Width() * 4;
+  image.bits_per_pixel = 32;
+  image.red_mask = 0xFF0000;
+  image.green_mask = 0x00FF00;
+  image.blue_mask = 0x0000FF;
+  if (!XInitImage(&image)) return;
+  for (const Band& band : bands)
+    XPutImage(display_, xWindow_, gc_, &image, 0, band.First, 0, band.First, static_cast<unsigned>(image.width),
+              static_cast<unsigned>(band.Last - band.First + 1));
+  XFlush(display_);
+}
+
+void SdlWindow::PutOnSurface(const std::vector<Band>& bands) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) Fail("window surface");
+  if (surface->w != scaler_.Width() || surface->h != scaler_.Height()) return;  // a resize is on its way
+  std::vector<SDL_Rect> rects;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (const Band& band : bands) {
+    SDL_Rect rect{0, band.First, scaler_.Width(), band.Last - band.First + 1};
+    const uint32_t* from = scaler_.Pixels().data() + static_cast<size_t>(rect.y) * static_cast<size_t>(rect.w);
+    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(rect.y) * static_cast<size_t>(surface->pitch);
+    SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888, from, rect.w * 4, surface->format->format, to,
+                      surface->pitch);
+    rects.push_back(rect);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SdlWindow::WaitForEvents(int timeoutMs, int wakeFd) {
+  if (!display_) {
+    // Without the X server's connection to hand, SDL waits; a signal cannot wake it.
+    constexpr int LongestWaitMs = 100;
+    SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? LongestWaitMs : std::min(timeoutMs, LongestWaitMs));
+    return;
+  }
+  // SDL's own wait reads the connection again and again before and after it sleeps; here it reads
+  // only when something came. Events Xlib has already read would not show on the connection.
+  bool waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+                 XEventsQueued(display_, QueuedAlready) > 0;
+  if (!waiting) {
+    XFlush(display_);
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) <= 0 || !(fds[0].revents)) return;
+  }
+  SDL_PumpEvents();
+}
+
+void SdlWindow::ToggleFullScreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Resized();
+}
+
+void SdlWindow::ShowSystemPointer(bool show) {
+  if (show == pointerShown_) return;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  pointerShown_ = show;
+}
+
+}  // namespace zz

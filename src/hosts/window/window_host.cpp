@@ -1,0 +1,250 @@
+#include "hosts/window/window_host.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "hosts/pacing/tap_hold.h"
+#include "platform/program_exit.h"
+
+namespace zz {
+
+namespace {
+
+volatile std::sig_atomic_t pendingSignal = 0;
+int wakePipe[2] = {-1, -1};  // a signal writes here, so that a wait ends at once
+
+extern "C" void NoteSignal(int signal) {
+  pendingSignal = signal;
+  ssize_t ignored = write(wakePipe[1], "", 1);
+  (void)ignored;
+}
+
+void CatchSignals() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+  struct sigaction action{};
+  action.sa_handler = NoteSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+uint16_t ButtonBit(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void TypeAtCursor(VideoMemory& video, TextCursor& cursor, std::string_view text) {
+  auto scroll = [&video] {
+    for (int row = 1; row < ScreenRows; ++row)
+      for (int column = 1; column <= ScreenColumns; ++column)
+        video.Store(column, row, video.Char(column, row + 1), video.Attr(column, row + 1));
+    for (int column = 1; column <= ScreenColumns; ++column) video.Store(column, ScreenRows, ' ', 0x07);
+  };
+  auto nextLine = [&] {
+    cursor.Column = 1;
+    if (cursor.Row < ScreenRows) ++cursor.Row;
+    else scroll();
+  };
+  for (char c : text) {
+    if (c == '\r') cursor.Column = 1;
+    if (c == '\n') nextLine();
+    if (c == '\r' || c == '\n') continue;
+    video.Store(cursor.Column, cursor.Row, static_cast<uint8_t>(c), video.Attr(cursor.Column, cursor.Row));
+    if (++cursor.Column > ScreenColumns) nextLine();
+  }
+}
+
+WindowHost::WindowHost() : pacing_(clock_, *this), window_(std::make_unique<SdlWindow>()) {
+  CatchSignals();
+  startTimeOfDayNs_ = LocalTimeNs();
+}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::AfterClockQuery(Machine& machine) {
+  pacing_.AfterClockQuery(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
+}
+
+void WindowHost::BeforeInput(Machine& machine) {
+  CheckSignals();
+  if (!mouseQueue_.empty()) ReleaseMouse();
+  pacing_.BeforeInput(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
+}
+
+void WindowHost::WaitForKey(Machine& machine) {
+  pacing_.WaitForKey(machine.EmulatedNs(), [&machine] { return !machine.Keys().Empty(); });
+}
+
+void WindowHost::Wait(int64_t untilNs, bool blocked) {
+  waitingForKey_ = blocked;
+  CheckSignals();
+  if (!mouseQueue_.empty()) ReleaseMouse();
+  int64_t now = pacing_.NowNs();
+  int64_t until = untilNs;
+  if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = until < 0 ? picture : std::min(until, picture);
+  int timeoutMs = until < 0 ? -1 : static_cast<int>((std::max<int64_t>(until - now, 0) + 999'999) / 1'000'000);
+  window_->WaitForEvents(timeoutMs, wakePipe[0]);
+  HandleQueued();
+  CheckSignals();
+  ReleaseMouse();
+  now = pacing_.NowNs();
+  int64_t picture = NextPictureNs(blocked);
+  if (picture >= 0 && now >= picture) pacing_.Show(now);
+  waitingForKey_ = false;
+}
+
+bool WindowHost::PictureDue(int64_t atNs) const { return ScreenChanged() || redraw_ || BlinkDue(atNs); }
+
+int64_t WindowHost::NextEventNs() const {
+  int64_t next = -1;
+  auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };
+  if (blinks_) earlier(nextBlinkNs_);
+  if (!mouseQueue_.empty()) earlier(pacing_.WallOf(pressedAtNs_ + ShortestPressNs));
+  return next;
+}
+
+int64_t WindowHost::NextPictureNs(bool blocked) const {
+  // While the program sleeps ahead of the wall clock, only what does not come from its video memory
+  // is shown at once: the blink phase, the pointer, the cursor, a window uncovered.
+  int64_t at = -1;
+  if (blinks_) at = nextBlinkNs_;
+  if (redraw_ || CurrentOverlay() != shownOverlay_ || (blocked && ScreenChanged())) at = 0;
+  return at < 0 ? -1 : std::max(at, pacing_.NextFrameNs());
+}
+
+void WindowHost::HandleQueued() {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
+}
+
+void WindowHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: throw ProgramExit(128 + SIGHUP, "");
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) overPicture_ = false;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        window_->Resized();
+        redraw_ = true;
+      }
+      break;
+    case SDL_KEYDOWN: HandleKey(event.key); break;
+    case SDL_KEYUP: keys_.Release(event.key.keysym.scancode); break;
+    case SDL_TEXTINPUT: keys_.Text(event.text.text, typed_); break;
+    case SDL_MOUSEMOTION: QueueMouse(event.motion.x, event.motion.y, buttons_); break;
+    case SDL_MOUSEBUTTONDOWN:
+      QueueMouse(event.button.x, event.button.y, buttons_ | ButtonBit(event.button.button));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      QueueMouse(event.button.x, event.button.y, static_cast<uint16_t>(buttons_ & ~ButtonBit(event.button.button)));
+      break;
+    default: break;
+  }
+  for (const Keystroke& key : typed_) machine_->Keys().Push(key);  // a full buffer drops it, as the BIOS does
+  typed_.clear();
+}
+
+void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
+  KeyPress press = keys_.Press(key.keysym.scancode, key.keysym.mod, typed_);
+  if (press.What == KeyPress::Kind::Break) throw ProgramExit(128 + SIGINT, "");
+  if (press.What == KeyPress::Kind::FullScreen && !key.repeat) {
+    window_->ToggleFullScreen();
+    redraw_ = true;
+    UpdateSystemPointer();
+  }
+}
+
+void WindowHost::QueueMouse(int x, int y, uint16_t buttons) {
+  CellUnder cell = CellAt(window_->Picture(), x, y);
+  overPicture_ = cell.OverPicture;
+  MouseReport report{buttons, cell.Column, cell.Row};
+  // Movements in a row count only where they end.
+  if (!mouseQueue_.empty() && mouseQueue_.back().Buttons == buttons && buttons == buttons_) mouseQueue_.back() = report;
+  else mouseQueue_.push_back(report);
+  buttons_ = buttons;
+  ReleaseMouse();
+  UpdateSystemPointer();
+}
+
+void WindowHost::ReleaseMouse() {
+  MouseDriver& driver = machine_->Mouse();
+  while (!mouseQueue_.empty()) {
+    const MouseReport& next = mouseQueue_.front();
+    bool releases = (driver.Buttons() & ~next.Buttons) != 0;
+    if (releases && !ReleaseMayPass(pressedAtNs_, machine_->EmulatedNs(), mouseQueue_.size(), waitingForKey_))
+      return;
+    if (next.Buttons & ~driver.Buttons()) pressedAtNs_ = machine_->EmulatedNs();
+    // The cell at column c, row r reads as its top-left pixel, as the text-mode driver reports it.
+    driver.MoveTo(8 * (next.Column - 1), 8 * (next.Row - 1));
+    driver.SetButtons(next.Buttons);
+    mouseQueue_.pop_front();
+  }
+}
+
+void WindowHost::UpdateSystemPointer() {
+  if (window_) window_->ShowSystemPointer(!(overPicture_ && machine_->Mouse().PointerVisible()));
+}
+
+void WindowHost::CheckSignals() {
+  if (int signal = pendingSignal; signal != 0) throw ProgramExit(128 + signal, "");
+}
+
+WindowHost::Overlay WindowHost::CurrentOverlay() const { return OverlayOf(*machine_); }
+
+bool WindowHost::ScreenChanged() const {
+  return machine_->ShownVideo().ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;
+}
+
+void WindowHost::Present(int64_t nowNs) {
+  if (!window_) return;
+  Overlay overlay = CurrentOverlay();
+  TextPicture picture;
+  picture.Cells = &machine_->ShownVideo().Bytes();
+  picture.PointerCell = overlay.PointerCell;
+  picture.CursorShown = overlay.CursorVisible && (nowNs / CursorHalfPeriodNs) % 2 == 0 && overlay.CursorColumn >= 1 &&
+                        overlay.CursorColumn <= ScreenColumns && overlay.CursorRow >= 1 &&
+                        overlay.CursorRow <= ScreenRows;
+  picture.CursorColumn = overlay.CursorColumn;
+  picture.CursorRow = overlay.CursorRow;
+  picture.CursorStart = overlay.CursorStart;
+  picture.CursorEnd = overlay.CursorEnd;
+  picture.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
+  PaintResult painted = rasteriser_.Paint(picture);
+  if (painted.Changed() || redraw_) window_->Show(rasteriser_.Pixels(), painted.Rows);
+  redraw_ = false;
+  blinks_ = painted.Blinks || overlay.CursorVisible;
+  int64_t period = overlay.CursorVisible ? CursorHalfPeriodNs : BlinkHalfPeriodNs;
+  nextBlinkNs_ = (nowNs / period + 1) * period;
+  shownChanges_ = machine_->ShownVideo().ChangeCount();
+  shownOverlay_ = overlay;
+  UpdateSystemPointer();
+}
+
+void WindowHost::Finish(Machine& machine) {
+  int64_t lead = pacing_.WallOf(machine.EmulatedNs()) - pacing_.NowNs();
+  if (lead > 0) SDL_Delay(static_cast<uint32_t>(std::min(lead, Pacing::RunAheadNs) / 1'000'000));
+  Close();
+}
+
+void WindowHost::ShowExitMessage(Machine& machine, std::string_view message) {
+  if (!window_) return;
+  TextCursor& cursor = machine.Cursor();
+  TypeAtCursor(machine.ShownVideo(), cursor, message);
+  cursor.StartLine = static_cast<uint8_t>(cursor.StartLine & ~0x20);  // DOS shows its cursor again
+  pacing_.Show(pacing_.NowNs());
+  try {
+    // Any key or click closes the window; so does closing it, or a signal.
+    while (machine.Keys().Empty() && machine.Mouse().Buttons() == 0) Wait(pacing_.NowNs() + ExitMessageLookNs, true);
+  } catch (const ProgramExit&) {
+  }
+  Close();
+}
+
+}  // namespace zz

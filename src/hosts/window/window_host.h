@@ -1,0 +1,109 @@
+// The host for players on a desktop: the emulated PC in a window of its own, as the VGA showed its
+// text mode, its clock paced by the wall clock as in the terminal.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "hosts/display/shown_overlay.h"
+#include "hosts/pacing/pacing.h"
+#include "hosts/pacing/wall_clock.h"
+#include "hosts/window/key_map.h"
+#include "hosts/window/rasteriser.h"
+#include "hosts/window/sdl_window.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace zz {
+
+// The emulated PC in a window, paced by the wall clock (see Pacing): the program sleeps in the
+// window's event wait, so a key or a click wakes it at once. A picture is drawn only when the screen
+// or its blink phase changed.
+//
+// Closing the window ends the program as losing the terminal does (exit status 129); Ctrl+C, SIGINT,
+// SIGTERM and SIGHUP end it with 130, 130, 143 and 129.
+class WindowHost : public Host, private PacedHost {
+ public:
+  // The VGA blinks characters every 16 frames of its 70 Hz picture, the cursor every 8.
+  static constexpr int64_t VgaFrameNs = 1'000'000'000LL * 1000 / 70086;
+  static constexpr int64_t BlinkHalfPeriodNs = 16 * VgaFrameNs;
+  static constexpr int64_t CursorHalfPeriodNs = 8 * VgaFrameNs;
+  // How often the window looks for a key or a click while it shows a runtime error.
+  static constexpr int64_t ExitMessageLookNs = 100'000'000;
+
+  WindowHost();  // opens the window; throws NoWindow
+  ~WindowHost() override;
+
+  // The program has come to its end: its last moment is let come at its time, then the window closes.
+  void Finish(Machine& machine);
+  // DOS writes the message at the cursor; the window stays until a key, a click or its closing.
+  void ShowExitMessage(Machine& machine, std::string_view message);
+  // Closes the window; afterwards the program may print. Safe to call more than once.
+  void Close() { window_.reset(); }
+
+  void Attach(Machine& machine) override { machine_ = &machine; }
+  void AfterClockQuery(Machine& machine) override;
+  void BeforeInput(Machine& machine) override;
+  void WaitForKey(Machine& machine) override;
+  int64_t StartTimeOfDayNs() const override { return startTimeOfDayNs_; }
+  bool HasMouseDriver() const override { return true; }
+
+ private:
+  using Overlay = ShownOverlay;  // what is shown besides the video memory
+  // The mouse as the window reported it, waiting for the driver.
+  struct MouseReport {
+    uint16_t Buttons = 0;
+    int Column = 1;
+    int Row = 1;
+  };
+
+  // What the pacing asks of the window.
+  void Wait(int64_t untilNs, bool blocked) override;
+  bool PictureDue(int64_t atNs) const override;
+  void Present(int64_t nowNs) override;
+  int64_t NextEventNs() const override;
+
+  void Handle(const SDL_Event& event);
+  void HandleQueued();  // what SDL has already read from the X server
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void QueueMouse(int x, int y, uint16_t buttons);
+  void ReleaseMouse();
+  void UpdateSystemPointer();
+  void CheckSignals();
+
+  Overlay CurrentOverlay() const;
+  bool ScreenChanged() const;
+  bool BlinkDue(int64_t atNs) const { return blinks_ && atNs >= nextBlinkNs_; }
+  // When the next picture is wanted while the program waits (-1: none).
+  int64_t NextPictureNs(bool blocked) const;
+
+  MonotonicClock clock_;
+  Pacing pacing_;
+  Machine* machine_ = nullptr;
+  std::unique_ptr<SdlWindow> window_;
+  TextRasteriser rasteriser_;
+  KeyTranslator keys_;
+  std::vector<Keystroke> typed_;
+  std::deque<MouseReport> mouseQueue_;
+  uint16_t buttons_ = 0;        // as the window last reported them
+  int64_t pressedAtNs_ = 0;     // emulated time the driver last got a button down
+  bool waitingForKey_ = false;  // the program is blocked in a key read
+  bool overPicture_ = false;    // the system pointer is over the picture
+  bool redraw_ = true;          // the window needs its picture again, changed or not
+
+  int64_t startTimeOfDayNs_ = 0;
+  int64_t nextBlinkNs_ = 0;
+  bool blinks_ = false;  // the picture shown changes with the blink phase
+  uint64_t shownChanges_ = ~uint64_t{0};
+  Overlay shownOverlay_;
+};
+
+// What DOS does with text written to the console: each character into the cell at the cursor, with
+// the attribute the cell has; a line end goes to the start of the next line, the screen scrolling up
+// at the bottom.
+void TypeAtCursor(VideoMemory& video, TextCursor& cursor, std::string_view text);
+
+}  // namespace zz

@@ -1,0 +1,136 @@
+// How the window paints video memory: 9 x 16 cells in the VGA colours, the ninth column, the blink
+// bit with its half-block exception, the pointer and the cursor, and only what changed.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "hosts/window/glyphs.h"
+#include "hosts/window/rasteriser.h"
+
+namespace zz {
+namespace {
+
+constexpr uint32_t Colour(int vga) { return 0xFF000000 | VgaPalette[static_cast<size_t>(vga)]; }
+
+class WindowRasteriser : public ::testing::Test {
+ protected:
+  WindowRasteriser() {
+    for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
+      cells_[static_cast<size_t>(2 * i)] = ' ';
+      cells_[static_cast<size_t>(2 * i + 1)] = 0x07;
+    }
+    picture_.Cells = &cells_;
+  }
+  void Put(int column, int row, uint8_t character, uint8_t attribute) {
+    cells_[static_cast<size_t>(VideoMemory::Offset(column, row))] = character;
+    cells_[static_cast<size_t>(VideoMemory::Offset(column, row) + 1)] = attribute;
+  }
+  // The pixel at (x, y) of cell (column, row).
+  uint32_t At(int column, int row, int x, int y) const {
+    return rasteriser_.PixelAt((column - 1) * CellWidth + x, (row - 1) * CellHeight + y);
+  }
+  // Checks every pixel of a cell against the glyph of `code` in two colours, the ninth column as given.
+  void ExpectGlyph(int column, int row, int code, int foreground, int background, bool ninthRepeats) {
+    const Glyph& glyph = VgaGlyphs[static_cast<size_t>(code)];
+    for (int y = 0; y < CellHeight; ++y) {
+      for (int x = 0; x < CellWidth; ++x) {
+        int bit = x < 8 ? x : (ninthRepeats ? 7 : -1);
+        bool on = bit >= 0 && (glyph[static_cast<size_t>(y)] & (0x80 >> bit));
+        ASSERT_EQ(At(column, row, x, y), Colour(on ? foreground : background))
+            << "code " << code << " pixel " << x << "," << y;
+      }
+    }
+  }
+
+  std::array<uint8_t, ScreenBytes> cells_{};
+  TextPicture picture_;
+  TextRasteriser rasteriser_;
+};
+
+TEST_F(WindowRasteriser, CellsShowTheirGlyphInTheirColoursWithTheNinthColumnForLinesOnly) {
+  struct Case {
+    int Code;
+    uint8_t Attribute;
+    bool NinthRepeats;
+  };
+  const Case cases[] = {
+      {'A', 0x1E, false},  {0x84, 0x4F, false}, {0xC4, 0x07, true}, {0xC9, 0x30, true}, {0xDF, 0x6A, true},
+      {0xB3, 0x07, false}, {0xBF, 0x07, false}, {0xE0, 0x70, false}, {0xDA, 0x0E, true},
+  };
+  int column = 1;
+  for (const Case& c : cases) Put(column++, 5, static_cast<uint8_t>(c.Code), c.Attribute);
+  rasteriser_.Paint(picture_);
+  column = 1;
+  for (const Case& c : cases) ExpectGlyph(column++, 5, c.Code, c.Attribute & 0x0F, c.Attribute >> 4, c.NinthRepeats);
+  ExpectGlyph(80, 25, ' ', 7, 0, false);
+}
+
+TEST_F(WindowRasteriser, TheBlinkBitBlinksTheForegroundButGivesHalfBlocksABrightBackground) {
+  Put(10, 3, 'X', 0x9E);   // yellow on blue, blinking
+  Put(11, 3, 0xDF, 0xCA);  // light green over light red: two worms in one cell
+  Put(12, 3, 0xDC, 0x8E);  // yellow under dark grey
+  for (bool on : {true, false}) {
+    picture_.BlinkOn = on;
+    PaintResult result = rasteriser_.Paint(picture_);
+    EXPECT_TRUE(result.Blinks);
+    ExpectGlyph(10, 3, on ? 'X' : ' ', 14, 1, false);
+    ExpectGlyph(11, 3, 0xDF, 10, 12, true);
+    ExpectGlyph(12, 3, 0xDC, 14, 8, true);
+  }
+  Put(10, 3, 'X', 0x1E);
+  EXPECT_FALSE(rasteriser_.Paint(picture_).Blinks);
+}
+
+TEST_F(WindowRasteriser, ThePointerInvertsItsCellAndTakesBlinkAndIntensity) {
+  Put(40, 12, 'M', 0x9F);  // white on blue, blinking
+  picture_.PointerCell = 11 * ScreenColumns + 39;
+  picture_.BlinkOn = false;
+  EXPECT_FALSE(rasteriser_.Paint(picture_).Blinks);
+  ExpectGlyph(40, 12, 'M', 0, 6, false);
+  picture_.PointerCell = -1;
+  rasteriser_.Paint(picture_);
+  ExpectGlyph(40, 12, ' ', 15, 1, false);
+}
+
+TEST_F(WindowRasteriser, TheCursorFillsTheLinesOfItsShapeAcrossTheWholeCell) {
+  Put(5, 3, 'a', 0x1E);
+  picture_.CursorShown = true;
+  picture_.CursorColumn = 5;
+  picture_.CursorRow = 3;
+  rasteriser_.Paint(picture_);
+  const Glyph& glyph = VgaGlyphs['a'];
+  for (int y = 0; y < CellHeight; ++y)
+    for (int x = 0; x < CellWidth; ++x) {
+      bool on = y == 13 || y == 14 || (x < 8 && (glyph[static_cast<size_t>(y)] & (0x80 >> x)));
+      ASSERT_EQ(At(5, 3, x, y), Colour(on ? 14 : 1)) << x << "," << y;
+    }
+  picture_.CursorShown = false;  // the off phase of its blink
+  rasteriser_.Paint(picture_);
+  ExpectGlyph(5, 3, 'a', 14, 1, false);
+}
+
+TEST(WindowCursorShape, TheBiosShapeStretchedToSixteenLines) {
+  struct Case {
+    uint8_t Start, End;
+    int First, Last;
+  };
+  const Case cases[] = {{6, 7, 13, 14}, {0, 7, 1, 14}, {7, 7, 15, 15}, {12, 13, 15, 15}};
+  for (const Case& c : cases) {
+    CursorLines lines = CursorLinesOf(c.Start, c.End);
+    EXPECT_EQ(lines.First, c.First) << int{c.Start} << "-" << int{c.End};
+    EXPECT_EQ(lines.Last, c.Last) << int{c.Start} << "-" << int{c.End};
+  }
+}
+
+TEST_F(WindowRasteriser, OnlyTheRowsThatChangedArePaintedAgain) {
+  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, (1u << 25) - 1);
+  EXPECT_FALSE(rasteriser_.Paint(picture_).Changed());
+  Put(3, 10, '#', 0x07);
+  Put(70, 12, '#', 0x07);
+  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, 1u << 9 | 1u << 11);
+  picture_.PointerCell = 0;
+  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, 1u);
+}
+
+}  // namespace
+}  // namespace zz

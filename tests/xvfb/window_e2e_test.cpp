@@ -1,0 +1,210 @@
+// The window host under a real X server: the main menu as pixels, real key events and clicks, a game
+// step, and every way out.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "pty/game_play.h"
+#include "pty/screen_texts.h"
+#include "xvfb/x_display.h"
+
+namespace zz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Milliseconds WindowTimeout{10000};
+constexpr Milliseconds ScreenTimeout{5000};
+
+// VGA colours as the window shows them.
+constexpr uint32_t Yellow = 0xFFFF55;
+constexpr uint32_t LightGreen = 0x55FF55;
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t Magenta = 0xAA00AA;  // the STANDARD profile's field
+constexpr uint32_t Black = 0x000000;
+
+class WindowHostE2e : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(display_.Ready()) << "Xvfb did not start"; }
+  void Start(int missingLevel = 0) {
+    play_.emplace(missingLevel);
+    game_.emplace(display_, play_->Path());
+    ASSERT_TRUE(game_->WaitForWindow(WindowTimeout)) << "no window";
+  }
+  void ReachMainMenu() { ASSERT_TRUE(game_->WaitForText(16, 3, Welcome, WindowTimeout)) << "no main menu"; }
+
+  XDisplay display_;
+  std::optional<PlayDirectory> play_;
+  std::optional<WindowedGame> game_;
+};
+
+TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen) {
+  Start();
+  ReachMainMenu();
+  Screenshot shot = game_->Shot();
+  PictureReader picture(shot);
+  EXPECT_EQ(picture.Cell(16, 3, '!').Foreground, Yellow);
+  EXPECT_EQ(picture.Cell(16, 3, '!').Background, Black);
+  struct Item {
+    int Column, Row;
+    const char* Text;
+  };
+  for (const Item& item : {Item{14, 17, "SPIELEN"}, Item{60, 17, "OPTIONEN"}, Item{59, 20, "VERLASSEN"}}) {
+    EXPECT_TRUE(picture.ShowsText(item.Column, item.Row, item.Text)) << item.Text;
+    EXPECT_EQ(picture.Cell(item.Column, item.Row, static_cast<uint8_t>(item.Text[0])).Foreground, LightGreen)
+        << item.Text;
+    EXPECT_EQ(picture.Cell(item.Column + 1, item.Row, static_cast<uint8_t>(item.Text[1])).Foreground, White)
+        << item.Text;
+  }
+}
+
+TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
+  Start();
+  ReachMainMenu();
+  auto rowPixels = [](const Screenshot& shot, int row) {
+    std::vector<uint32_t> pixels;
+    PictureReader picture(shot);
+    for (int y = (row - 1) * 16; y < row * 16; ++y)
+      for (int x = 0; x < 720; ++x)
+        if (auto colour = picture.Pixel(x, y)) pixels.push_back(*colour);
+    return pixels;
+  };
+  Screenshot before = game_->Shot();
+  std::this_thread::sleep_for(400ms);
+  Screenshot after = game_->Shot();
+  EXPECT_NE(rowPixels(before, 24), rowPixels(after, 24));
+  EXPECT_EQ(rowPixels(before, 17), rowPixels(after, 17));
+}
+
+// On a display of 1920 x 1200 the window opens at twice 720 x 540; resized, it keeps the picture
+// whole, at the largest whole factor that fits, in its middle.
+TEST(WindowHostSizes, TheLargestWholeFactorThatFitsCentredInTheWindow) {
+  XDisplay display(1920, 1200);
+  ASSERT_TRUE(display.Ready());
+  PlayDirectory play;
+  WindowedGame game(display, play.Path());
+  ASSERT_TRUE(game.WaitForWindow(WindowTimeout));
+  ASSERT_TRUE(game.WaitForText(16, 3, Welcome, WindowTimeout));
+  Screenshot shot = game.Shot();
+  EXPECT_EQ(shot.Width, 1440);
+  EXPECT_EQ(shot.Height, 1080);
+  for (auto [width, height] : {std::pair{1000, 700}, std::pair{1600, 1130}}) {
+    game.ResizeWindow(width, height);
+    EXPECT_TRUE(game.WaitForText(16, 3, Welcome, ScreenTimeout)) << width << "x" << height;
+    shot = game.Shot();
+    ASSERT_EQ(shot.Width, width);
+    ASSERT_EQ(shot.Height, height);
+    EXPECT_EQ(shot.At(10, height / 2), Black);  // the margin beside the picture
+  }
+}
+
+// Over the picture the program's pointer, the inverted cell, takes the place of the system's; beside
+// the picture the system's shows again.
+TEST_F(WindowHostE2e, OverThePictureThePointerIsTheInvertedCellAndTheSystemPointerHides) {
+  Start();
+  ReachMainMenu();
+  game_->ResizeWindow(1000, 700);  // the picture at 140, 80, factor 1
+  ASSERT_TRUE(game_->WaitForText(16, 3, Welcome, ScreenTimeout));
+  game_->MovePointer(140 + 4 * 9 + 4, 80 + (13 * 16 + 8) * 540 / 400);  // cell 5, 14
+  ASSERT_TRUE(game_->WaitUntilShown([](const PictureReader& picture) {
+    return picture.Cell(5, 14, ' ').Background == 0xAAAAAA;  // blank light grey on black, inverted
+  }, ScreenTimeout));
+  EXPECT_FALSE(game_->SystemPointerShown());
+  game_->MovePointer(40, 350);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(game_->SystemPointerShown());
+}
+
+TEST_F(WindowHostE2e, AClickOnVerlassenEndsTheProgramWithStatusZero) {
+  Start();
+  ReachMainMenu();
+  game_->ClickCell(60, 20);
+  EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);
+  EXPECT_EQ(game_->Output(), "");
+}
+
+// A name with an umlaut typed as real key events, then the first steps of the worm: half blocks in
+// worm 1's yellow over the field's magenta, split at the middle of the cell.
+TEST_F(WindowHostE2e, AGameStepIsDrawnWithHalfBlocksInTheProfilesColours) {
+  Start();
+  ReachMainMenu();
+  ASSERT_EQ(StartGameInWindow(*game_, "Jürgen", 50), "");
+  game_->Key("space");
+  std::this_thread::sleep_for(300ms);
+  Screenshot shot = game_->Shot();
+  PictureReader picture(shot);
+  int halves = 0;
+  for (int row = 3; row <= 24; ++row)
+    for (int column = 2; column <= 79; ++column)
+      for (uint8_t half : {uint8_t{0xDF}, uint8_t{0xDC}}) {
+        CellSeen seen = picture.Cell(column, row, half);
+        halves += seen.Shows && seen.Foreground == Yellow && seen.Background == Magenta;
+      }
+  EXPECT_GT(halves, 0);
+  EXPECT_EQ(picture.Cell(40, 20, ' ').Background, Magenta);
+  game_->Key("Escape");
+  ASSERT_TRUE(game_->WaitForText(MessageColumn(PauseMessage), 13, PauseMessage, ScreenTimeout));
+  game_->Key("a");
+  ReachMainMenu();
+  game_->Key("v");
+  EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);
+}
+
+// Closing the window ends the program as losing the terminal does, Ctrl+C and the signals as in the
+// terminal; the files stay whole.
+TEST_F(WindowHostE2e, EveryOtherWayOutEndsAtOnceWithItsStatusAndTheFilesWhole) {
+  struct Way {
+    const char* Name;
+    void (*Take)(WindowedGame&);
+    int Status;
+  };
+  const Way ways[] = {
+      {"closing the window", [](WindowedGame& game) { game.CloseWindow(); }, 129},
+      {"Ctrl+C", [](WindowedGame& game) { game.Key("ctrl+c"); }, 130},
+      {"SIGTERM", [](WindowedGame& game) { kill(game.Pid(), SIGTERM); }, 143},
+  };
+  for (const Way& way : ways) {
+    Start();
+    ReachMainMenu();
+    way.Take(*game_);
+    EXPECT_EQ(game_->WaitForExit(ScreenTimeout), way.Status) << way.Name;
+    EXPECT_EQ(std::filesystem::file_size(play_->Path() / "records.dat"), 560u) << way.Name;
+    EXPECT_EQ(std::filesystem::file_size(play_->Path() / "records2.dat"), 1100u) << way.Name;
+    game_.reset();
+  }
+}
+
+TEST_F(WindowHostE2e, TheMissingLevelMessageShowsInTheWindowAndIsPrintedAfterItCloses) {
+  Start(9);
+  ASSERT_TRUE(game_->WaitForText(15, 12, MissingLevels, WindowTimeout));
+  EXPECT_EQ(PictureReader(game_->Shot()).Cell(15, 12, 'L').Foreground, White);
+  EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);
+  EXPECT_EQ(game_->Output(), std::string(MissingLevels) + "\n");
+}
+
+TEST_F(WindowHostE2e, ARuntimeErrorShowsInTheWindowUntilAKeyAndIsPrintedAfterItCloses) {
+  play_.emplace();
+  std::ofstream(play_->Path() / "Level.017", std::ios::trunc);  // empty: reading it runs past its end
+  game_.emplace(display_, play_->Path());
+  ASSERT_TRUE(game_->WaitForWindow(WindowTimeout));
+  bool shown = false;
+  for (auto end = std::chrono::steady_clock::now() + ScreenTimeout; !shown && std::chrono::steady_clock::now() < end;) {
+    Screenshot shot = game_->Shot();
+    PictureReader picture(shot);
+    for (int row = 1; row <= 25 && !shown; ++row) shown = shot.Width > 0 && picture.ShowsText(1, row, "Runtime error 100 at ");
+  }
+  EXPECT_TRUE(shown);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(game_->WaitForExit(0ms).has_value()) << "the window did not wait for the player";
+  game_->Key("space");
+  EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 100);
+  EXPECT_EQ(game_->Output().rfind("Runtime error 100 at ", 0), 0u) << game_->Output();
+}
+
+}  // namespace
+}  // namespace zz::test

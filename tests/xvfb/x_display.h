@@ -1,0 +1,112 @@
+// The window host under a real X server of its own (Xvfb): the program started with --window, keys
+// and clicks sent as real input events (xdotool), the window's picture taken (xwd) and read back
+// cell by cell.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty/pty_terminal.h"
+
+namespace zz::test {
+
+// An X server on a display of its own, for as long as this lives.
+class XDisplay {
+ public:
+  explicit XDisplay(int width = 1280, int height = 1024);
+  ~XDisplay();
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+  const std::string& Name() const { return name_; }  // ":N"
+  bool Ready() const { return !name_.empty(); }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// One taken picture of the window: 0xRRGGBB pixels.
+struct Screenshot {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint32_t> Pixels;
+  uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y * Width + x)]; }
+};
+
+// How one cell was read: whether it shows the glyph asked for, and in which colours.
+struct CellSeen {
+  bool Shows = false;
+  uint32_t Foreground = 0;
+  uint32_t Background = 0;
+};
+
+// Where the 720 x 400 picture stands in the shot and how its pixels were scaled, so that each of its
+// pixels can be looked at where it was not blurred into its neighbour.
+class PictureReader {
+ public:
+  explicit PictureReader(const Screenshot& shot);
+  // The colour of picture pixel (x, y), 0..719, 0..399; nullopt where the scaling blended two lines.
+  std::optional<uint32_t> Pixel(int x, int y) const;
+  // Whether cell (column, row) shows CP437 `code`, and its colours.
+  CellSeen Cell(int column, int row, uint8_t code) const;
+  // Whether the cells from (column, row) on show `utf8`.
+  bool ShowsText(int column, int row, std::string_view utf8) const;
+
+ private:
+  const Screenshot& shot_;
+  int left_ = 0, top_ = 0, width_ = 720, height_ = 540;
+  int across_ = 1;  // picture pixels were widened by this whole factor
+  int down_ = 2;    // and lines repeated this many times before the smoothing to 4:3
+};
+
+// The program in its window on `display`, in `directory`; killed if still running at the end.
+class WindowedGame {
+ public:
+  WindowedGame(const XDisplay& display, const std::filesystem::path& directory,
+               const std::vector<std::string>& arguments = {"--window", "--quick"});
+  ~WindowedGame();
+  WindowedGame(const WindowedGame&) = delete;
+  WindowedGame& operator=(const WindowedGame&) = delete;
+
+  bool WaitForWindow(Milliseconds timeout);
+  Screenshot Shot() const;
+  // Waits until the window's picture shows `utf8` at (column, row), or passes `check`.
+  bool WaitForText(int column, int row, std::string_view utf8, Milliseconds timeout);
+  bool WaitUntilShown(const std::function<bool(const PictureReader&)>& check, Milliseconds timeout);
+
+  // xdotool key names ("s", "Return", "space", "Escape"), typed as real key events.
+  void Key(const std::string& keys) const;
+  void Type(const std::string& text) const;
+  void ClickCell(int column, int row, int button = 1) const;
+  void CloseWindow() const;
+  void ResizeWindow(int width, int height) const;
+  void MovePointer(int x, int y) const;  // to this point of the window
+  // Whether the X server shows a pointer with any visible pixel (SDL hides it by a blank one).
+  bool SystemPointerShown() const;
+
+  std::optional<int> WaitForExit(Milliseconds timeout);
+  std::string Output() const;  // what the program printed on standard output
+  pid_t Pid() const { return pid_; }
+
+ private:
+  void Tool(const std::string& command) const;
+
+  const XDisplay& display_;
+  std::filesystem::path output_;
+  pid_t pid_ = -1;
+  std::string window_;  // the X window id
+  int windowX_ = 0, windowY_ = 0;
+};
+
+// From the main menu: S, one player of this name (typed as text) at this speed, up to the level's start
+// box. Empty when it shows; otherwise what was missing.
+std::string StartGameInWindow(WindowedGame& game, const std::string& name, int speed);
+
+}  // namespace zz::test
