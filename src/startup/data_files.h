@@ -2,10 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zz {
 
 struct Program;
+
+// The data files the program keeps beside the level files, and the level files' names.
+std::vector<std::string> DataFileNames();
+std::vector<std::string> LevelFileNames();
 
 // True when the file opens as an existing file for reading and writing; never stops the program.
 bool FileExists(const std::string& name);

@@ -1,0 +1,82 @@
+#include "hosts/recording/recording_host.h"
+
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+
+namespace zz {
+
+RecordingHost::RecordingHost(Host& inner, std::ostream& out, RecordingHeader header)
+    : inner_(inner), out_(out) {
+  header.StartTimeOfDayNs = inner.StartTimeOfDayNs();
+  header.MouseDriver = inner.HasMouseDriver();
+  out_ << FormatHeader(header) << std::flush;
+  if (!out_) throw RecordingError("Die Aufnahme lässt sich nicht schreiben.");
+}
+
+MarkPlace RecordingHost::PlaceOf(Machine& machine) const {
+  return {{machine.ClockQueries(), polls_}, machine.EmulatedNs(), ScreenDigest(machine.ShownVideo())};
+}
+
+void RecordingHost::Write(const Mark& mark) {
+  out_ << FormatMark(mark) << std::flush;
+  if (!out_) throw RecordingError("Die Aufnahme lässt sich nicht weiterschreiben.");
+  lastMarkNs_ = mark.Place.EmulatedNs;
+}
+
+template <typename Call>
+void RecordingHost::Observe(Machine& machine, Call call) {
+  KeyBuffer keysBefore = machine.Keys();
+  const MouseDriver& mouse = machine.Mouse();
+  MouseInput mouseBefore{mouse.Buttons(), mouse.X(), mouse.Y()};
+  const int64_t nsBefore = machine.EmulatedNs();
+  try {
+    call();
+  } catch (const ProgramExit& exit) {
+    if (!ended_) Write({PlaceOf(machine), SessionStopped{exit.Code}});
+    ended_ = true;
+    throw;
+  } catch (...) {
+    if (!ended_) Write({PlaceOf(machine), SessionStopped{1}});
+    ended_ = true;
+    throw;
+  }
+  // Hosts only add keys; the ones behind those that were there are new.
+  KeyBuffer added = machine.Keys();
+  for (int i = 0; i < keysBefore.Count(); ++i) added.Pop();
+  MouseInput mouseAfter{mouse.Buttons(), mouse.X(), mouse.Y()};
+  if (machine.EmulatedNs() != nsBefore) {
+    MarkPlace place = PlaceOf(machine);
+    place.EmulatedNs = nsBefore;
+    Write({place, SkippedAhead{machine.EmulatedNs() - nsBefore}});
+  }
+  if (added.Empty() && mouseAfter == mouseBefore) return;
+  MarkPlace place = PlaceOf(machine);
+  if (mouseAfter != mouseBefore) Write({place, mouseAfter});
+  while (auto key = added.Pop()) Write({place, KeyInput{*key}});
+}
+
+void RecordingHost::Attach(Machine& machine) {
+  Observe(machine, [&] { inner_.Attach(machine); });
+}
+
+void RecordingHost::AfterClockQuery(Machine& machine) {
+  Observe(machine, [&] { inner_.AfterClockQuery(machine); });
+  if (machine.EmulatedNs() - lastMarkNs_ >= RunningMarkIntervalNs) Write({PlaceOf(machine), StillRunning{}});
+}
+
+void RecordingHost::BeforeInput(Machine& machine) {
+  ++polls_;
+  Observe(machine, [&] { inner_.BeforeInput(machine); });
+}
+
+void RecordingHost::WaitForKey(Machine& machine) {
+  Observe(machine, [&] { inner_.WaitForKey(machine); });
+}
+
+void RecordingHost::Finish(Machine& machine, int exitCode) {
+  if (ended_) return;
+  ended_ = true;
+  Write({PlaceOf(machine), ProgramEnded{exitCode}});
+}
+
+}  // namespace zz
