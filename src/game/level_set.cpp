@@ -9,7 +9,7 @@ namespace zz {
 
 void LoadLevels(Program& program) {
   for (int level = 1; level <= LevelCount; ++level) {
-    RecordFile file(LevelFileName(level), ObstacleRecordSize);
+    RecordFile file(LevelFileName(level), ObstacleRecordSize, FileKind::Level);
     file.OpenForReading();
     std::array<uint8_t, ObstacleRecordSize> bytes{};
     for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {

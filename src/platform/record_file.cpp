@@ -42,7 +42,7 @@ int DosCode(int error, int otherwise) {
 
 bool CanOpenForUpdate(const std::string& name) {
   if (name.empty()) return false;
-  int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = ::open(PathOf(FileKind::Data, name).c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
   bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -59,8 +59,8 @@ uint16_t FileSegment(const std::string& name) {
   return 0x0F00;
 }
 
-RecordFile::RecordFile(std::string name, size_t recordSize)
-    : name_(std::move(name)), tempName_(name_ + ".new~"), recordSize_(recordSize) {}
+RecordFile::RecordFile(std::string name, size_t recordSize, FileKind kind)
+    : name_(std::move(name)), path_(PathOf(kind, name_)), tempName_(path_ + ".new~"), recordSize_(recordSize) {}
 
 RecordFile::~RecordFile() {
   if (fd_ < 0) return;
@@ -75,7 +75,7 @@ void RecordFile::FailFromErrno(int error, int otherwise, uint16_t step) const {
 }
 
 void RecordFile::OpenForReading() {
-  fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) FailFromErrno(errno, IoError::FileNotFound, IoPlace::Open);
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -90,9 +90,9 @@ void RecordFile::Create() {
   // The old file must be writable, exactly as truncating it in place would demand.
   mode_t mode = 0644;
   struct stat info {};
-  if (::stat(name_.c_str(), &info) == 0) {
+  if (::stat(path_.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) Fail(IoError::AccessDenied, IoPlace::Create);
-    int probe = ::open(name_.c_str(), O_WRONLY | O_CLOEXEC);
+    int probe = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (probe < 0) FailFromErrno(errno, IoError::AccessDenied, IoPlace::Create);
     ::close(probe);
     mode = info.st_mode & 07777;
@@ -138,7 +138,7 @@ void RecordFile::Close() {
   int error = errno;
   bool closed = ::close(fd) == 0;
   if (!closed) error = errno;
-  if (!flushed || !closed || ::rename(tempName_.c_str(), name_.c_str()) != 0) {
+  if (!flushed || !closed || ::rename(tempName_.c_str(), path_.c_str()) != 0) {
     if (flushed && closed) error = errno;
     ::unlink(tempName_.c_str());
     FailFromErrno(error, IoError::WriteFailed, IoPlace::Close);

@@ -1,4 +1,4 @@
-// Files of fixed-size records in the current directory, with the runtime's input/output check:
+// Files of fixed-size records in the program's file directories, with the runtime's input/output check:
 // every failed operation ends the program with a runtime error that names the file and the step.
 #pragma once
 
@@ -6,9 +6,11 @@
 #include <span>
 #include <string>
 
+#include "platform/file_locations.h"
+
 namespace zz {
 
-// True when `name` opens as an existing file for reading and writing (nothing is created, truncated
+// True when data file `name` opens as an existing file for reading and writing (nothing is created, truncated
 // or read) and closes again. Never fails loudly.
 bool CanOpenForUpdate(const std::string& name);
 
@@ -17,7 +19,8 @@ uint16_t FileSegment(const std::string& name);
 
 class RecordFile {
  public:
-  RecordFile(std::string name, size_t recordSize);
+  // `name` is the plain file name; the file is opened in the directory of its kind.
+  RecordFile(std::string name, size_t recordSize, FileKind kind = FileKind::Data);
   ~RecordFile();  // a file still open is dropped; an unfinished save leaves the old file in place
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -35,6 +38,7 @@ class RecordFile {
   [[noreturn]] void FailFromErrno(int error, int otherwise, uint16_t step) const;
 
   std::string name_;
+  std::string path_;
   std::string tempName_;
   size_t recordSize_;
   int fd_ = -1;

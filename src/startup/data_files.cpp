@@ -2,6 +2,7 @@
 
 #include "game/level_set.h"
 #include "platform/cp437.h"
+#include "platform/file_locations.h"
 #include "platform/record_file.h"
 #include "startup/delay.h"
 #include "startup/program.h"
@@ -19,6 +20,10 @@ std::vector<std::string> LevelFileNames() {
   std::vector<std::string> names;
   for (int level = 1; level <= LevelCount; ++level) names.push_back(LevelFileName(level));
   return names;
+}
+
+FileLocations LocateFiles(const ProcessSurroundings& surroundings) {
+  return FindFileLocations(LevelFileNames(), surroundings);
 }
 
 bool FileExists(const std::string& name) { return name.size() <= 255 && CanOpenForUpdate(name); }
@@ -49,8 +54,9 @@ void ShowMissingLevelsMessage(Program& program) {
 
 bool CheckDataFiles(Program& program) {
   bool levelMissing = false;
+  // Level files are only ever read, so reading is all they must allow.
   for (int level = 1; level <= LevelCount; ++level)
-    if (!FileExists(LevelFileName(level))) levelMissing = true;
+    if (!IsReadableFile(PathOf(FileKind::Level, LevelFileName(level)))) levelMissing = true;
   CreateMissingDataFiles(program);
   if (!levelMissing) return true;
   ShowMissingLevelsMessage(program);

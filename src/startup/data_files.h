@@ -1,8 +1,11 @@
-// The start-up check of the data files: all level files must be there, the rest is created if missing.
+// The start-up check of the data files: all level files must be there to be read, the rest is created
+// if missing.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/file_locations.h"
 
 namespace zz {
 
@@ -11,6 +14,10 @@ struct Program;
 // The data files the program keeps beside the level files, and the level files' names.
 std::vector<std::string> DataFileNames();
 std::vector<std::string> LevelFileNames();
+
+// Where a start in these surroundings keeps its files: the current directory when it holds all the
+// level files, otherwise the installed levels and the player's data directory.
+FileLocations LocateFiles(const ProcessSurroundings& surroundings);
 
 // True when the file opens as an existing file for reading and writing; never stops the program.
 bool FileExists(const std::string& name);

@@ -40,6 +40,10 @@ void CalibrateDelay(Program& program) {
   program.DelayFactor = static_cast<double>(total) / 7000.0;
 }
 
+void TakeDelayFromClockRate(Program& program) {
+  program.DelayFactor = static_cast<double>(Machine::QueriesPerMillisecond);
+}
+
 void WaitUnits(Program& program, uint16_t n) {
   const double target = n * program.DelayFactor;
   int64_t count = 0;

@@ -1,14 +1,29 @@
-// Program entry for players: the emulated PC in the terminal, the program on it. No arguments are read.
+// Program entry for players: the command line, the file directories, then the emulated PC in the
+// terminal and the program on it.
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "hosts/terminal/terminal_host.h"
+#include "platform/file_locations.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "startup/command_line.h"
+#include "startup/data_files.h"
 #include "startup/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const zz::CommandLine line = zz::ParseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
+  const zz::FileLocations files = zz::LocateFiles(zz::CurrentSurroundings());
+  if (std::optional<int> answered = zz::AnswerCommandLine(line, files, stdout, stderr)) return *answered;
+  if (std::string problem = zz::CreateDataDirectory(files); !problem.empty()) {
+    std::fprintf(stderr, "zickzack: Datenverzeichnis nicht anzulegen: %s\n", problem.c_str());
+    return 1;
+  }
+  zz::UseFileLocations(files);
+
   std::optional<zz::TerminalHost> host;
   try {
     host.emplace();
@@ -17,10 +32,11 @@ int main() {
     return 1;
   }
   // Whatever way the program ends, the terminal is given back before a word is printed.
+  const zz::DelaySource delay = line.Quick ? zz::DelaySource::ClockRate : zz::DelaySource::Calibration;
   std::optional<zz::Machine> machine;
   try {
     machine.emplace(*host);
-    int code = zz::RunProgram(*machine);
+    int code = zz::RunProgram(*machine, delay);
     host->Finish(*machine);
     return code;
   } catch (const zz::ProgramExit& exit) {

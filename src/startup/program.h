@@ -46,8 +46,12 @@ struct Program {
   std::string TickerText;          // the main menu's ring of 373 CP437 characters
 };
 
+// How start-up comes to its DelayFactor: measured by the calibration (about 14 seconds), or taken from
+// the rate the machine's clock is known to run at (--quick).
+enum class DelaySource { Calibration, ClockRate };
+
 // The program from start-up to its orderly end; returns the exit code. File failures throw
 // ProgramExit.
-int RunProgram(Machine& machine);
+int RunProgram(Machine& machine, DelaySource delay = DelaySource::Calibration);
 
 }  // namespace zz

@@ -22,12 +22,13 @@ void SeedRandom(Program& program) {
 
 }  // namespace
 
-int RunProgram(Machine& machine) {
+int RunProgram(Machine& machine, DelaySource delay) {
   auto program = std::make_unique<Program>(machine);
   program->console.SetUp();
   ResetScreen(*program, 0, 7);
   DetectVideoSegment(*program);
-  CalibrateDelay(*program);
+  if (delay == DelaySource::Calibration) CalibrateDelay(*program);
+  else TakeDelayFromClockRate(*program);
   MouseReset(*program);
   if (!CheckDataFiles(*program)) return 0;
   UnscrambleNames(*program);

@@ -97,8 +97,12 @@ PlayDirectory::~PlayDirectory() {
   fs::remove_all(path_, ignored);
 }
 
-PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, int columns, int rows)
+PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, const Launch& launch,
+                         int columns, int rows)
     : columns_(columns), rows_(rows) {
+  std::vector<const char*> argv = {binary.c_str()};
+  for (const std::string& argument : launch.Arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
@@ -119,7 +123,8 @@ PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, i
     unsetenv("LC_ALL");
     unsetenv("COLUMNS");
     unsetenv("LINES");
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    for (const auto& [name, value] : launch.Environment) setenv(name.c_str(), value.c_str(), 1);
+    execv(binary.c_str(), const_cast<char* const*>(argv.data()));
     _exit(127);
   }
 }

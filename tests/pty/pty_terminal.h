@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -41,11 +42,20 @@ class PlayDirectory {
   std::filesystem::path path_;
 };
 
+// How the program is started beyond its directory: its arguments and what is set in its environment.
+struct Launch {
+  std::vector<std::string> Arguments;
+  std::vector<std::pair<std::string, std::string>> Environment;
+};
+
 class PtyTerminal {
  public:
   // Starts `binary` in `directory` on a terminal of the given size, as xterm-256color in UTF-8.
   PtyTerminal(const std::string& binary, const std::filesystem::path& directory, int columns = 80,
-              int rows = 25);
+              int rows = 25)
+      : PtyTerminal(binary, directory, Launch{}, columns, rows) {}
+  PtyTerminal(const std::string& binary, const std::filesystem::path& directory, const Launch& launch,
+              int columns = 80, int rows = 25);
   ~PtyTerminal();  // a program still running is killed
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;

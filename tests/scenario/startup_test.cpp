@@ -38,6 +38,14 @@ TEST(CalibrationStartTest, AStartAtSecond58WaitsForTheNextMinute) {
   EXPECT_NEAR(program.DelayFactor, 11.0, 0.001);
 }
 
+TEST_F(CalibrationTest, TheClockRateGivesTheFactorTheCalibrationMeasures) {
+  CalibrateDelay(program);
+  const double measured = program.DelayFactor;
+  program.DelayFactor = 10.93;
+  TakeDelayFromClockRate(program);
+  EXPECT_NEAR(program.DelayFactor, measured, 0.001);
+}
+
 TEST_F(CalibrationTest, WaitUnitsMakesNTimesTheFactorQueriesAndAtLeastOne) {
   struct Case {
     double Factor;
@@ -98,6 +106,32 @@ TEST_F(StartupTest, AFreshDirectoryGetsItsDataFilesAndTheMenuAfterTheCalibration
   EXPECT_EQ(host.TextAt(1, 3, 80), std::string(80, ' '));
   EXPECT_EQ(host.AttrAt(40, 12), 0x07);
   EXPECT_TRUE(machine.Cursor().Visible());
+}
+
+TEST_F(StartupTest, TheClockRateInsteadOfTheCalibrationShowsTheMenuWithinASecond) {
+  CopyLevelFiles();
+  bool calibrationShown = true;
+  int64_t menuAtNs = -1;
+  host.Run([&] { calibrationShown = host.ScreenContains("Prüfe Prozessorleistung"); })
+      .WaitForText("HERZLICH WILLKOMMEN")
+      .Run([&] { menuAtNs = machine.EmulatedNs(); })
+      .Key('v', 47);
+  EXPECT_EQ(RunProgram(machine, DelaySource::ClockRate), 0);
+  EXPECT_FALSE(calibrationShown);
+  ASSERT_GE(menuAtNs, 0);
+  EXPECT_LT(menuAtNs, 1'000'000'000);
+  for (const char* file : DataFiles) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+TEST_F(StartupTest, WithTheClockRateTheMissingLevelMessageStillLastsThreeSeconds) {
+  CopyLevelFiles();
+  fs::remove("Level.003");
+  int64_t shownAtNs = -1;
+  host.WaitForText("LEVEL-Dateien").Run([&] { shownAtNs = machine.EmulatedNs(); });
+  EXPECT_EQ(RunProgram(machine, DelaySource::ClockRate), 0);
+  ASSERT_GE(shownAtNs, 0);
+  EXPECT_LT(shownAtNs, 1'000'000'000);
+  EXPECT_NEAR(static_cast<double>(machine.EmulatedNs() - shownAtNs) / 1e9, 3.0, 0.01);
 }
 
 TEST_F(StartupTest, ExistingFilesAreLeftAsTheyAre) {

@@ -1,0 +1,102 @@
+#include "platform/file_locations.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace zz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FileLocations& Locations() {
+  static FileLocations locations;
+  return locations;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string AccountHome() {
+  const passwd* account = ::getpwuid(::getuid());
+  return account && account->pw_dir ? account->pw_dir : "";
+}
+
+fs::path DataDirectory(const ProcessSurroundings& surroundings) {
+  // A relative $XDG_DATA_HOME is invalid by the XDG rules and ignored.
+  fs::path xdg = surroundings.XdgDataHome;
+  if (xdg.is_absolute()) return xdg / "zickzack";
+  if (surroundings.Home.empty()) return {};
+  return fs::path(surroundings.Home) / ".local" / "share" / "zickzack";
+}
+
+}  // namespace
+
+ProcessSurroundings CurrentSurroundings() {
+  ProcessSurroundings surroundings;
+  std::error_code error;
+  surroundings.Executable = fs::read_symlink("/proc/self/exe", error);
+  surroundings.XdgDataHome = Environment("XDG_DATA_HOME");
+  surroundings.Home = Environment("HOME");
+  if (surroundings.Home.empty()) surroundings.Home = AccountHome();
+  return surroundings;
+}
+
+FileLocations FindFileLocations(const std::vector<std::string>& levelFiles,
+                                const ProcessSurroundings& surroundings) {
+  if (std::all_of(levelFiles.begin(), levelFiles.end(), [](const std::string& name) { return IsReadableFile(name); }))
+    return {};
+  FileLocations installed;
+  if (!surroundings.Executable.empty())
+    installed.LevelDirectory = (surroundings.Executable.parent_path() / ZZ_LEVELS_FROM_BIN).lexically_normal();
+  installed.DataDirectory = DataDirectory(surroundings);
+  return installed;
+}
+
+std::string CreateDataDirectory(const FileLocations& locations) {
+  const fs::path& directory = locations.DataDirectory;
+  if (directory.empty()) return "";
+  fs::path prefix;
+  for (const fs::path& part : directory) {
+    prefix /= part;
+    if (::mkdir(prefix.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    return prefix.string() + ": " + std::strerror(errno);
+  }
+  struct stat info {};
+  if (::stat(directory.c_str(), &info) != 0) return directory.string() + ": " + std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return directory.string() + ": " + std::strerror(ENOTDIR);
+  return "";
+}
+
+void UseFileLocations(const FileLocations& locations) { Locations() = locations; }
+
+const FileLocations& CurrentFileLocations() { return Locations(); }
+
+fs::path PathOf(FileKind kind, const std::string& name) {
+  const fs::path& directory = kind == FileKind::Level ? Locations().LevelDirectory : Locations().DataDirectory;
+  return directory.empty() ? fs::path(name) : directory / name;
+}
+
+fs::path ShownDirectory(const fs::path& directory) {
+  std::error_code error;
+  return directory.empty() ? fs::current_path(error) : directory;
+}
+
+bool IsReadableFile(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  return ::close(fd) == 0 && regular;
+}
+
+}  // namespace zz

@@ -1,0 +1,131 @@
+#include "startup/command_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace zz {
+
+namespace {
+
+struct Option {
+  std::string_view Name;
+  std::string_view Argument;  // how the help names its argument; empty for an option without one
+  std::string_view Help;      // one line of the help, in German
+  // Takes the option and its argument into `line`; an unusable argument makes it Refuse.
+  void (*Take)(CommandLine& line, std::string_view argument);
+};
+
+// A new option is a row here (its help line and usage follow from it) and, if it carries a choice,
+// a field of CommandLine.
+constexpr Option Options[] = {
+    {"--quick", "", "ohne die Zeitmessung beim Start (sonst etwa 14 Sekunden)",
+     [](CommandLine& line, std::string_view) { line.Quick = true; }},
+    {"--help", "", "zeigt diese Hilfe",
+     [](CommandLine& line, std::string_view) { line.Do = CommandLine::Action::ShowHelp; }},
+    {"--version", "", "zeigt Name und Version",
+     [](CommandLine& line, std::string_view) { line.Do = CommandLine::Action::ShowVersion; }},
+};
+
+constexpr size_t HelpColumn = 22;
+
+void Refuse(CommandLine& line, std::string problem) {
+  line.Do = CommandLine::Action::Refuse;
+  line.Problem = std::move(problem);
+}
+
+const Option* FindOption(std::string_view name) {
+  for (const Option& option : Options)
+    if (option.Name == name) return &option;
+  return nullptr;
+}
+
+std::string Quoted(std::string_view text) { return "»" + std::string(text) + "«"; }
+
+std::string OptionWithArgument(const Option& option) {
+  std::string text(option.Name);
+  if (!option.Argument.empty()) text += " " + std::string(option.Argument);
+  return text;
+}
+
+// "--name" or "--name=value"; the value of an option that takes one may also be the next argument.
+void TakeArgument(CommandLine& line, std::span<const char* const> arguments, size_t& next) {
+  std::string_view word = arguments[next++];
+  size_t equals = word.find('=');
+  std::string_view name = word.substr(0, equals);
+  const Option* option = word.starts_with("--") ? FindOption(name) : nullptr;
+  if (!option) return Refuse(line, "unbekannte Option " + Quoted(word));
+  if (option->Argument.empty()) {
+    if (equals != std::string_view::npos) return Refuse(line, Quoted(name) + " nimmt kein Argument");
+    return option->Take(line, {});
+  }
+  if (equals != std::string_view::npos) return option->Take(line, word.substr(equals + 1));
+  if (next == arguments.size()) return Refuse(line, Quoted(name) + " braucht ein Argument");
+  option->Take(line, arguments[next++]);
+}
+
+std::string ShownPath(const std::filesystem::path& directory) { return ShownDirectory(directory).string(); }
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const char* const> arguments) {
+  CommandLine line;
+  size_t next = 0;
+  while (next < arguments.size() && line.Do == CommandLine::Action::Play) TakeArgument(line, arguments, next);
+  return line;
+}
+
+std::string UsageLine() {
+  std::string usage = "Aufruf: zickzack";
+  for (const Option& option : Options) usage += " [" + OptionWithArgument(option) + "]";
+  return usage + "\n";
+}
+
+std::string HelpText(const FileLocations& files) {
+  std::string text = UsageLine();
+  text +=
+      "ZickZack, das Wurmspiel für den Textbildschirm von 80 × 25 Zeichen: ein oder zwei Würmer\n"
+      "laufen durch 17 Level und müssen die Ziffern 1 bis 9 der Reihe nach überlaufen.\n"
+      "\n"
+      "Optionen:\n";
+  for (const Option& option : Options) {
+    std::string left = "  " + OptionWithArgument(option);
+    left.resize(std::max(left.size() + 1, HelpColumn), ' ');
+    text += left + std::string(option.Help) + "\n";
+  }
+  text +=
+      "\n"
+      "Tasten:\n"
+      "  Hauptmenü           S Spielen, B Bestenliste, O Optionen, P Passwort, A Anleitung,\n"
+      "                      V Verlassen; oder ein Klick mit der linken Maustaste\n"
+      "  Spiel               Pfeiltasten lenken Wurm 1, W A S D Wurm 2; die Leertaste beginnt\n"
+      "                      ein Level; Esc hält an (A bricht das Spiel ab, W geht weiter)\n"
+      "  Bestenliste,        Pfeiltasten blättern um; Enter oder die rechte Maustaste führt\n"
+      "  Anleitung           zurück ins Hauptmenü\n"
+      "  Strg+C              beendet das Programm sofort\n"
+      "\n"
+      "Dateien:\n"
+      "  Level-Dateien Level.001 bis Level.017:  " + ShownPath(files.LevelDirectory) + "\n"
+      "  Bestenlisten und Einstellungen:         " + ShownPath(files.DataDirectory) + "\n"
+      "  Wer ZickZack in einem Verzeichnis mit allen 17 Level-Dateien startet, spielt dort: dann\n"
+      "  liegen auch Bestenlisten und Einstellungen in diesem Verzeichnis.\n";
+  return text;
+}
+
+std::string ProgramVersion() { return ZZ_VERSION; }
+
+std::string VersionText() { return "ZickZack " + ProgramVersion() + "\n"; }
+
+std::optional<int> AnswerCommandLine(const CommandLine& line, const FileLocations& files, std::FILE* out,
+                                     std::FILE* err) {
+  switch (line.Do) {
+    case CommandLine::Action::Play: return std::nullopt;
+    case CommandLine::Action::ShowHelp: std::fputs(HelpText(files).c_str(), out); return 0;
+    case CommandLine::Action::ShowVersion: std::fputs(VersionText().c_str(), out); return 0;
+    case CommandLine::Action::Refuse:
+      std::fprintf(err, "zickzack: %s\n%s", line.Problem.c_str(), UsageLine().c_str());
+      return 2;
+  }
+  return 2;
+}
+
+}  // namespace zz

@@ -1,0 +1,38 @@
+// The command line: what the player asks for before the program starts. Each option is one row of the
+// table in command_line.cpp and, where it carries a choice, one field of CommandLine.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/file_locations.h"
+
+namespace zz {
+
+struct CommandLine {
+  enum class Action { Play, ShowHelp, ShowVersion, Refuse };
+  Action Do = Action::Play;
+  bool Quick = false;  // --quick: no timing calibration at start-up
+  std::string Problem;  // for Refuse: what was wrong, in the player's words
+};
+
+// Reads the arguments after the program name, left to right; --help, --version and the first wrong
+// argument end the reading.
+CommandLine ParseCommandLine(std::span<const char* const> arguments);
+
+// The usage, the options, the keys and where the files are, in German.
+std::string HelpText(const FileLocations& files);
+// The version alone ("1.0"), and "ZickZack" with the version.
+std::string ProgramVersion();
+std::string VersionText();
+// The short usage line a wrong argument is answered with.
+std::string UsageLine();
+
+// Answers what the command line asks for other than a game: help and version on `out` (exit status 0),
+// a wrong argument on `err` (status 2). nullopt when the game is to be played.
+std::optional<int> AnswerCommandLine(const CommandLine& line, const FileLocations& files, std::FILE* out,
+                                     std::FILE* err);
+
+}  // namespace zz

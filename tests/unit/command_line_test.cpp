@@ -1,0 +1,116 @@
+// The command line: what each argument asks for, and the answers that come without a game.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "startup/command_line.h"
+
+namespace zz {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine Parse(std::vector<const char*> arguments) { return ParseCommandLine(arguments); }
+
+TEST(CommandLineTest, EachArgumentAsksForItsAction) {
+  struct Case {
+    std::vector<const char*> Arguments;
+    Action Do;
+    bool Quick;
+    const char* Problem;
+  };
+  const Case cases[] = {
+      {{}, Action::Play, false, ""},
+      {{"--quick"}, Action::Play, true, ""},
+      {{"--quick", "--quick"}, Action::Play, true, ""},
+      {{"--help"}, Action::ShowHelp, false, ""},
+      {{"--version"}, Action::ShowVersion, false, ""},
+      {{"--quick", "--version"}, Action::ShowVersion, true, ""},
+      {{"--help", "--bogus"}, Action::ShowHelp, false, ""},  // reading ends at --help
+      {{"--bogus", "--help"}, Action::Refuse, false, "unbekannte Option »--bogus«"},
+      {{"-q"}, Action::Refuse, false, "unbekannte Option »-q«"},
+      {{"quick"}, Action::Refuse, false, "unbekannte Option »quick«"},
+      {{"--Quick"}, Action::Refuse, false, "unbekannte Option »--Quick«"},
+      {{"--quick=1"}, Action::Refuse, false, "»--quick« nimmt kein Argument"},
+      {{"--"}, Action::Refuse, false, "unbekannte Option »--«"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* argument : c.Arguments) shown += std::string(argument) + " ";
+    CommandLine line = Parse(c.Arguments);
+    EXPECT_EQ(line.Do, c.Do) << shown;
+    EXPECT_EQ(line.Quick, c.Quick) << shown;
+    EXPECT_EQ(line.Problem, c.Problem) << shown;
+  }
+}
+
+// What AnswerCommandLine prints on standard output and standard error, and its exit status.
+struct Answer {
+  std::optional<int> Status;
+  std::string Out;
+  std::string Err;
+};
+
+std::string ReadBack(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+Answer AnswerFor(std::vector<const char*> arguments, const FileLocations& files = {}) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Answer answer;
+  answer.Status = AnswerCommandLine(Parse(arguments), files, out, err);
+  answer.Out = ReadBack(out);
+  answer.Err = ReadBack(err);
+  return answer;
+}
+
+TEST(CommandLineTest, HelpNamesTheOptionsTheKeysAndWhereTheFilesAre) {
+  Answer answer = AnswerFor({"--help"}, {"/opt/zz/share/zickzack", "/home/erna/.local/share/zickzack"});
+  EXPECT_EQ(answer.Status, 0);
+  EXPECT_EQ(answer.Err, "");
+  const std::string& help = answer.Out;
+  EXPECT_TRUE(help.starts_with(UsageLine())) << help;
+  for (const char* expected : {"--quick ", "--help ", "--version ", "Pfeiltasten lenken Wurm 1, W A S D Wurm 2",
+                               "V Verlassen", "Esc hält an", "Strg+C",
+                               "Level.017:  /opt/zz/share/zickzack\n",
+                               "Einstellungen:         /home/erna/.local/share/zickzack\n"})
+    EXPECT_NE(help.find(expected), std::string::npos) << expected << " missing in\n" << help;
+}
+
+TEST(CommandLineTest, HelpShowsTheCurrentDirectoryByItsName) {
+  Answer answer = AnswerFor({"--help"});
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_NE(answer.Out.find("Level.017:  " + here + "\n"), std::string::npos) << answer.Out;
+  EXPECT_NE(answer.Out.find("Einstellungen:         " + here + "\n"), std::string::npos) << answer.Out;
+}
+
+TEST(CommandLineTest, VersionUsageAndPlaying) {
+  Answer version = AnswerFor({"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_TRUE(std::regex_match(version.Out, std::regex("ZickZack [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << version.Out;
+  EXPECT_EQ(version.Err, "");
+
+  Answer wrong = AnswerFor({"--bogus"});
+  EXPECT_EQ(wrong.Status, 2);
+  EXPECT_EQ(wrong.Out, "");
+  EXPECT_EQ(wrong.Err, "zickzack: unbekannte Option »--bogus«\n" + UsageLine());
+  EXPECT_TRUE(UsageLine().starts_with("Aufruf: zickzack [--quick] [--help] [--version]")) << UsageLine();
+  EXPECT_TRUE(UsageLine().ends_with("]\n")) << UsageLine();
+
+  Answer play = AnswerFor({"--quick"});
+  EXPECT_EQ(play.Status, std::nullopt);
+  EXPECT_EQ(play.Out + play.Err, "");
+}
+
+}  // namespace
+}  // namespace zz

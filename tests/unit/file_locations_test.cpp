@@ -1,0 +1,88 @@
+// Where the program finds its level files and keeps its data files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/file_locations.h"
+#include "support/temp_dir.h"
+
+namespace zz {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> Levels = {"Level.001", "Level.002", "Level.003"};
+
+const ProcessSurroundings Installed = {"/opt/zz/bin/zickzack", "", "/home/erna"};
+
+TEST(FileLocationsTest, ACurrentDirectoryWithEveryLevelFileKeepsAllFiles) {
+  test::ScopedTempDir dir;
+  for (const std::string& level : Levels) test::WriteBytes(level, {1});
+  EXPECT_EQ(FindFileLocations(Levels, Installed), FileLocations{});
+}
+
+TEST(FileLocationsTest, OtherwiseTheInstalledLevelsAndThePlayersDataDirectory) {
+  struct Case {
+    const char* What;
+    ProcessSurroundings Surroundings;
+    FileLocations Expected;
+  };
+  const Case cases[] = {
+      {"installed", Installed, {"/opt/zz/share/zickzack", "/home/erna/.local/share/zickzack"}},
+      {"XDG_DATA_HOME", {"/usr/bin/zickzack", "/srv/data", "/home/erna"}, {"/usr/share/zickzack", "/srv/data/zickzack"}},
+      {"relative XDG_DATA_HOME is ignored", {"/usr/bin/zickzack", "data", "/home/erna"},
+       {"/usr/share/zickzack", "/home/erna/.local/share/zickzack"}},
+      {"unknown executable", {"", "", "/home/erna"}, {"", "/home/erna/.local/share/zickzack"}},
+      {"no home", {"/usr/games/zickzack", "", ""}, {"/usr/share/zickzack", ""}},
+  };
+  test::ScopedTempDir dir;
+  test::WriteBytes(Levels[0], {1});
+  test::WriteBytes(Levels[2], {1});
+  for (const Case& c : cases) EXPECT_EQ(FindFileLocations(Levels, c.Surroundings), c.Expected) << c.What;
+}
+
+TEST(FileLocationsTest, ALevelNameThatIsADirectoryDoesNotCount) {
+  test::ScopedTempDir dir;
+  test::WriteBytes(Levels[0], {1});
+  test::WriteBytes(Levels[1], {1});
+  fs::create_directory(Levels[2]);
+  EXPECT_NE(FindFileLocations(Levels, Installed), FileLocations{});
+}
+
+TEST(FileLocationsTest, TheDataDirectoryIsCreatedWithItsParentsForTheUserAlone) {
+  test::ScopedTempDir dir;
+  const fs::path data = dir.Path() / "home" / ".local" / "share" / "zickzack";
+  EXPECT_EQ(CreateDataDirectory({"", data}), "");
+  EXPECT_TRUE(fs::is_directory(data));
+  for (fs::path created : {data, data.parent_path(), dir.Path() / "home"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(created.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << created;
+  }
+  EXPECT_EQ(CreateDataDirectory({"", data}), "");  // already there
+
+  test::WriteBytes(dir.Path() / "file", {});
+  std::string problem = CreateDataDirectory({"", dir.Path() / "file" / "zickzack"});
+  EXPECT_NE(problem.find("file"), std::string::npos) << problem;
+  EXPECT_EQ(CreateDataDirectory({"", ""}), "");  // the current directory is there already
+}
+
+// Restores the current directory for both kinds of files, whatever a test set.
+class UsedLocationsTest : public ::testing::Test {
+ protected:
+  ~UsedLocationsTest() override { UseFileLocations({}); }
+};
+
+TEST_F(UsedLocationsTest, FilesOpenInTheDirectoryOfTheirKind) {
+  EXPECT_EQ(PathOf(FileKind::Level, "Level.001"), fs::path("Level.001"));
+  EXPECT_EQ(PathOf(FileKind::Data, "data.ini"), fs::path("data.ini"));
+  UseFileLocations({"/usr/share/zickzack", "/home/erna/.local/share/zickzack"});
+  EXPECT_EQ(PathOf(FileKind::Level, "Level.001"), fs::path("/usr/share/zickzack/Level.001"));
+  EXPECT_EQ(PathOf(FileKind::Data, "data.ini"), fs::path("/home/erna/.local/share/zickzack/data.ini"));
+}
+
+}  // namespace
+}  // namespace zz
