@@ -15,6 +15,9 @@ struct CommandLine {
   enum class Action { Play, ShowHelp, ShowVersion, Refuse };
   Action Do = Action::Play;
   bool Quick = false;  // --quick: no timing calibration at start-up
+  std::string RecordTo;    // --record: the session is recorded into this file
+  std::string ReplayFrom;  // --replay: this recording is played instead of a session
+  std::optional<int> ReplaySpeed;  // --speed: how many times faster it is played
   std::string Problem;  // for Refuse: what was wrong, in the player's words
 };
 

@@ -13,16 +13,25 @@
 #include "startup/command_line.h"
 #include "startup/data_files.h"
 #include "startup/program.h"
+#include "startup/recorded_play.h"
 
 int main(int argc, char** argv) {
   const zz::CommandLine line = zz::ParseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
   const zz::FileLocations files = zz::LocateFiles(zz::CurrentSurroundings());
   if (std::optional<int> answered = zz::AnswerCommandLine(line, files, stdout, stderr)) return *answered;
+  if (!line.ReplayFrom.empty()) return zz::ReplayInTerminal(line.ReplayFrom, line.ReplaySpeed.value_or(1), files);
   if (std::string problem = zz::CreateDataDirectory(files); !problem.empty()) {
     std::fprintf(stderr, "zickzack: Datenverzeichnis nicht anzulegen: %s\n", problem.c_str());
     return 1;
   }
   zz::UseFileLocations(files);
+  std::optional<zz::SessionRecorder> recorder;
+  try {
+    if (!line.RecordTo.empty()) recorder.emplace(line.RecordTo);
+  } catch (const zz::RecordingError& error) {
+    std::fprintf(stderr, "zickzack: %s\n", error.what());
+    return 1;
+  }
 
   std::optional<zz::TerminalHost> host;
   try {
@@ -35,11 +44,13 @@ int main(int argc, char** argv) {
   const zz::DelaySource delay = line.Quick ? zz::DelaySource::ClockRate : zz::DelaySource::Calibration;
   std::optional<zz::Machine> machine;
   try {
-    machine.emplace(*host);
+    machine.emplace(recorder ? recorder->Start(*host, files, delay) : *host);
     int code = zz::RunProgram(*machine, delay);
+    if (recorder) recorder->Finish(*machine, code);
     host->Finish(*machine);
     return code;
   } catch (const zz::ProgramExit& exit) {
+    if (machine && recorder) recorder->Finish(*machine, exit.Code);
     if (machine) host->Finish(*machine);
     else host->Restore();
     std::fputs(exit.Message.c_str(), stdout);

@@ -73,7 +73,12 @@ void ReplayHost::Show(Machine& machine, Call call) {
   KeyBuffer keys = machine.Keys();
   MouseDriver& mouse = machine.Mouse();
   MouseInput pointer{mouse.Buttons(), mouse.X(), mouse.Y()};
-  call();
+  try {
+    call();
+  } catch (...) {
+    displayEnded_ = true;
+    throw;
+  }
   KeyBuffer typed = machine.Keys();
   for (int i = 0; i < keys.Count(); ++i) typed.Pop();
   machine.Keys() = keys;

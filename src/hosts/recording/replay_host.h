@@ -43,6 +43,8 @@ class ReplayHost : public Host {
   // ends there the same way, or is cut off with every input delivered.
   void ProgramEnded(Machine& machine, int exitCode);
   bool Paused() const { return paused_; }
+  // Whether the display ended the run (a signal, the terminal gone) rather than the program.
+  bool DisplayEnded() const { return displayEnded_; }
 
   void Attach(Machine& machine) override;
   void AfterClockQuery(Machine& machine) override;
@@ -68,6 +70,7 @@ class ReplayHost : public Host {
   size_t next_ = 0;  // the first mark not yet reached
   int64_t polls_ = 0;
   bool paused_ = false;
+  bool displayEnded_ = false;
 };
 
 }  // namespace zz
