@@ -42,8 +42,8 @@ std::optional<uint8_t> DirectionBetween(GridPoint from, GridPoint to) {
 
 }  // namespace
 
-ScreenPilotHost::ScreenPilotHost(Options options, Colours colours, int lastSteeredLevel)
-    : HeadlessHost(options), colours_(colours), lastSteeredLevel_(lastSteeredLevel) {}
+ScreenPilotHost::ScreenPilotHost(Options options, Colours colours, int lastSteeredLevel, char afterGame)
+    : HeadlessHost(options), colours_(colours), lastSteeredLevel_(lastSteeredLevel), afterGame_(afterGame) {}
 
 // The colour a field point shows: a half block shows its half in the foreground and the other in
 // the background, a full block both in the foreground, anything else both in the background.
@@ -128,7 +128,9 @@ void ScreenPilotHost::Steer(Machine& machine) {
 void ScreenPilotHost::BeforeInput(Machine& machine) {
   HeadlessHost::BeforeInput(machine);
   if (!ScriptDone() || !machine.Keys().Empty()) return;
-  if (AttrAt(40, 13) == BoxTextAttribute || AttrAt(41, 13) == BoxTextAttribute) {
+  bool boxShown = false;
+  for (int column = 1; column <= 80; ++column) boxShown = boxShown || AttrAt(column, 13) == BoxTextAttribute;
+  if (boxShown) {
     machine.Keys().Push({' ', Scan::Space});
     lastWorm_.clear();
     head_.reset();
@@ -139,7 +141,8 @@ void ScreenPilotHost::BeforeInput(Machine& machine) {
     played_ = true;
     Steer(machine);
   } else if (played_ && ScreenContains("HERZLICH WILLKOMMEN")) {
-    machine.Keys().Push({'v', LetterScanCode('v')});
+    played_ = false;
+    machine.Keys().Push({static_cast<uint8_t>(afterGame_), LetterScanCode(afterGame_)});
   }
 }
 

@@ -18,9 +18,10 @@ class ScreenPilotHost : public HeadlessHost {
     uint8_t Worm;
     uint8_t Field;
   };
-  // Steers on levels up to `lastSteeredLevel`; later ones it leaves to run into the border. Every
-  // message box is closed with the space bar, and back on the main menu it leaves with V.
-  ScreenPilotHost(Options options, Colours colours, int lastSteeredLevel);
+  // Once the script is done: steers on levels up to `lastSteeredLevel` and leaves later ones to run
+  // into the border; closes every message box with the space bar; back on the main menu after the
+  // game, types `afterGame` once.
+  ScreenPilotHost(Options options, Colours colours, int lastSteeredLevel, char afterGame);
 
   void BeforeInput(Machine& machine) override;
 
@@ -34,6 +35,7 @@ class ScreenPilotHost : public HeadlessHost {
 
   Colours colours_;
   int lastSteeredLevel_;
+  char afterGame_;
   bool played_ = false;
   std::vector<bool> lastWorm_;
   std::optional<GridPoint> head_;
