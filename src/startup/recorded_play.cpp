@@ -36,7 +36,7 @@ Host& SessionRecorder::Start(Host& played, const FileLocations& files, DelaySour
   header.Calibrated = delay == DelaySource::Calibration;
   header.DataFiles = ReadStartFiles(Spelled(files.DataDirectory), DataFileNames());
   header.LevelFiles = PrintFiles(Spelled(files.LevelDirectory), LevelFileNames());
-  return recorder_.emplace(played, out_, header);
+  return recorder_.emplace(played, out_, header, DataFilesAt{Spelled(files.DataDirectory), DataFileNames()});
 }
 
 void SessionRecorder::Finish(Machine& machine, int exitCode) {
@@ -62,7 +62,7 @@ int ReplayInTerminal(const std::string& file, int speed, const FileLocations& fi
   } catch (const NoTerminal& error) {
     return Report(error.what(), 1);
   }
-  ReplayHost replay(*recording, &*terminal);
+  ReplayHost replay(*recording, {directory->Path(), DataFileNames()}, &*terminal);
   std::optional<Machine> machine;
   const DelaySource delay = recording->Header.Calibrated ? DelaySource::Calibration : DelaySource::ClockRate;
   try {

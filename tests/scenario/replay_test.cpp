@@ -148,7 +148,7 @@ TEST_F(ReplayTest, ARunThatPartsFromItsRecordingStopsAndSaysWhere) {
       // The program waits for the typed line's Enter at a point where the recording has none.
       {"the recording ends early", [&](std::string text) {
          size_t enter = text.find("ascii=13");
-         return text.substr(0, text.rfind('\n', enter) + 1) + "ended q=999999999 p=999999 t=1.000000000 screen=0 exit=0\n";
+         return text.substr(0, text.rfind('\n', enter) + 1) + "ended q=999999999 p=999999 t=1.000000000 screen=0 exit=0 files=0\n";
        }, {-1, -1}},
   };
   for (const Case& c : cases) {
@@ -165,7 +165,7 @@ TEST_F(ReplayTest, ARunThatPartsFromItsRecordingStopsAndSaysWhere) {
   }
 }
 
-TEST_F(ReplayTest, ARunThatEndsBeforeItsRecordingIsADivergence) {
+TEST_F(ReplayTest, ARunThatEndsBeforeItsRecordingOrWithOtherFilesIsADivergence) {
   HeadlessHost host;
   host.WaitForText(Welcome).Type("v");
   const std::string recorded = RecordRun(host).Recording;
@@ -180,10 +180,15 @@ TEST_F(ReplayTest, ARunThatEndsBeforeItsRecordingIsADivergence) {
     std::string Tail;
     const char* Said;
   };
+  const uint64_t files = std::get<ProgramEnded>(end.What).Files;
   const Case cases[] = {
-      {"input after the end", FormatMark(laterKey) + FormatMark(laterEnd), "die Taste 120/45"},
-      {"a later end", FormatMark(laterEnd), "das Programmende mit Code 0"},
-      {"another exit code", FormatMark({end.Place, ProgramEnded{2}}), "das Programmende mit Code 2"},
+      {"input after the end", FormatMark(laterKey) + FormatMark(laterEnd),
+       "das Programm endete mit Code 0, die Aufnahme hat als Nächstes die Taste 120/45"},
+      {"a later end", FormatMark(laterEnd), "das Programm endete mit Code 0, die Aufnahme hat als Nächstes das Programmende"},
+      {"another exit code", FormatMark({end.Place, ProgramEnded{2, files}}),
+       "das Programm endete mit Code 0, die Aufnahme hat als Nächstes das Programmende mit Code 2"},
+      {"other data files", FormatMark({end.Place, ProgramEnded{0, files ^ 1}}),
+       "die Datendateien sind am Ende andere als in der Aufnahme"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -192,8 +197,7 @@ TEST_F(ReplayTest, ARunThatEndsBeforeItsRecordingIsADivergence) {
       ADD_FAILURE() << "the early end went unnoticed";
     } catch (const ReplayDiverged& diverged) {
       EXPECT_EQ(diverged.Where, end.Place.Point);
-      EXPECT_NE(std::string(diverged.what()).find(std::string("endete mit Code 0, die Aufnahme hat als Nächstes ") + c.Said),
-                std::string::npos) << diverged.what();
+      EXPECT_NE(std::string(diverged.what()).find(c.Said), std::string::npos) << diverged.what();
     }
   }
 }

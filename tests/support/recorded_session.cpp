@@ -71,7 +71,7 @@ RecordedRun RecordRun(Host& host, const std::string& programVersion) {
   header.DataFiles = ReadStartFiles(fs::current_path(), DataFileNames());
   header.LevelFiles = PrintFiles(fs::current_path(), LevelFileNames());
   std::ostringstream out;
-  RecordingHost recorder(host, out, header);
+  RecordingHost recorder(host, out, header, {fs::current_path(), DataFileNames()});
   Machine machine(recorder);
   bool stopped = false;
   int code = 0;
@@ -91,7 +91,7 @@ SessionOutcome ReplayRun(const Recording& recording, const std::string& programV
   CheckReplayable(recording.Header, programVersion, DataFileNames(), PrintFiles(ZZ_LEVEL_DIR, LevelFileNames()));
   ReplayDirectory directory(recording.Header, ZZ_LEVEL_DIR);
   InDirectory inside(directory.Path());
-  ReplayHost replay(recording);
+  ReplayHost replay(recording, {directory.Path(), DataFileNames()});
   Machine machine(replay);
   int code = 0;
   try {

@@ -70,9 +70,11 @@ MarkFields FieldsOf(const Mark& mark) {
     }
     MarkFields operator()(const SkippedAhead& skip) const { return {"skip", " ns=" + std::to_string(skip.Ns)}; }
     MarkFields operator()(const StillRunning&) const { return {"running", ""}; }
-    MarkFields operator()(const ProgramEnded& end) const { return {"ended", " exit=" + std::to_string(end.ExitCode)}; }
+    MarkFields operator()(const ProgramEnded& end) const {
+      return {"ended", " exit=" + std::to_string(end.ExitCode) + " files=" + Hex64(end.Files)};
+    }
     MarkFields operator()(const SessionStopped& stop) const {
-      return {"stopped", " exit=" + std::to_string(stop.ExitCode)};
+      return {"stopped", " exit=" + std::to_string(stop.ExitCode) + " files=" + Hex64(stop.Files)};
     }
   };
   return std::visit(Visitor{}, mark.What);
@@ -177,6 +179,8 @@ RecordingHeader ReadHeader(Reader& reader) {
     } else if (key == "data-file" && words.size() == 3 && words[2] == "absent") {
       header.DataFiles.push_back({words[1], std::nullopt});
     } else if (key == "data-file") {
+      // An empty file has no data word.
+      if (words.size() == 3) words.push_back("");
       ExpectWords(reader, words, 4);
       auto size = reader.Number<size_t>(words[2]);
       header.DataFiles.push_back({words[1], reader.HexBytes(words[3], size)});
@@ -221,9 +225,9 @@ Mark ReadMark(const Reader& reader) {
   } else if (kind == "running") {
     mark.What = StillRunning{};
   } else if (kind == "ended") {
-    mark.What = ProgramEnded{reader.Number<int>(field("exit"))};
+    mark.What = ProgramEnded{reader.Number<int>(field("exit")), reader.Hex(field("files"))};
   } else if (kind == "stopped") {
-    mark.What = SessionStopped{reader.Number<int>(field("exit"))};
+    mark.What = SessionStopped{reader.Number<int>(field("exit")), reader.Hex(field("files"))};
   } else {
     reader.Fail("unbekannte Art: " + kind);
   }
@@ -251,7 +255,9 @@ std::string FormatHeader(const RecordingHeader& header) {
   text += std::string("mouse-driver ") + YesNo(header.MouseDriver) + "\n";
   text += std::string("calibration ") + YesNo(header.Calibrated) + "\n";
   for (const StartFile& file : header.DataFiles) {
-    if (file.Bytes)
+    if (file.Bytes && file.Bytes->empty())
+      text += "data-file " + file.Name + " 0\n";
+    else if (file.Bytes)
       text += "data-file " + file.Name + " " + std::to_string(file.Bytes->size()) + " " + HexBytes(*file.Bytes) + "\n";
     else
       text += "data-file " + file.Name + " absent\n";

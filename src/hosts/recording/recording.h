@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -93,14 +94,17 @@ struct SkippedAhead {
 struct StillRunning {
   bool operator==(const StillRunning&) const = default;
 };
-// The program ended by itself with this exit code.
+// The program ended by itself with this exit code, leaving data files of this digest.
 struct ProgramEnded {
   int ExitCode = 0;
+  uint64_t Files = 0;
   bool operator==(const ProgramEnded&) const = default;
 };
-// The session was ended from outside at this point (Ctrl+C, a signal, the terminal gone).
+// The session was ended from outside at this point (Ctrl+C, a signal, the terminal gone), leaving
+// data files of this digest.
 struct SessionStopped {
   int ExitCode = 0;
+  uint64_t Files = 0;
   bool operator==(const SessionStopped&) const = default;
 };
 
@@ -116,6 +120,12 @@ struct Recording {
   std::vector<Mark> Marks;
   // False when the recording stops without an end: the session crashed or was killed.
   bool Complete() const { return !Marks.empty() && Marks.back().Ends(); }
+};
+
+// Where a session keeps its data files, so that its end can tell what it left there.
+struct DataFilesAt {
+  std::filesystem::path Directory;
+  std::vector<std::string> Names;
 };
 
 // 64-bit FNV-1a, for screens and files.

@@ -1,12 +1,13 @@
 #include "hosts/recording/recording_host.h"
 
+#include "hosts/recording/start_files.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 
 namespace zz {
 
-RecordingHost::RecordingHost(Host& inner, std::ostream& out, RecordingHeader header)
-    : inner_(inner), out_(out) {
+RecordingHost::RecordingHost(Host& inner, std::ostream& out, RecordingHeader header, DataFilesAt files)
+    : inner_(inner), out_(out), files_(std::move(files)) {
   header.StartTimeOfDayNs = inner.StartTimeOfDayNs();
   header.MouseDriver = inner.HasMouseDriver();
   out_ << FormatHeader(header) << std::flush;
@@ -32,11 +33,11 @@ void RecordingHost::Observe(Machine& machine, Call call) {
   try {
     call();
   } catch (const ProgramExit& exit) {
-    if (!ended_) Write({PlaceOf(machine), SessionStopped{exit.Code}});
+    if (!ended_) Write({PlaceOf(machine), SessionStopped{exit.Code, DigestOf(files_)}});
     ended_ = true;
     throw;
   } catch (...) {
-    if (!ended_) Write({PlaceOf(machine), SessionStopped{1}});
+    if (!ended_) Write({PlaceOf(machine), SessionStopped{1, DigestOf(files_)}});
     ended_ = true;
     throw;
   }
@@ -76,7 +77,7 @@ void RecordingHost::WaitForKey(Machine& machine) {
 void RecordingHost::Finish(Machine& machine, int exitCode) {
   if (ended_) return;
   ended_ = true;
-  Write({PlaceOf(machine), ProgramEnded{exitCode}});
+  Write({PlaceOf(machine), ProgramEnded{exitCode, DigestOf(files_)}});
 }
 
 }  // namespace zz

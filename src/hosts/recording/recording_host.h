@@ -20,7 +20,8 @@ class RecordingHost : public Host {
 
   // Writes the header at once, with the start time and the mouse driver of `inner`. Every line goes
   // out whole and is flushed before the program goes on. Throws RecordingError when `out` fails.
-  RecordingHost(Host& inner, std::ostream& out, RecordingHeader header);
+  // `files` is where the session keeps its data files, for the digest its end is written with.
+  RecordingHost(Host& inner, std::ostream& out, RecordingHeader header, DataFilesAt files);
 
   // The program has ended by itself, with this exit code: the recording's last line.
   void Finish(Machine& machine, int exitCode);
@@ -42,6 +43,7 @@ class RecordingHost : public Host {
 
   Host& inner_;
   std::ostream& out_;
+  DataFilesAt files_;
   int64_t polls_ = 0;
   int64_t lastMarkNs_ = 0;
   bool ended_ = false;

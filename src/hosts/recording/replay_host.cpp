@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "hosts/recording/start_files.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -57,7 +58,8 @@ ReplayOver::ReplayOver(Reason reason, RunPoint where)
       Why(reason),
       Where(where) {}
 
-ReplayHost::ReplayHost(const Recording& recording, Host* display) : recording_(recording), display_(display) {}
+ReplayHost::ReplayHost(const Recording& recording, DataFilesAt files, Host* display)
+    : recording_(recording), files_(std::move(files)), display_(display) {}
 
 RunPoint ReplayHost::Here(Machine& machine) const { return {machine.ClockQueries(), polls_}; }
 
@@ -109,6 +111,10 @@ void ReplayHost::Check(Machine& machine, const Mark& mark) const {
     Diverge(machine, "der Bildschirm ist ein anderer als bei " + MarkText(mark));
 }
 
+void ReplayHost::CheckFiles(Machine& machine, uint64_t recorded) const {
+  if (DigestOf(files_) != recorded) Diverge(machine, "die Datendateien sind am Ende andere als in der Aufnahme");
+}
+
 void ReplayHost::Arrive(Machine& machine) {
   const RunPoint here = Here(machine);
   const std::vector<Mark>& marks = recording_.Marks;
@@ -131,7 +137,8 @@ void ReplayHost::Arrive(Machine& machine) {
       machine.Mouse().MoveTo(mouse->X, mouse->Y);
     } else if (const auto* skip = std::get_if<SkippedAhead>(&mark.What)) {
       machine.SkipAhead(skip->Ns);
-    } else if (std::holds_alternative<SessionStopped>(mark.What)) {
+    } else if (const auto* stop = std::get_if<SessionStopped>(&mark.What)) {
+      CheckFiles(machine, stop->Files);
       throw ReplayOver(ReplayOver::Reason::SessionStopped, here);
     }
   }
@@ -176,6 +183,7 @@ void ReplayHost::ProgramEnded(Machine& machine, int exitCode) {
     const auto* end = std::get_if<zz::ProgramEnded>(&mark.What);
     if (end && mark.Place.Point == Here(machine) && end->ExitCode == exitCode) {
       Check(machine, mark);
+      CheckFiles(machine, end->Files);
       return;
     }
     Diverge(machine, "das Programm endete mit Code " + std::to_string(exitCode) + ", die Aufnahme hat als Nächstes " +

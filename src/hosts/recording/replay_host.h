@@ -37,7 +37,8 @@ class ReplayHost : public Host {
   // `display`, when given, shows the run and paces it (as it would a live one); what is typed there
   // is not the program's: the space bar pauses and resumes the replay, Esc or Q stops it, and every
   // other key is ignored.
-  explicit ReplayHost(const Recording& recording, Host* display = nullptr);
+  // `files`: where the replayed session keeps its data files, which must end as the recorded ones did.
+  ReplayHost(const Recording& recording, DataFilesAt files, Host* display = nullptr);
 
   // The program has ended by itself with `exitCode`: throws ReplayDiverged unless the recording
   // ends there the same way, or is cut off with every input delivered.
@@ -65,7 +66,10 @@ class ReplayHost : public Host {
   [[noreturn]] void Diverge(Machine& machine, const std::string& what) const;
   RunPoint Here(Machine& machine) const;
 
+  void CheckFiles(Machine& machine, uint64_t recorded) const;
+
   const Recording& recording_;
+  DataFilesAt files_;
   Host* display_;
   size_t next_ = 0;  // the first mark not yet reached
   int64_t polls_ = 0;

@@ -48,6 +48,18 @@ std::vector<FilePrint> PrintFiles(const fs::path& directory, const std::vector<s
   return prints;
 }
 
+uint64_t DigestOf(const DataFilesAt& files) {
+  std::vector<uint8_t> all;
+  for (const StartFile& file : ReadStartFiles(files.Directory, files.Names)) {
+    all.insert(all.end(), file.Name.begin(), file.Name.end());
+    all.push_back(file.Bytes ? 1 : 0);
+    if (!file.Bytes) continue;
+    for (int shift = 0; shift < 64; shift += 8) all.push_back(static_cast<uint8_t>(file.Bytes->size() >> shift));
+    all.insert(all.end(), file.Bytes->begin(), file.Bytes->end());
+  }
+  return Digest(all);
+}
+
 void CheckReplayable(const RecordingHeader& header, const std::string& programVersion,
                      const std::vector<std::string>& dataFileNames, const std::vector<FilePrint>& levelsHere) {
   // The names come from outside: only the program's own data files are ever written.

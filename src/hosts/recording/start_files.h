@@ -15,6 +15,9 @@ namespace zz {
 std::vector<StartFile> ReadStartFiles(const std::filesystem::path& directory, const std::vector<std::string>& names);
 std::vector<FilePrint> PrintFiles(const std::filesystem::path& directory, const std::vector<std::string>& names);
 
+// One digest of the data files as they are now, absent ones included.
+uint64_t DigestOf(const DataFilesAt& files);
+
 // Refuses (RecordingError, with the reason for the player) a recording made by another program
 // version, with other data files than the program's, or with other level files than `levelsHere`.
 void CheckReplayable(const RecordingHeader& header, const std::string& programVersion,
