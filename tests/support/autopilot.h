@@ -22,6 +22,9 @@ struct GridPoint {
   int HalfRow;
 };
 
+// The point one step away in a direction (Right, Left, Up, Down), inside the field or not.
+GridPoint Neighbour(GridPoint p, uint8_t direction);
+
 class AutopilotHost : public HeadlessHost {
  public:
   // A box as it was closed, with the status line beneath it at that moment (both UTF-8).

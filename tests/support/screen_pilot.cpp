@@ -23,15 +23,6 @@ GridPoint PointAt(int index) { return {FieldLeft + index / HalfRows, index % Hal
 int RowOf(GridPoint p) { return FieldTop + p.HalfRow / 2; }
 bool Upper(GridPoint p) { return p.HalfRow % 2 == 0; }
 
-GridPoint Neighbour(GridPoint p, uint8_t direction) {
-  switch (direction) {
-    case Right: return {p.X + 1, p.HalfRow};
-    case Left: return {p.X - 1, p.HalfRow};
-    case Up: return {p.X, p.HalfRow - 1};
-    default: return {p.X, p.HalfRow + 1};
-  }
-}
-
 std::optional<uint8_t> DirectionBetween(GridPoint from, GridPoint to) {
   for (uint8_t direction = 0; direction < 4; ++direction) {
     GridPoint next = Neighbour(from, direction);

@@ -8,7 +8,9 @@ namespace zz {
 
 RecordingHost::RecordingHost(Host& inner, std::ostream& out, RecordingHeader header, DataFilesAt files)
     : inner_(inner), out_(out), files_(std::move(files)) {
-  header.StartTimeOfDayNs = inner.StartTimeOfDayNs();
+  // Only the time of day counts: the date stays out of the recording.
+  constexpr int64_t nsPerDay = 86'400'000'000'000;
+  header.StartTimeOfDayNs = inner.StartTimeOfDayNs() % nsPerDay;
   header.MouseDriver = inner.HasMouseDriver();
   out_ << FormatHeader(header) << std::flush;
   if (!out_) throw RecordingError("Die Aufnahme lässt sich nicht schreiben.");
