@@ -149,7 +149,7 @@ TEST_P(GoldenSessions, PlayAgainToTheRecordedOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, GoldenSessions, ::testing::ValuesIn(Sessions),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace
 }  // namespace zz::test

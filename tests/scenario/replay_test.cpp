@@ -157,7 +157,9 @@ TEST_F(ReplayTest, ARunThatPartsFromItsRecordingStopsAndSaysWhere) {
       ReplayRun(c.Change(recorded));
       ADD_FAILURE() << "replayed without complaint";
     } catch (const ReplayDiverged& diverged) {
-      if (c.Where.Queries >= 0) EXPECT_EQ(diverged.Where, c.Where);
+      if (c.Where.Queries >= 0) {
+        EXPECT_EQ(diverged.Where, c.Where);
+      }
       EXPECT_NE(std::string(diverged.what()).find("q=" + std::to_string(diverged.Where.Queries)), std::string::npos)
           << diverged.what();
       EXPECT_EQ(std::count(diverged.Screen.begin(), diverged.Screen.end(), '\n'), 25) << "the screen comes along";

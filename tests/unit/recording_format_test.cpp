@@ -77,6 +77,8 @@ TEST(RecordingFormatTest, ADamagedRecordingIsRefusedWithItsLine) {
       {"zickzack-recording 1\nmouse-driver maybe\nmarks\n", "Aufnahme, Zeile 2: yes oder no erwartet: maybe"},
       {"zickzack-recording 1\ndata-file data.ini 2 00\nmarks\n",
        "Aufnahme, Zeile 2: die Länge der Daten passt nicht zu ihrer Größe"},
+      {"zickzack-recording 1\ndata-file data.ini 9223372036854775809 00\nmarks\n",
+       "Aufnahme, Zeile 2: die Länge der Daten passt nicht zu ihrer Größe"},
       {"zickzack-recording 1\nwindow 80x25\nmarks\n", "Aufnahme, Zeile 2: unbekannte Angabe: window"},
       {header + "jump q=1 p=1 t=0.000000000 screen=0\n", "Aufnahme, Zeile 12: unbekannte Art: jump"},
       {header + "key q=1 t=0.000000000 screen=0 ascii=1 scan=1\n", "Aufnahme, Zeile 12: es fehlt p="},

@@ -122,7 +122,7 @@ class Reader {
   }
 
   std::vector<uint8_t> HexBytes(const std::string& text, size_t size) const {
-    if (text.size() != size * 2) Fail("die Länge der Daten passt nicht zu ihrer Größe");
+    if (text.size() % 2 != 0 || text.size() / 2 != size) Fail("die Länge der Daten passt nicht zu ihrer Größe");
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(Hex(text.substr(2 * i, 2)));
     return bytes;

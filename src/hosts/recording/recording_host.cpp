@@ -64,12 +64,17 @@ void RecordingHost::Attach(Machine& machine) {
 
 void RecordingHost::AfterClockQuery(Machine& machine) {
   Observe(machine, [&] { inner_.AfterClockQuery(machine); });
-  if (machine.EmulatedNs() - lastMarkNs_ >= RunningMarkIntervalNs) Write({PlaceOf(machine), StillRunning{}});
+  MarkIfQuiet(machine);
 }
 
 void RecordingHost::BeforeInput(Machine& machine) {
   ++polls_;
   Observe(machine, [&] { inner_.BeforeInput(machine); });
+  MarkIfQuiet(machine);
+}
+
+void RecordingHost::MarkIfQuiet(Machine& machine) {
+  if (machine.EmulatedNs() - lastMarkNs_ >= RunningMarkIntervalNs) Write({PlaceOf(machine), StillRunning{}});
 }
 
 void RecordingHost::WaitForKey(Machine& machine) {

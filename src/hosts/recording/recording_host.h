@@ -39,6 +39,7 @@ class RecordingHost : public Host {
   template <typename Call>
   void Observe(Machine& machine, Call call);
   MarkPlace PlaceOf(Machine& machine) const;
+  void MarkIfQuiet(Machine& machine);  // a running mark when none was written for a while
   void Write(const Mark& mark);
 
   Host& inner_;
