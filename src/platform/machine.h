@@ -50,8 +50,8 @@ class Machine {
   TimeOfDay QueryClock();
   int64_t EmulatedNs() const { return queries_ * 1'000'000 / QueriesPerMillisecond + skippedNs_; }
   int64_t ClockQueries() const { return queries_; }
-  // A host that kept the program waiting (a blocked key read, a terminal too small) moves emulated
-  // time on to the wall clock, so that no loop afterwards races to catch up.
+  // A test host's scripted delay moves emulated time on. A host that plays in real time never does:
+  // whatever holds the program up there is a pause of the emulated PC.
   void SkipAhead(int64_t ns) { skippedNs_ += ns; }
   TimeOfDay TimeOfDayNow() const;
 

@@ -8,19 +8,22 @@ namespace zz {
 
 namespace {
 
-// Clock queries during one whole second, counted from the start of the next second.
+// Clock queries during one whole second, counted from the start of the next second. A second is
+// over when the clock shows another one, so that a clock gone past the one awaited never makes the
+// measurement wait for it a minute.
 int64_t MeasureOneSecond(Machine& machine) {
   int second = 0;
   do second = machine.QueryClock().Seconds;
   while (second >= 57);  // so that second + 2 stays within the minute
-  while (machine.QueryClock().Seconds != second + 1) {
+  int counted = second;
+  while ((counted = machine.QueryClock().Seconds) == second) {
   }
   int64_t count = 0;
   int now = 0;
   do {
     now = machine.QueryClock().Seconds;
     ++count;
-  } while (now != second + 2);
+  } while (now == counted);
   return count;
 }
 

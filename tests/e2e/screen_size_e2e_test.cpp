@@ -1,5 +1,5 @@
-// A terminal too small for the 80 x 25 screen gets a notice and the program waits; a resize to a
-// larger terminal centres the screen anew.
+// A terminal too small for the 80 x 25 screen gets a notice and the program waits, the emulated PC
+// paused; a resize to a larger terminal centres the screen anew.
 #include "e2e/e2e.h"
 
 namespace zz::test {
@@ -26,6 +26,23 @@ TEST(ScreenSizeInTerminal, TooSmallShowsTheNoticeUntilResizedThenGoesOn) {
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130);
   ExpectRestored(terminal);
+}
+
+// The game stands still while the terminal is too small; the calibration then goes on where it stood
+// and takes its usual time, instead of waiting a minute or counting one.
+TEST(ScreenSizeInTerminal, TooSmallDuringTheCalibrationIsAPause) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path());
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
+  terminal.Pump(1500ms);
+  terminal.Resize(60, 20);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("vergrößern."); }, 2s)) << terminal.Dump();
+  terminal.Pump(2500ms);
+  terminal.Resize(80, 25);
+  // At most 14 s of calibration, 3 s more at a minute's end, with the 1.5 s already behind it.
+  EXPECT_TRUE(terminal.WaitForText(16, 3, Welcome, 17s)) << terminal.Dump();
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130);
 }
 
 }  // namespace

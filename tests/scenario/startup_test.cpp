@@ -46,6 +46,21 @@ TEST_F(CalibrationTest, TheClockRateGivesTheFactorTheCalibrationMeasures) {
   EXPECT_NEAR(program.DelayFactor, measured, 0.001);
 }
 
+// A time of day that jumps 2.5 s ahead, while the calibration waits for the next second or counts one,
+// costs at most that one measurement: never a minute's wait for a second it skipped.
+TEST(CalibrationJumpTest, AClockJumpingAheadCostsNoMinute) {
+  for (int64_t jumpAtMs : {500, 1500}) {
+    SCOPED_TRACE(jumpAtMs);
+    HeadlessHost host;
+    Machine machine(host);
+    Program program(machine);
+    host.WaitMs(jumpAtMs).Run([&machine] { machine.SkipAhead(2'500'000'000); });
+    CalibrateDelay(program);
+    EXPECT_LE(machine.EmulatedNs() / 1'000'000'000, 14 + 3);
+    EXPECT_NEAR(program.DelayFactor, 11.0, 11.0 / 7);
+  }
+}
+
 TEST_F(CalibrationTest, WaitUnitsMakesNTimesTheFactorQueriesAndAtLeastOne) {
   struct Case {
     double Factor;

@@ -1,0 +1,240 @@
+// How the emulated PC's time is kept in step with the wall clock: when a host sleeps, looks at input
+// and shows a picture, and that whatever holds the program up is a pause, never a jump or a race.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "hosts/pacing/pacing.h"
+
+namespace zz {
+namespace {
+
+constexpr int64_t Ms = 1'000'000;
+
+class TestClock : public WallClock {
+ public:
+  int64_t NowNs() const override { return now; }
+  int64_t now = 5'000 * Ms;
+};
+
+// A host whose waits turn the test clock on: to their end, or to the moment a key is typed.
+class TestHost : public PacedHost {
+ public:
+  explicit TestHost(TestClock& clock) : clock_(clock) {}
+
+  void Wait(int64_t untilNs, bool blocked) override {
+    (void)blocked;
+    int64_t now = clock_.now - origin;
+    int64_t end = untilNs < 0 ? keyAtNs : untilNs;
+    if (!keyTyped && keyAtNs < end) end = std::max(keyAtNs, now);  // a key ends the wait early
+    if (end > now) {
+      sleeps.push_back({now, end});
+      clock_.now = origin + end;
+      if (stopDuringSleepNs > 0) {
+        clock_.now += stopDuringSleepNs;  // the process was stopped and continued meanwhile
+        stopDuringSleepNs = 0;
+      }
+    } else {
+      ++looks;
+    }
+    if (clock_.now - origin >= keyAtNs) keyTyped = true;
+  }
+  bool PictureDue(int64_t) const override { return changed; }
+  void Present(int64_t nowNs) override {
+    changed = false;
+    pictures.push_back(nowNs);
+  }
+  int64_t NextEventNs() const override { return -1; }
+
+  struct Sleep {
+    int64_t From, Until;
+  };
+  int64_t origin = 0;
+  std::vector<Sleep> sleeps;
+  int looks = 0;  // waits that only looked
+  std::vector<int64_t> pictures;
+  bool changed = false;
+  int64_t keyAtNs = INT64_MAX / 2;
+  bool keyTyped = false;
+  int64_t stopDuringSleepNs = 0;
+
+ private:
+  TestClock& clock_;
+};
+
+// A program on the emulated PC: it counts clock queries as the machine does, eleven to a
+// millisecond, and tells the pacing of every query and look at input.
+class PacingTest : public ::testing::Test {
+ protected:
+  PacingTest() { host.origin = clock.now; }
+
+  int64_t EmulatedNs() const { return queries * Ms / 11; }
+  int64_t WallNs() const { return pacing.NowNs(); }
+  // How far the wall clock stands past the emulated one, pauses left out.
+  int64_t LagNs() const { return WallNs() - pacing.WallOf(EmulatedNs()); }
+
+  void Query(int64_t costNs = 0) {
+    ++queries;
+    clock.now += costNs;
+    pacing.AfterClockQuery(EmulatedNs(), changes);
+  }
+  void LookAtInput() { pacing.BeforeInput(EmulatedNs(), changes); }
+  void WaitUnits(int units) {
+    for (int i = 0; i < 11 * units; ++i) Query();
+  }
+  void ChangeScreen() {
+    ++changes;
+    host.changed = true;
+  }
+  // A game tick: the head drawn, the wait of `units`, the key test of the next tick.
+  void Tick(int units) {
+    ChangeScreen();
+    WaitUnits(units);
+    LookAtInput();
+  }
+
+  TestClock clock;
+  TestHost host{clock};
+  Pacing pacing{clock, host};
+  int64_t queries = 0;
+  uint64_t changes = 0;
+};
+
+TEST_F(PacingTest, AMenuPollingFlatOutSleepsInTensOfMillisecondsAndKeepsWithinThePollingTolerance) {
+  // The main menu: a clock query and a look at the keyboard and the mouse, over and over.
+  int64_t worstLag = 0;
+  while (EmulatedNs() < 1'000 * Ms) {
+    Query();
+    LookAtInput();
+    LookAtInput();
+    worstLag = std::max(worstLag, std::abs(LagNs()));
+  }
+  EXPECT_GE(host.sleeps.size(), 40u);
+  EXPECT_LE(host.sleeps.size(), 60u);
+  EXPECT_LE(worstLag, Pacing::PollingToleranceNs + Ms);
+}
+
+TEST_F(PacingTest, AGameTickSleepsOnceAndLooksAtTheKeyOnTime) {
+  for (int speed : {20, 49, 99}) {
+    SCOPED_TRACE(speed);
+    Tick(speed);  // settles into step
+    host.sleeps.clear();
+    host.pictures.clear();
+    for (int tick = 0; tick < 10; ++tick) {
+      Tick(speed);
+      EXPECT_LE(std::abs(LagNs()), Pacing::SyncToleranceNs) << "tick " << tick;
+    }
+    // Pure clock queries run up to 50 ms ahead: a wait up to that long is one sleep.
+    EXPECT_EQ(host.sleeps.size(), speed <= 50 ? 10u : 20u);
+    EXPECT_EQ(host.pictures.size(), 10u);
+  }
+}
+
+TEST_F(PacingTest, APictureWaitsForItsTimeAndTheFrameInterval) {
+  ChangeScreen();
+  WaitUnits(2);  // the change is shown when the clocks agree, not while the program runs ahead
+  ASSERT_EQ(host.pictures.size(), 1u);
+  EXPECT_LE(std::abs(host.pictures[0] - pacing.WallOf(0)), 2 * Ms);
+  ChangeScreen();
+  WaitUnits(5);
+  ChangeScreen();
+  WaitUnits(5);
+  EXPECT_EQ(host.pictures.size(), 1u) << "within the frame interval";
+  WaitUnits(10);
+  ASSERT_EQ(host.pictures.size(), 2u);
+  EXPECT_GE(host.pictures[1] - host.pictures[0], Pacing::FrameIntervalNs);
+  EXPECT_LE(host.pictures[1] - host.pictures[0], Pacing::FrameIntervalNs + 2 * Ms);
+}
+
+// Hold-ups of the program: each is a pause, so the two game ticks after it last their 100 ms on the
+// wall clock (and the hold-up besides where it came inside them), not a race through the time lost.
+struct HoldUpCase {
+  const char* What;
+  int64_t HoldNs;
+  enum { HostHeld, StoppedInSleep, SlowQuery } How;
+};
+
+class PacingHoldUps : public PacingTest, public ::testing::WithParamInterface<HoldUpCase> {};
+
+TEST_P(PacingHoldUps, AreAPauseOfTheEmulatedPcWithoutARaceAfterwards) {
+  const HoldUpCase& c = GetParam();
+  Tick(50);
+  Tick(50);
+  int64_t from = WallNs();
+  int64_t expected = 100 * Ms;
+  switch (c.How) {
+    case HoldUpCase::HostHeld:  // a terminal too small, a suspend the host saw
+      clock.now += c.HoldNs;
+      pacing.HeldUp(EmulatedNs());
+      from = WallNs();
+      break;
+    case HoldUpCase::StoppedInSleep:  // SIGSTOP and SIGCONT while the process slept
+      host.stopDuringSleepNs = c.HoldNs;
+      expected += c.HoldNs;
+      break;
+    case HoldUpCase::SlowQuery:  // an overloaded machine took this long for one query
+      Query(c.HoldNs);
+      from = WallNs();
+      break;
+  }
+  Tick(50);
+  Tick(50);
+  EXPECT_NEAR(static_cast<double>(WallNs() - from), static_cast<double>(expected), 1.5 * Ms);
+  EXPECT_LE(std::abs(LagNs()), Pacing::SyncToleranceNs);
+  EXPECT_NEAR(static_cast<double>(pacing.PausedNs()), static_cast<double>(c.HoldNs),
+              static_cast<double>(Pacing::BehindLimitNs));
+}
+
+const HoldUpCase HoldUps[] = {
+    {"too small a terminal for five seconds", 5'000 * Ms, HoldUpCase::HostHeld},
+    {"a suspend of a minute", 60'000 * Ms, HoldUpCase::StoppedInSleep},
+    {"an overload of 200 ms", 200 * Ms, HoldUpCase::SlowQuery},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PacingHoldUps, ::testing::ValuesIn(HoldUps),
+                         [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(PacingTest, AShortLagIsCaughtUpByRunningWithoutSleep) {
+  Tick(50);
+  Tick(50);
+  Query(30 * Ms);  // the machine was busy elsewhere for 30 ms
+  size_t sleepsBefore = host.sleeps.size();
+  int64_t from = WallNs();
+  WaitUnits(25);  // the program runs these 25 ms at once to catch up
+  EXPECT_EQ(host.sleeps.size(), sleepsBefore);
+  EXPECT_EQ(pacing.PausedNs(), 0);
+  Tick(50);
+  EXPECT_NEAR(static_cast<double>(WallNs() - from), 45.0 * Ms, 1.5 * Ms);
+  EXPECT_LE(std::abs(LagNs()), Pacing::SyncToleranceNs);
+}
+
+TEST_F(PacingTest, AMachineTooSlowToKeepUpNeverSleepsYetStillLooksAtInput) {
+  // A game tick's loop: a key test every 30 queries, each query taking twice its emulated time.
+  for (int i = 0; i < 5'000; ++i) {
+    Query(200'000);
+    if (i % 30 == 0) LookAtInput();
+  }
+  EXPECT_TRUE(host.sleeps.empty());
+  // 454 emulated milliseconds: input is looked at every few of them, as when the program keeps step.
+  EXPECT_GT(host.looks, 100);
+  // The emulated PC went on at its own rate; the wall time beyond was a pause.
+  EXPECT_GT(pacing.PausedNs(), 400 * Ms);
+  EXPECT_LE(LagNs(), Pacing::BehindLimitNs + 5 * Ms);
+}
+
+TEST_F(PacingTest, ABlockingKeyWaitIsAPause) {
+  Tick(50);
+  ChangeScreen();
+  host.keyAtNs = WallNs() + 3'000 * Ms;
+  pacing.WaitForKey(EmulatedNs(), [this] { return host.keyTyped; });
+  EXPECT_FALSE(host.pictures.empty());
+  EXPECT_FALSE(host.changed) << "the change before the wait is shown";
+  int64_t from = WallNs();
+  Tick(50);
+  EXPECT_NEAR(static_cast<double>(WallNs() - from), 50.0 * Ms, 1.5 * Ms);
+}
+
+}  // namespace
+}  // namespace zz
