@@ -55,10 +55,9 @@ int ReplayInTerminal(const std::string& file, int speed, const FileLocations& fi
     return Report(error.what(), 1);
   }
   UseFileLocations({directory->Path(), directory->Path()});
-  (void)speed;
   std::optional<TerminalHost> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(speed);
   } catch (const NoTerminal& error) {
     return Report(error.what(), 1);
   }

@@ -60,7 +60,7 @@ TEST_F(ReplayInTerminal, AShortGameRecordedPlaysAgainToItsEndWithTheSameHighScor
   const uint64_t leftFiles = std::get<ProgramEnded>(recorded.Marks.back().What).Files;
   EXPECT_EQ(leftFiles, DigestOf({play.Path(), DataFiles})) << "the recording ends with the files the game left";
 
-  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string()}, {}});
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string(), "--speed", "4"}, {}});
   ASSERT_TRUE(terminal.WaitForText(27, 1, "Name : Erna", 10s)) << terminal.Dump();
   // Keys of the viewer are not the program's: a V here would otherwise leave the main menu early,
   // an S would start another game.
@@ -73,11 +73,20 @@ TEST_F(ReplayInTerminal, AShortGameRecordedPlaysAgainToItsEndWithTheSameHighScor
   EXPECT_EQ(FilesIn(play.Path()), afterGame) << "the replay touched the player's files";
 }
 
-TEST_F(ReplayInTerminal, EscStopsTheReplayAndARecordingFromElsewhereIsRefused) {
+TEST_F(ReplayInTerminal, TheSpaceBarPausesAndResumesEscStopsAndARecordingFromElsewhereIsRefused) {
   ASSERT_NO_FATAL_FAILURE(RecordShortGame());
   {
     PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string()}, {}});
     ASSERT_TRUE(terminal.WaitForText(27, 1, "Name : Erna", 10s)) << terminal.Dump();
+    // Paused while the worm runs: the picture stands still until the space bar comes again.
+    ASSERT_TRUE(terminal.WaitUntil([&] { return !BlockCells(terminal, XtermWorm1).empty(); }, 5s)) << terminal.Dump();
+    terminal.Send(" ");
+    terminal.Pump(200ms);
+    const std::string paused = terminal.Dump();
+    terminal.Pump(600ms);
+    EXPECT_EQ(terminal.Dump(), paused);
+    terminal.Send(" ");
+    EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Dump() != paused; }, 3s)) << "the replay did not go on";
     terminal.PressKey(VTERM_KEY_ESCAPE);
     EXPECT_EQ(terminal.WaitForExit(5s), 0) << terminal.Dump();
     ExpectRestored(terminal);
