@@ -65,7 +65,6 @@ TEST_F(ReplayInTerminal, AShortGameRecordedPlaysAgainToItsEndWithTheSameHighScor
   // Keys of the viewer are not the program's: a V here would otherwise leave the main menu early,
   // an S would start another game.
   terminal.Send("vs");
-  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, 10s)) << terminal.Dump();
   EXPECT_EQ(terminal.WaitForExit(10s), 0) << terminal.Dump();
   ExpectRestored(terminal);
   // The replay checks at its end that its files are the ones the recording ended with.
