@@ -34,7 +34,8 @@ class SessionRecorder {
 
 // Shows the recording in the terminal, `speed` times as fast, from a fresh temporary copy of its
 // start files; the player's own files are never touched. Returns the exit status: 0 when the replay
-// came to its end (or was stopped), 1 when the recording was refused or the replay parted from it.
+// came to its end or the viewer stopped it, 1 when the recording was refused or the replay parted
+// from it, a signal's status (130 for Ctrl+C) when one ended it.
 int ReplayInTerminal(const std::string& file, int speed, const FileLocations& files);
 
 }  // namespace zz

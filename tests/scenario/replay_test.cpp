@@ -10,6 +10,7 @@
 #include "hosts/recording/replay_host.h"
 #include "hosts/recording/start_files.h"
 #include "platform/keys.h"
+#include "platform/program_exit.h"
 #include "startup/data_files.h"
 #include "support/recorded_session.h"
 #include "support/screen_pilot.h"
@@ -45,6 +46,7 @@ struct RoundTripCase {
   std::function<void(HeadlessHost&)> Script;
   int Keys;  // at least this many keys in the recording
   int MouseStates;
+  const char* End;  // how the recording ends
 };
 
 // A one-player game: the settings typed in, turns by arrows and letters, the pause dialog, abandoned.
@@ -64,6 +66,11 @@ void TwoPlayerGame(HeadlessHost& host) {
       .WaitForText("Abbrechen").Type("a").WaitForText(Welcome).Type("v");
 }
 
+// The settings screen reached, then Ctrl+C as the terminal host reports it.
+void StoppedFromOutside(HeadlessHost& host) {
+  host.WaitForText(Welcome).Type("s").WaitForText("SPIELERZAHL").Run([] { throw ProgramExit(130, ""); });
+}
+
 // The main menu by the mouse: the pointer moved about, clicks on nothing, and VERLASSEN clicked.
 void MouseTour(HeadlessHost& host) {
   host.WaitForText(Welcome).Mouse(0, 100, 50).WaitMs(100).Mouse(2, 100, 50).WaitMs(100).Mouse(0, 100, 50)
@@ -72,10 +79,11 @@ void MouseTour(HeadlessHost& host) {
 
 TEST_F(ReplayTest, ARecordedSessionPlaysAgainToTheSameScreensAndFiles) {
   const RoundTripCase cases[] = {
-      {"one player", true, OnePlayerGame, 12, 0},
-      {"two players", true, TwoPlayerGame, 14, 0},
-      {"one player without a mouse driver", false, OnePlayerGame, 12, 0},
-      {"mouse", true, MouseTour, 0, 6},
+      {"one player", true, OnePlayerGame, 12, 0, "ended"},
+      {"two players", true, TwoPlayerGame, 14, 0, "ended"},
+      {"one player without a mouse driver", false, OnePlayerGame, 12, 0, "ended"},
+      {"mouse", true, MouseTour, 0, 6, "ended"},
+      {"stopped from outside", true, StoppedFromOutside, 1, 0, "stopped"},
   };
   for (const RoundTripCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -85,7 +93,7 @@ TEST_F(ReplayTest, ARecordedSessionPlaysAgainToTheSameScreensAndFiles) {
     ASSERT_TRUE(host.ScriptDone()) << host.Dump();
     EXPECT_GE(CountLines(run.Recording, "key"), c.Keys);
     EXPECT_GE(CountLines(run.Recording, "mouse"), c.MouseStates);
-    EXPECT_EQ(CountLines(run.Recording, "ended"), 1);
+    EXPECT_EQ(CountLines(run.Recording, c.End), 1);
     SessionOutcome replayed = ReplayRun(run.Recording);
     EXPECT_EQ(replayed.Text(), run.Outcome.Text());
   }

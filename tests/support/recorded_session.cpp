@@ -73,17 +73,18 @@ RecordedRun RecordRun(Host& host, const std::string& programVersion) {
   std::ostringstream out;
   RecordingHost recorder(host, out, header, {fs::current_path(), DataFileNames()});
   Machine machine(recorder);
-  bool stopped = false;
   int code = 0;
   try {
     code = RunProgram(machine);
   } catch (const ProgramExit& exit) {
     code = exit.Code;
   } catch (const ScriptEnded&) {
-    stopped = true;
     code = 1;
   }
   recorder.Finish(machine, code);
+  // Whatever the host threw ended the session from outside; the recording says so.
+  std::istringstream written(out.str());
+  const bool stopped = std::holds_alternative<SessionStopped>(ReadRecording(written).Marks.back().What);
   return {out.str(), OutcomeOf(machine, stopped, code)};
 }
 
