@@ -1,11 +1,37 @@
 #include "startup/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace zz {
 
 namespace {
+
+void Refuse(CommandLine& line, std::string problem) {
+  line.Do = CommandLine::Action::Refuse;
+  line.Problem = std::move(problem);
+}
+
+std::string Quoted(std::string_view text) { return "»" + std::string(text) + "«"; }
+
+void TakeSpeed(CommandLine& line, std::string_view text) {
+  int speed = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
+  if (error != std::errc() || end != text.data() + text.size() || speed < 1 || speed > 100)
+    return Refuse(line, "»--speed« braucht eine Zahl von 1 bis 100, nicht " + Quoted(text));
+  line.ReplaySpeed = speed;
+}
+
+// Options that only make sense together, or not at all together.
+void CheckCombination(CommandLine& line) {
+  if (line.Do != CommandLine::Action::Play) return;
+  if (line.ReplaySpeed && line.ReplayFrom.empty()) return Refuse(line, "»--speed« gilt nur mit »--replay«");
+  if (line.ReplayFrom.empty()) return;
+  if (!line.RecordTo.empty()) return Refuse(line, "»--record« und »--replay« gehen nicht zusammen");
+  if (line.Window) return Refuse(line, "»--replay« zeigt die Aufnahme im Terminal, nicht mit »--window«");
+  if (line.Quick) return Refuse(line, "»--quick« gilt nicht mit »--replay«: wie sie begann, sagt die Aufnahme");
+}
 
 struct Option {
   std::string_view Name;
@@ -26,22 +52,20 @@ constexpr Option Options[] = {
      [](CommandLine& line, std::string_view) { line.Do = CommandLine::Action::ShowHelp; }},
     {"--version", "", "zeigt Name und Version",
      [](CommandLine& line, std::string_view) { line.Do = CommandLine::Action::ShowVersion; }},
+    {"--record", "DATEI", "zeichnet die Sitzung in DATEI auf (zum Wiedersehen, für Fehlerberichte)",
+     [](CommandLine& line, std::string_view file) { line.RecordTo = file; }},
+    {"--replay", "DATEI", "spielt eine Aufnahme ab (Leertaste hält an, Esc beendet)",
+     [](CommandLine& line, std::string_view file) { line.ReplayFrom = file; }},
+    {"--speed", "N", "spielt die Aufnahme N-mal so schnell ab (1 bis 100)", TakeSpeed},
 };
 
 constexpr size_t HelpColumn = 22;
-
-void Refuse(CommandLine& line, std::string problem) {
-  line.Do = CommandLine::Action::Refuse;
-  line.Problem = std::move(problem);
-}
 
 const Option* FindOption(std::string_view name) {
   for (const Option& option : Options)
     if (option.Name == name) return &option;
   return nullptr;
 }
-
-std::string Quoted(std::string_view text) { return "»" + std::string(text) + "«"; }
 
 std::string OptionWithArgument(const Option& option) {
   std::string text(option.Name);
@@ -73,6 +97,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
   size_t next = 0;
   while (next < arguments.size() && line.Do == CommandLine::Action::Play) TakeArgument(line, arguments, next);
+  CheckCombination(line);
   return line;
 }
 
@@ -113,7 +138,9 @@ std::string HelpText(const FileLocations& files) {
   return text;
 }
 
-std::string VersionText() { return "ZickZack " ZZ_VERSION "\n"; }
+std::string ProgramVersion() { return ZZ_VERSION; }
+
+std::string VersionText() { return "ZickZack " + ProgramVersion() + "\n"; }
 
 std::optional<int> AnswerCommandLine(const CommandLine& line, const FileLocations& files, std::FILE* out,
                                      std::FILE* err) {

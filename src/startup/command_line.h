@@ -16,6 +16,9 @@ struct CommandLine {
   Action Do = Action::Play;
   bool Quick = false;  // --quick: no timing calibration at start-up
   bool Window = false;  // --window: in a window of its own instead of the terminal
+  std::string RecordTo;    // --record: the session is recorded into this file
+  std::string ReplayFrom;  // --replay: this recording is played instead of a session
+  std::optional<int> ReplaySpeed;  // --speed: how many times faster it is played
   std::string Problem;  // for Refuse: what was wrong, in the player's words
 };
 
@@ -25,7 +28,8 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments);
 
 // The usage, the options, the keys and where the files are, in German.
 std::string HelpText(const FileLocations& files);
-// "ZickZack" and the version.
+// The version alone ("1.0"), and "ZickZack" with the version.
+std::string ProgramVersion();
 std::string VersionText();
 // The short usage line a wrong argument is answered with.
 std::string UsageLine();

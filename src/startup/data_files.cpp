@@ -13,10 +13,21 @@
 
 namespace zz {
 
+std::vector<std::string> DataFileNames() {
+  std::vector<std::string> names{"records.dat", "records2.dat"};
+  for (uint8_t profile = 0; profile < ProfileCount; ++profile) names.push_back(ProfileFileName(profile));
+  names.push_back("data.ini");
+  return names;
+}
+
+std::vector<std::string> LevelFileNames() {
+  std::vector<std::string> names;
+  for (int level = 1; level <= LevelCount; ++level) names.push_back(LevelFileName(level));
+  return names;
+}
+
 FileLocations LocateFiles(const ProcessSurroundings& surroundings) {
-  std::vector<std::string> levelFiles;
-  for (int level = 1; level <= LevelCount; ++level) levelFiles.push_back(LevelFileName(level));
-  return FindFileLocations(levelFiles, surroundings);
+  return FindFileLocations(LevelFileNames(), surroundings);
 }
 
 bool FileExists(const std::string& name) { return name.size() <= 255 && CanOpenForUpdate(name); }

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/file_locations.h"
 
 namespace zz {
 
 struct Program;
+
+// The data files the program keeps beside the level files, and the level files' names.
+std::vector<std::string> DataFileNames();
+std::vector<std::string> LevelFileNames();
 
 // Where a start in these surroundings keeps its files: the current directory when it holds all the
 // level files, otherwise the installed levels and the player's data directory.

@@ -15,12 +15,13 @@
 #include "startup/command_line.h"
 #include "startup/data_files.h"
 #include "startup/program.h"
+#include "startup/recorded_play.h"
 
 namespace {
 
 // The emulated PC in a window of its own. What the program leaves to be read (a runtime error, the
 // missing-level message) shows in the window and is printed once the window has closed.
-int PlayInWindow(zz::DelaySource delay) {
+int PlayInWindow(zz::DelaySource delay, zz::SessionRecorder* recorder, const zz::FileLocations& files) {
   std::optional<zz::WindowHost> host;
   try {
     host.emplace();
@@ -30,12 +31,14 @@ int PlayInWindow(zz::DelaySource delay) {
   }
   std::optional<zz::Machine> machine;
   try {
-    machine.emplace(*host);
+    machine.emplace(recorder ? recorder->Start(*host, files, delay) : *host);
     int code = zz::RunProgram(*machine, delay);
+    if (recorder) recorder->Finish(*machine, code);
     host->Finish(*machine);
     if (!machine->LeftMessage().empty()) std::puts(zz::Utf8FromCp437(machine->LeftMessage()).c_str());
     return code;
   } catch (const zz::ProgramExit& exit) {
+    if (machine && recorder) recorder->Finish(*machine, exit.Code);
     if (machine && !exit.Message.empty()) host->ShowExitMessage(*machine, exit.Message);
     host->Close();
     std::fputs(exit.Message.c_str(), stdout);
@@ -53,13 +56,21 @@ int main(int argc, char** argv) {
   const zz::CommandLine line = zz::ParseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
   const zz::FileLocations files = zz::LocateFiles(zz::CurrentSurroundings());
   if (std::optional<int> answered = zz::AnswerCommandLine(line, files, stdout, stderr)) return *answered;
+  if (!line.ReplayFrom.empty()) return zz::ReplayInTerminal(line.ReplayFrom, line.ReplaySpeed.value_or(1), files);
   if (std::string problem = zz::CreateDataDirectory(files); !problem.empty()) {
     std::fprintf(stderr, "zickzack: Das Datenverzeichnis lässt sich nicht anlegen: %s\n", problem.c_str());
     return 1;
   }
   zz::UseFileLocations(files);
   const zz::DelaySource delay = line.Quick ? zz::DelaySource::ClockRate : zz::DelaySource::Calibration;
-  if (line.Window) return PlayInWindow(delay);
+  std::optional<zz::SessionRecorder> recorder;
+  try {
+    if (!line.RecordTo.empty()) recorder.emplace(line.RecordTo);
+  } catch (const zz::RecordingError& error) {
+    std::fprintf(stderr, "zickzack: %s\n", error.what());
+    return 1;
+  }
+  if (line.Window) return PlayInWindow(delay, recorder ? &*recorder : nullptr, files);
 
   std::optional<zz::TerminalHost> host;
   try {
@@ -71,11 +82,13 @@ int main(int argc, char** argv) {
   // Whatever way the program ends, the terminal is given back before a word is printed.
   std::optional<zz::Machine> machine;
   try {
-    machine.emplace(*host);
+    machine.emplace(recorder ? recorder->Start(*host, files, delay) : *host);
     int code = zz::RunProgram(*machine, delay);
+    if (recorder) recorder->Finish(*machine, code);
     host->Finish(*machine);
     return code;
   } catch (const zz::ProgramExit& exit) {
+    if (machine && recorder) recorder->Finish(*machine, exit.Code);
     if (machine) host->Finish(*machine);
     else host->Restore();
     std::fputs(exit.Message.c_str(), stdout);

@@ -23,6 +23,11 @@ uint8_t HalfOf(int halfRow) { return halfRow % 2 == 0 ? UpperHalf : LowerHalf; }
 bool Inside(GridPoint p) { return p.X >= FieldLeft && p.X <= FieldRight && p.HalfRow >= 0 && p.HalfRow < HalfRows; }
 int IndexOf(GridPoint p) { return (p.X - FieldLeft) * HalfRows + p.HalfRow; }
 
+constexpr std::array<uint8_t, 4> ArrowScan = {Scan::Right, Scan::Left, Scan::Up, Scan::Down};
+constexpr uint8_t BoxTextAttribute = 0x3E;  // yellow on cyan
+
+}  // namespace
+
 GridPoint Neighbour(GridPoint p, uint8_t direction) {
   switch (direction) {
     case Right: return {p.X + 1, p.HalfRow};
@@ -31,11 +36,6 @@ GridPoint Neighbour(GridPoint p, uint8_t direction) {
     default: return {p.X, p.HalfRow + 1};
   }
 }
-
-constexpr std::array<uint8_t, 4> ArrowScan = {Scan::Right, Scan::Left, Scan::Up, Scan::Down};
-constexpr uint8_t BoxTextAttribute = 0x3E;  // yellow on cyan
-
-}  // namespace
 
 void AutopilotHost::Engage(const Program& program, const GameSession& session) {
   program_ = &program;

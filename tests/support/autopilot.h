@@ -22,6 +22,9 @@ struct GridPoint {
   int HalfRow;
 };
 
+// The point one step away in a direction (Right, Left, Up, Down), inside the field or not.
+GridPoint Neighbour(GridPoint p, uint8_t direction);
+
 class AutopilotHost : public TestHost {
  public:
   using TestHost::TestHost;

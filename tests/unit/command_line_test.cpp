@@ -54,6 +54,43 @@ TEST(CommandLineTest, EachArgumentAsksForItsAction) {
   }
 }
 
+TEST(CommandLineTest, RecordReplayAndSpeedTakeTheirArgumentsAndGoTogetherOnlyAsTheyCan) {
+  struct Case {
+    std::vector<const char*> Arguments;
+    const char* RecordTo;
+    const char* ReplayFrom;
+    std::optional<int> Speed;
+    const char* Problem;
+  };
+  const Case cases[] = {
+      {{"--record", "game.zzrec"}, "game.zzrec", "", std::nullopt, ""},
+      {{"--quick", "--record=a b.zzrec"}, "a b.zzrec", "", std::nullopt, ""},
+      {{"--replay", "game.zzrec"}, "", "game.zzrec", std::nullopt, ""},
+      {{"--replay", "game.zzrec", "--speed", "4"}, "", "game.zzrec", 4, ""},
+      {{"--speed=100", "--replay=x"}, "", "x", 100, ""},
+      {{"--record"}, "", "", std::nullopt, "»--record« braucht ein Argument"},
+      {{"--speed", "4"}, "", "", 4, "»--speed« gilt nur mit »--replay«"},
+      {{"--replay", "x", "--speed", "0"}, "", "x", std::nullopt, "»--speed« braucht eine Zahl von 1 bis 100, nicht »0«"},
+      {{"--replay", "x", "--speed", "2x"}, "", "x", std::nullopt, "»--speed« braucht eine Zahl von 1 bis 100, nicht »2x«"},
+      {{"--replay", "x", "--record", "y"}, "y", "x", std::nullopt, "»--record« und »--replay« gehen nicht zusammen"},
+      {{"--quick", "--replay", "x"}, "", "x", std::nullopt,
+       "»--quick« gilt nicht mit »--replay«: wie sie begann, sagt die Aufnahme"},
+      {{"--window", "--record", "w.zzrec"}, "w.zzrec", "", std::nullopt, ""},
+      {{"--window", "--replay", "x"}, "", "x", std::nullopt,
+       "»--replay« zeigt die Aufnahme im Terminal, nicht mit »--window«"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* argument : c.Arguments) shown += std::string(argument) + " ";
+    CommandLine line = Parse(c.Arguments);
+    EXPECT_EQ(line.Do, *c.Problem ? Action::Refuse : Action::Play) << shown;
+    EXPECT_EQ(line.RecordTo, c.RecordTo) << shown;
+    EXPECT_EQ(line.ReplayFrom, c.ReplayFrom) << shown;
+    EXPECT_EQ(line.ReplaySpeed, c.Speed) << shown;
+    EXPECT_EQ(line.Problem, c.Problem) << shown;
+  }
+}
+
 // What AnswerCommandLine prints on standard output and standard error, and its exit status.
 struct Answer {
   std::optional<int> Status;

@@ -17,8 +17,8 @@
 
 namespace zz {
 
-TerminalHost::TerminalHost()
-    : pacing_(clock_, *this), renderer_(session_.Depth(), session_.GreyPair()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
+TerminalHost::TerminalHost(int speed)
+    : clock_(speed), pacing_(clock_, *this), renderer_(session_.Depth(), session_.GreyPair()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
   TerminalSize size = session_.Size();
   renderer_.Resize(size.Columns, size.Rows);
   startTimeOfDayNs_ = LocalTimeNs();
@@ -61,7 +61,7 @@ void TerminalHost::Wait(int64_t untilNs, bool blocked) {
   timespec timeout{};
   timespec* limit = nullptr;
   if (until >= 0) {
-    int64_t wait = std::max<int64_t>(until - pacing_.NowNs(), 0);
+    int64_t wait = clock_.RealNs(std::max<int64_t>(until - pacing_.NowNs(), 0));
     timeout = {static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
     limit = &timeout;
   }
@@ -194,7 +194,7 @@ void TerminalHost::WaitUntilLargeEnough() {
 void TerminalHost::Finish(Machine& machine) {
   int64_t lead = pacing_.WallOf(machine.EmulatedNs()) - pacing_.NowNs();
   if (!interrupted_ && lead > 0) {
-    int64_t wait = std::min(lead, Pacing::RunAheadNs);
+    int64_t wait = clock_.RealNs(std::min(lead, Pacing::RunAheadNs));
     timespec pause = {0, static_cast<long>(wait)};
     nanosleep(&pause, nullptr);
   }

@@ -29,7 +29,9 @@ class TerminalHost : public Host, private PacedHost {
   // The VGA blinks characters every 16 frames of its 70 Hz picture.
   static constexpr int64_t BlinkHalfPeriodNs = 16 * 1'000'000'000LL * 1000 / 70086;
 
-  TerminalHost();  // takes over the terminal; throws NoTerminal
+  // Takes over the terminal; throws NoTerminal. With a `speed` above 1 the emulated PC runs that many
+  // times faster than the wall clock (a replay shown faster).
+  explicit TerminalHost(int speed = 1);
   ~TerminalHost() override;
 
   // Gives the terminal back; afterwards the program may print. Safe to call more than once.
@@ -73,7 +75,7 @@ class TerminalHost : public Host, private PacedHost {
   // waits for a key, so that its own changes are shown too.
   int64_t NextPictureNs(bool blocked) const;
 
-  MonotonicClock clock_;
+  SpedUpClock clock_;
   Pacing pacing_;
   Machine* machine_ = nullptr;
   const VideoMemory* video_ = nullptr;

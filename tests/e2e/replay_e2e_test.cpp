@@ -1,0 +1,105 @@
+// A short game recorded in a real terminal with --record and shown again with --replay: the replay
+// ends where the recording did, with the data files the session left, and never touches the
+// player's own files.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "e2e/e2e.h"
+#include "hosts/recording/recording.h"
+#include "hosts/recording/start_files.h"
+
+namespace zz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::vector<std::string> DataFiles = {"records.dat", "records2.dat", "user0.dat", "user1.dat", "user2.dat", "data.ini"};
+
+std::map<std::string, std::string> FilesIn(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return files;
+}
+
+class ReplayInTerminal : public ::testing::Test {
+ protected:
+  // One game: the worm turned up into the border, the lost life's box closed, the game abandoned
+  // from the next level start, and the program left with V.
+  void RecordShortGame() {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", recording.string()}, {}});
+    ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
+    ASSERT_EQ(StartGame(terminal, {{"Erna"}, 20}), "") << terminal.Dump();
+    terminal.Send(" ");
+    terminal.Pump(300ms);
+    terminal.PressKey(VTERM_KEY_UP);
+    ASSERT_TRUE(WaitForMessage(terminal, "Erna hat ein Leben verloren. Noch 4 Leben.", 3s)) << terminal.Dump();
+    terminal.Send(" ");
+    ASSERT_TRUE(WaitForMessage(terminal, LevelStartMessage(1), 3s)) << terminal.Dump();
+    terminal.Send(" ");
+    terminal.Pump(200ms);
+    AbandonToMainMenu(terminal);
+    LeaveProgram(terminal);
+  }
+
+  PlayDirectory play;
+  fs::path recording = play.Path() / "session.zzrec";
+};
+
+TEST_F(ReplayInTerminal, AShortGameRecordedPlaysAgainToItsEndWithTheSameHighScoreFiles) {
+  ASSERT_NO_FATAL_FAILURE(RecordShortGame());
+  const std::map<std::string, std::string> afterGame = FilesIn(play.Path());
+  const Recording recorded = ReadRecordingFile(recording.string());
+  ASSERT_TRUE(recorded.Complete());
+  const uint64_t leftFiles = std::get<ProgramEnded>(recorded.Marks.back().What).Files;
+  EXPECT_EQ(leftFiles, DigestOf({play.Path(), DataFiles})) << "the recording ends with the files the game left";
+
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string(), "--speed", "4"}, {}});
+  ASSERT_TRUE(terminal.WaitForText(27, 1, "Name : Erna", 10s)) << terminal.Dump();
+  // Keys of the viewer are not the program's: a V here would otherwise leave the main menu early,
+  // an S would start another game.
+  terminal.Send("vs");
+  EXPECT_EQ(terminal.WaitForExit(10s), 0) << terminal.Dump();
+  ExpectRestored(terminal);
+  // The replay checks at its end that its files are the ones the recording ended with.
+  EXPECT_NE(terminal.Output().find("Wiedergabe zu Ende."), std::string::npos) << terminal.Dump();
+  EXPECT_EQ(FilesIn(play.Path()), afterGame) << "the replay touched the player's files";
+}
+
+TEST_F(ReplayInTerminal, TheSpaceBarPausesAndResumesEscStopsAndARecordingFromElsewhereIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(RecordShortGame());
+  {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string()}, {}});
+    ASSERT_TRUE(terminal.WaitForText(27, 1, "Name : Erna", 10s)) << terminal.Dump();
+    // Paused while the worm runs: the picture stands still until the space bar comes again.
+    ASSERT_TRUE(terminal.WaitUntil([&] { return !BlockCells(terminal, XtermWorm1).empty(); }, 5s)) << terminal.Dump();
+    terminal.Send(" ");
+    terminal.Pump(200ms);
+    const std::string paused = terminal.Dump();
+    terminal.Pump(600ms);
+    EXPECT_EQ(terminal.Dump(), paused);
+    terminal.Send(" ");
+    EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Dump() != paused; }, 3s)) << "the replay did not go on";
+    terminal.PressKey(VTERM_KEY_ESCAPE);
+    EXPECT_EQ(terminal.WaitForExit(5s), 0) << terminal.Dump();
+    ExpectRestored(terminal);
+    EXPECT_NE(terminal.Output().find("Wiedergabe abgebrochen."), std::string::npos) << terminal.Dump();
+  }
+  std::ifstream in(recording, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  text.replace(text.find("\nprogram ") + 9, 3, "0.9");
+  const fs::path other = play.Path() / "other.zzrec";
+  std::ofstream(other, std::ios::binary) << text;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", other.string()}, {}});
+  EXPECT_EQ(terminal.WaitForExit(5s), 1) << terminal.Dump();
+  EXPECT_NE(terminal.Output().find("Die Aufnahme stammt von ZickZack 0.9"), std::string::npos) << terminal.Output();
+}
+
+}  // namespace
+}  // namespace zz::test
