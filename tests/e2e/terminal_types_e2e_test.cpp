@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <string>
 
 #include "e2e/e2e.h"
 
@@ -10,6 +11,9 @@ namespace zz::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The program started as usual on a terminal of type `term`.
+Launch OnTerminal(const std::string& term) { return {.Arguments = {}, .Environment = {}, .Term = term}; }
 
 bool ScreenBlank(const PtyTerminal& terminal) {
   for (int row = 1; row <= terminal.Rows(); ++row)
@@ -25,7 +29,7 @@ class KeyboardWaysInTerminal : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KeyboardWaysInTerminal, LeaveTheOptionsMenuAndThePasswordScreen) {
   PlayDirectory play;
-  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Term = GetParam()});
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), OnTerminal(GetParam()));
   ReachMainMenu(terminal);
   EXPECT_EQ(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
 
@@ -61,7 +65,7 @@ class FinalScreenInTerminal : public ::testing::TestWithParam<FinalScreenCase> {
 TEST_P(FinalScreenInTerminal, IsBlankWithTheCursorShown) {
   const FinalScreenCase& c = GetParam();
   PlayDirectory play(c.MissingLevel);
-  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Term = c.Term});
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), OnTerminal(c.Term));
   if (c.MissingLevel == 0) {
     ReachMainMenu(terminal);
     terminal.Send("v");
@@ -78,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinalScreenInTerminal,
 
 TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {
   PlayDirectory play;
-  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Term = "dumb"});
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), OnTerminal("dumb"));
   EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << terminal.Dump();
   EXPECT_TRUE(terminal.Contains("Terminaltyp ohne Cursorsteuerung (TERM).")) << terminal.Dump();
   EXPECT_TRUE(terminal.CookedInput());
