@@ -19,13 +19,35 @@
 
 namespace {
 
-// The emulated PC in a window of its own. What the program leaves to be read (a runtime error, the
-// missing-level message) shows in the window and is printed once the window has closed.
-int PlayInWindow(zz::DelaySource delay, zz::SessionRecorder* recorder, const zz::FileLocations& files) {
-  std::optional<zz::WindowHost> host;
+// How each way of showing the game ends. The terminal is given back before a word is printed; what the
+// program leaves to be read (a runtime error, the missing-level message) shows in the window and is
+// printed once the window has closed.
+void EndNormally(zz::TerminalHost& host, zz::Machine& machine) { host.Finish(machine); }
+void EndNormally(zz::WindowHost& host, zz::Machine& machine) {
+  host.Finish(machine);
+  if (!machine.LeftMessage().empty()) std::puts(zz::Utf8FromCp437(machine.LeftMessage()).c_str());
+}
+
+void EndByExit(zz::TerminalHost& host, zz::Machine* machine, const std::string&) {
+  if (machine) host.Finish(*machine);
+  else host.Restore();
+}
+void EndByExit(zz::WindowHost& host, zz::Machine* machine, const std::string& message) {
+  if (machine && !message.empty()) host.ShowExitMessage(*machine, message);
+  host.Close();
+}
+
+void EndByFailure(zz::TerminalHost& host) { host.Restore(); }
+void EndByFailure(zz::WindowHost& host) { host.Close(); }
+
+// The emulated PC on `HostType` (which throws `NoHost` where it cannot show the game), the program on
+// it, and the session recorded where asked.
+template <typename HostType, typename NoHost>
+int Play(zz::DelaySource delay, zz::SessionRecorder* recorder, const zz::FileLocations& files) {
+  std::optional<HostType> host;
   try {
     host.emplace();
-  } catch (const zz::NoWindow& error) {
+  } catch (const NoHost& error) {
     std::fprintf(stderr, "zickzack: %s\n", error.what());
     return 1;
   }
@@ -34,17 +56,15 @@ int PlayInWindow(zz::DelaySource delay, zz::SessionRecorder* recorder, const zz:
     machine.emplace(recorder ? recorder->Start(*host, files, delay) : *host);
     int code = zz::RunProgram(*machine, delay);
     if (recorder) recorder->Finish(*machine, code);
-    host->Finish(*machine);
-    if (!machine->LeftMessage().empty()) std::puts(zz::Utf8FromCp437(machine->LeftMessage()).c_str());
+    EndNormally(*host, *machine);
     return code;
   } catch (const zz::ProgramExit& exit) {
     if (machine && recorder) recorder->Finish(*machine, exit.Code);
-    if (machine && !exit.Message.empty()) host->ShowExitMessage(*machine, exit.Message);
-    host->Close();
+    EndByExit(*host, machine ? &*machine : nullptr, exit.Message);
     std::fputs(exit.Message.c_str(), stdout);
     return exit.Code;
   } catch (const std::exception& error) {
-    host->Close();
+    EndByFailure(*host);
     std::fprintf(stderr, "zickzack: %s\n", error.what());
     return 1;
   }
@@ -70,32 +90,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zickzack: %s\n", error.what());
     return 1;
   }
-  if (line.Window) return PlayInWindow(delay, recorder ? &*recorder : nullptr, files);
-
-  std::optional<zz::TerminalHost> host;
-  try {
-    host.emplace();
-  } catch (const zz::NoTerminal& error) {
-    std::fprintf(stderr, "zickzack: %s\n", error.what());
-    return 1;
-  }
-  // Whatever way the program ends, the terminal is given back before a word is printed.
-  std::optional<zz::Machine> machine;
-  try {
-    machine.emplace(recorder ? recorder->Start(*host, files, delay) : *host);
-    int code = zz::RunProgram(*machine, delay);
-    if (recorder) recorder->Finish(*machine, code);
-    host->Finish(*machine);
-    return code;
-  } catch (const zz::ProgramExit& exit) {
-    if (machine && recorder) recorder->Finish(*machine, exit.Code);
-    if (machine) host->Finish(*machine);
-    else host->Restore();
-    std::fputs(exit.Message.c_str(), stdout);
-    return exit.Code;
-  } catch (const std::exception& error) {
-    host->Restore();
-    std::fprintf(stderr, "zickzack: %s\n", error.what());
-    return 1;
-  }
+  zz::SessionRecorder* recording = recorder ? &*recorder : nullptr;
+  if (line.Window) return Play<zz::WindowHost, zz::NoWindow>(delay, recording, files);
+  return Play<zz::TerminalHost, zz::NoTerminal>(delay, recording, files);
 }
