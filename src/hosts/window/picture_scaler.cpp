@@ -52,6 +52,16 @@ void PictureScaler::Resize(int windowWidth, int windowHeight, const PictureRect&
   pixels_.assign(static_cast<size_t>(windowWidth) * static_cast<size_t>(std::max(windowHeight, 0)), 0xFF000000);
 }
 
+const uint32_t* PictureScaler::SourceLine(const std::vector<uint32_t>& picture, const LineSource& source) {
+  const uint32_t* upper = &picture[static_cast<size_t>(source.Upper * PictureWidth)];
+  if (source.Weight == 0) return upper;
+  const uint32_t* lower = &picture[static_cast<size_t>(source.Lower * PictureWidth)];
+  auto weight = static_cast<uint32_t>(source.Weight);
+  for (int column = 0; column < PictureWidth; ++column)
+    blended_[static_cast<size_t>(column)] = Blend(upper[column], lower[column], weight);
+  return blended_.data();
+}
+
 PictureScaler::Lines PictureScaler::Draw(const std::vector<uint32_t>& picture, int first, int last) {
   Lines drawn{height_, -1};
   // The shown lines run down the picture in order: from the first that reaches line `first`.
@@ -62,23 +72,16 @@ PictureScaler::Lines PictureScaler::Draw(const std::vector<uint32_t>& picture, i
     if (source.Upper > last) break;
     int row = picture_.Y + y;
     if (row < 0 || row >= height_) continue;
-    const uint32_t* upper = &picture[static_cast<size_t>(source.Upper * PictureWidth)];
-    const uint32_t* lower = &picture[static_cast<size_t>(source.Lower * PictureWidth)];
+    const uint32_t* line = SourceLine(picture, source);
     uint32_t* out = &pixels_[static_cast<size_t>(row * width_ + picture_.X)];
-    if (picture_.Width % PictureWidth == 0) {
-      // Whole columns: each picture pixel, blended once, fills `across` shown ones.
+    if (picture_.Width == PictureWidth) {
+      std::copy_n(line, PictureWidth, out);
+    } else if (picture_.Width % PictureWidth == 0) {
+      // Whole columns: each picture pixel fills `across` shown ones.
       int across = picture_.Width / PictureWidth;
-      for (int column = 0; column < PictureWidth; ++column) {
-        uint32_t colour = source.Weight == 0 ? upper[column]
-                                             : Blend(upper[column], lower[column], static_cast<uint32_t>(source.Weight));
-        std::fill_n(out + column * across, across, colour);
-      }
+      for (int column = 0; column < PictureWidth; ++column) std::fill_n(out + column * across, across, line[column]);
     } else {
-      for (int x = 0; x < picture_.Width; ++x) {
-        int column = columns_[static_cast<size_t>(x)];
-        out[x] = source.Weight == 0 ? upper[column]
-                                    : Blend(upper[column], lower[column], static_cast<uint32_t>(source.Weight));
-      }
+      for (int x = 0; x < picture_.Width; ++x) out[x] = line[columns_[static_cast<size_t>(x)]];
     }
     drawn.First = std::min(drawn.First, row);
     drawn.Last = std::max(drawn.Last, row);

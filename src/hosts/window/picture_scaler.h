@@ -4,10 +4,12 @@
 // the nearest pixel instead.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "hosts/window/picture_layout.h"
+#include "hosts/window/rasteriser.h"
 
 namespace zz {
 
@@ -42,12 +44,16 @@ class PictureScaler {
   int Height() const { return height_; }
 
  private:
+  // The picture line a shown line shows, blended where it comes from two.
+  const uint32_t* SourceLine(const std::vector<uint32_t>& picture, const LineSource& source);
+
   int width_ = 0;
   int height_ = 0;
   PictureRect picture_;
   std::vector<LineSource> lines_;
   std::vector<int> columns_;  // the picture column of each shown column
   std::vector<uint32_t> pixels_;
+  std::array<uint32_t, PictureWidth> blended_{};
 };
 
 }  // namespace zz

@@ -103,7 +103,7 @@ void SdlWindow::PutOnWindow(const std::vector<Band>& bands) {
   for (const Band& band : bands)
     XPutImage(display_, xWindow_, gc_, &image, 0, band.First, 0, band.First, static_cast<unsigned>(image.width),
               static_cast<unsigned>(band.Last - band.First + 1));
-  XFlush(display_);
+  Flush();
 }
 
 void SdlWindow::PutOnSurface(const std::vector<Band>& bands) {
@@ -132,26 +132,35 @@ void SdlWindow::WaitForEvents(int timeoutMs, int wakeFd) {
     return;
   }
   // SDL's own wait reads the connection again and again before and after it sleeps; here it reads
-  // only when something came. Events Xlib has already read would not show on the connection.
+  // only when something came. A flush reads the connection as well, so it comes first: events Xlib
+  // has already read would not show on the connection.
+  if (unsent_) Flush();
   bool waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
                  XEventsQueued(display_, QueuedAlready) > 0;
   if (!waiting) {
-    XFlush(display_);
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     if (poll(fds, 2, timeoutMs) <= 0 || !(fds[0].revents)) return;
   }
   SDL_PumpEvents();
+  unsent_ = true;  // what SDL answered to the events may still wait in Xlib's buffer
+}
+
+void SdlWindow::Flush() {
+  XFlush(display_);
+  unsent_ = false;
 }
 
 void SdlWindow::ToggleFullScreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  unsent_ = true;
   Resized();
 }
 
 void SdlWindow::ShowSystemPointer(bool show) {
   if (show == pointerShown_) return;
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  unsent_ = true;
   pointerShown_ = show;
 }
 

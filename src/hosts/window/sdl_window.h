@@ -55,6 +55,9 @@ class SdlWindow {
   };
   void PutOnSurface(const std::vector<Band>& bands);
   void PutOnWindow(const std::vector<Band>& bands);
+  // Hands the X server what Xlib holds. Xlib reads the connection at every flush, two system calls
+  // even when nothing came: so only after something was asked of the server, not at every wait.
+  void Flush();
 
   SDL_Window* window_ = nullptr;
   _XDisplay* display_ = nullptr;  // the X server's connection, where there is one
@@ -66,6 +69,7 @@ class SdlWindow {
   PictureRect picture_;
   bool whole_ = true;  // the next Show draws everything
   bool pointerShown_ = true;
+  bool unsent_ = true;  // requests may wait in Xlib's buffer
 };
 
 }  // namespace zz
