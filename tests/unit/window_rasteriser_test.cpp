@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bitset>
 
 #include "hosts/window/glyphs.h"
 #include "hosts/window/rasteriser.h"
@@ -122,14 +123,32 @@ TEST(WindowCursorShape, TheBiosShapeStretchedToSixteenLines) {
   }
 }
 
-TEST_F(WindowRasteriser, OnlyTheRowsThatChangedArePaintedAgain) {
-  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, (1u << 25) - 1);
+// The picture lines of cell row `row` (from 1) on which the glyphs of `a` and `b` differ.
+std::bitset<PictureHeight> LinesWhereGlyphsDiffer(int row, int a, int b) {
+  std::bitset<PictureHeight> lines;
+  for (int y = 0; y < CellHeight; ++y)
+    if (VgaGlyphs[static_cast<size_t>(a)][static_cast<size_t>(y)] != VgaGlyphs[static_cast<size_t>(b)][static_cast<size_t>(y)])
+      lines.set(static_cast<size_t>((row - 1) * CellHeight + y));
+  return lines;
+}
+
+std::bitset<PictureHeight> LinesOfRow(int row) { return LinesWhereGlyphsDiffer(row, ' ', 0xDB); }
+
+TEST_F(WindowRasteriser, OnlyThePixelLinesThatChangedAreReported) {
+  EXPECT_EQ(rasteriser_.Paint(picture_).Lines, std::bitset<PictureHeight>().set());
   EXPECT_FALSE(rasteriser_.Paint(picture_).Changed());
   Put(3, 10, '#', 0x07);
-  Put(70, 12, '#', 0x07);
-  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, 1u << 9 | 1u << 11);
+  Put(70, 12, '_', 0x07);
+  EXPECT_EQ(rasteriser_.Paint(picture_).Lines, LinesWhereGlyphsDiffer(10, ' ', '#') | LinesWhereGlyphsDiffer(12, ' ', '_'));
+  Put(3, 10, 'H', 0x07);
+  Put(4, 10, 'T', 0x07);
+  EXPECT_EQ(rasteriser_.Paint(picture_).Lines, LinesWhereGlyphsDiffer(10, '#', 'H') | LinesWhereGlyphsDiffer(10, ' ', 'T'));
+  Put(3, 10, 'H', 0x0F);  // brighter ink: the lines it has ink on
+  EXPECT_EQ(rasteriser_.Paint(picture_).Lines, LinesWhereGlyphsDiffer(10, ' ', 'H'));
+  Put(3, 10, 'H', 0x1F);  // a blue background: every line of the cell
+  EXPECT_EQ(rasteriser_.Paint(picture_).Lines, LinesOfRow(10));
   picture_.PointerCell = 0;
-  EXPECT_EQ(rasteriser_.Paint(picture_).Rows, 1u);
+  EXPECT_EQ(rasteriser_.Paint(picture_).Lines, LinesOfRow(1));
 }
 
 }  // namespace

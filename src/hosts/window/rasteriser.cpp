@@ -43,28 +43,40 @@ PaintResult TextRasteriser::Paint(const TextPicture& picture) {
     uint32_t key = CellKey(cell.Character, cell.Attribute, cursor, i == cursorCell);
     if (!fresh_ && shown_[static_cast<size_t>(i)] == key) continue;
     shown_[static_cast<size_t>(i)] = key;
-    PaintCell(i, cell.Character, cell.Attribute, cursor, i == cursorCell);
-    result.Rows |= 1u << (i / ScreenColumns);
+    uint16_t lines = PaintCell(i, cell.Character, cell.Attribute, cursor, i == cursorCell);
+    int top = i / ScreenColumns * CellHeight;
+    for (int line = 0; line < CellHeight; ++line)
+      if (lines >> line & 1u) result.Lines.set(static_cast<size_t>(top + line));
   }
+  if (fresh_) result.Lines.set();
   fresh_ = false;
   return result;
 }
 
-void TextRasteriser::PaintCell(int index, uint8_t character, uint8_t attribute, CursorLines cursor,
-                               bool cursorHere) {
+uint16_t TextRasteriser::PaintCell(int index, uint8_t character, uint8_t attribute, CursorLines cursor,
+                                   bool cursorHere) {
   uint32_t foreground = Opaque | VgaPalette[attribute & 0x0F];
   uint32_t background = Opaque | VgaPalette[(attribute >> 4) & 0x0F];
   const Glyph& glyph = VgaGlyphs[character];
   int left = index % ScreenColumns * CellWidth;
   int top = index / ScreenColumns * CellHeight;
+  uint16_t changed = 0;
   for (int line = 0; line < CellHeight; ++line) {
     uint32_t* out = &pixels_[static_cast<size_t>((top + line) * PictureWidth + left)];
     bool underCursor = cursorHere && line >= cursor.First && line <= cursor.Last;
     unsigned bits = glyph[static_cast<size_t>(line)];
-    for (int column = 0; column < 8; ++column)
-      out[column] = underCursor || (bits & (0x80u >> column)) ? foreground : background;
-    out[8] = underCursor || (ExtendsRight(character) && (bits & 1u)) ? foreground : background;
+    if (underCursor) bits = 0xFF;
+    uint32_t differs = 0;  // a bit of some pixel that is no longer what it was
+    auto put = [&](int column, bool on) {
+      uint32_t colour = on ? foreground : background;
+      differs |= out[column] ^ colour;
+      out[column] = colour;
+    };
+    for (int column = 0; column < 8; ++column) put(column, bits & (0x80u >> column));
+    put(8, underCursor || (ExtendsRight(character) && (bits & 1u)));
+    if (differs) changed = static_cast<uint16_t>(changed | 1u << line);
   }
+  return changed;
 }
 
 }  // namespace zz

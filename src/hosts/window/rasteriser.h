@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,12 +45,14 @@ CursorLines CursorLinesOf(uint8_t start, uint8_t end);
 
 // What a Paint changed.
 struct PaintResult {
-  bool Blinks = false;  // some cell of the picture blinks
-  uint32_t Rows = 0;    // bit r: cell row r (counted from 0) was repainted
-  bool Changed() const { return Rows != 0; }
+  bool Blinks = false;              // some cell of the picture blinks
+  std::bitset<PictureHeight> Lines;  // bit y: some pixel of picture line y (counted from 0) changed
+  bool Changed() const { return Lines.any(); }
 };
 
-// Keeps the picture in 0xAARRGGBB pixels, row after row, and repaints only the cells that change.
+// Keeps the picture in 0xAARRGGBB pixels, row after row, and repaints only the cells that change;
+// of those, it tells the pixel lines that came out different (the ticker's letters leave the lines
+// above and below them as they were).
 class TextRasteriser {
  public:
   TextRasteriser();
@@ -59,7 +62,8 @@ class TextRasteriser {
   uint32_t PixelAt(int x, int y) const { return pixels_[static_cast<size_t>(y * PictureWidth + x)]; }
 
  private:
-  void PaintCell(int index, uint8_t character, uint8_t attribute, CursorLines cursor, bool cursorHere);
+  // Returns bit l for each line l of the cell whose pixels changed.
+  uint16_t PaintCell(int index, uint8_t character, uint8_t attribute, CursorLines cursor, bool cursorHere);
 
   std::vector<uint32_t> pixels_;
   std::array<uint32_t, ScreenColumns * ScreenRows> shown_{};  // what each cell shows, packed

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <string>
 
-#include "hosts/window/rasteriser.h"
 
 namespace zz {
 
@@ -60,21 +59,20 @@ void SdlWindow::Resized() {
   whole_ = true;
 }
 
-void SdlWindow::Show(const std::vector<uint32_t>& picture, uint32_t rows) {
+void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<PictureHeight>& lines) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   if (width != scaler_.Width() || height != scaler_.Height()) Resized();
-  if (whole_) rows = ~0u;
-  // Each run of changed rows is one band of the window.
+  // Each run of changed picture lines is one band of the window.
   std::vector<Band> bands;
-  for (int row = 0; row < ScreenRows; ++row) {
-    if (!(rows >> row & 1u)) continue;
-    int last = row;
-    while (last + 1 < ScreenRows && (rows >> (last + 1) & 1u)) ++last;
-    PictureScaler::Lines lines = scaler_.Draw(picture, row * CellHeight, last * CellHeight + CellHeight - 1);
-    if (lines.Last >= lines.First) bands.push_back({lines.First, lines.Last});
-    row = last;
+  for (int line = 0; line < PictureHeight; ++line) {
+    if (!whole_ && !lines[static_cast<size_t>(line)]) continue;
+    int last = line;
+    while (last + 1 < PictureHeight && (whole_ || lines[static_cast<size_t>(last + 1)])) ++last;
+    PictureScaler::Lines shown = scaler_.Draw(picture, line, last);
+    if (shown.Last >= shown.First) bands.push_back({shown.First, shown.Last});
+    line = last;
   }
   if (whole_) bands = {{0, scaler_.Height() - 1}};
   whole_ = false;

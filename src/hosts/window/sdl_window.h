@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 #include "hosts/window/picture_layout.h"
 #include "hosts/window/picture_scaler.h"
+#include "hosts/window/rasteriser.h"
 
 struct _XDisplay;
 struct _XGC;
@@ -33,9 +35,8 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Shows the cell rows of the picture that `rows` has bits for (bit r: row r, counted from 0) anew;
-  // everything after a Resized.
-  void Show(const std::vector<uint32_t>& picture, uint32_t rows);
+  // Shows the picture lines that `lines` has bits for anew; everything after a Resized.
+  void Show(const std::vector<uint32_t>& picture, const std::bitset<PictureHeight>& lines);
   // The window's size changed or it was uncovered: the next Show draws it whole.
   void Resized();
   void ToggleFullScreen();

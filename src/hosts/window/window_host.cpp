@@ -217,7 +217,7 @@ void WindowHost::Present(int64_t nowNs) {
   picture.CursorEnd = overlay.CursorEnd;
   picture.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
   PaintResult painted = rasteriser_.Paint(picture);
-  if (painted.Changed() || redraw_) window_->Show(rasteriser_.Pixels(), painted.Rows);
+  if (painted.Changed() || redraw_) window_->Show(rasteriser_.Pixels(), painted.Lines);
   redraw_ = false;
   blinks_ = painted.Blinks || overlay.CursorVisible;
   int64_t period = overlay.CursorVisible ? CursorHalfPeriodNs : BlinkHalfPeriodNs;
