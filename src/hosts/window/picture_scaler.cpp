@@ -57,8 +57,11 @@ const uint32_t* PictureScaler::SourceLine(const std::vector<uint32_t>& picture, 
   if (source.Weight == 0) return upper;
   const uint32_t* lower = &picture[static_cast<size_t>(source.Lower * PictureWidth)];
   auto weight = static_cast<uint32_t>(source.Weight);
-  for (int column = 0; column < PictureWidth; ++column)
-    blended_[static_cast<size_t>(column)] = Blend(upper[column], lower[column], weight);
+  // Most pixels of a text screen are the colour of the pixel below them: those need no blending.
+  for (int column = 0; column < PictureWidth; ++column) {
+    uint32_t colour = upper[column];
+    blended_[static_cast<size_t>(column)] = colour == lower[column] ? colour : Blend(colour, lower[column], weight);
+  }
   return blended_.data();
 }
 
