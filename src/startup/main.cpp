@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   const zz::DelaySource delay = line.Quick ? zz::DelaySource::ClockRate : zz::DelaySource::Calibration;
   std::optional<zz::SessionRecorder> recorder;
   try {
-    if (!line.RecordTo.empty()) recorder.emplace(line.RecordTo);
+    if (!line.RecordTo.empty()) recorder.emplace(line.RecordTo, files);
   } catch (const zz::RecordingError& error) {
     std::fprintf(stderr, "zickzack: %s\n", error.what());
     return 1;

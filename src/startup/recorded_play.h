@@ -18,8 +18,9 @@ class Machine;
 // Records the session that a host plays into a file, from the data files as they are at the start.
 class SessionRecorder {
  public:
-  // Opens the file for writing; throws RecordingError when it cannot be.
-  explicit SessionRecorder(const std::string& file);
+  // Opens the file for writing; throws RecordingError when it cannot be, or when it is one of the
+  // program's own files in `files`.
+  SessionRecorder(const std::string& file, const FileLocations& files);
   // Writes the header: the host's start, the data files and level files of `files` as they are now.
   // The returned host is the one the machine is to run on.
   Host& Start(Host& played, const FileLocations& files, DelaySource delay);

@@ -31,6 +31,17 @@ TEST(CommandLineOfTheProgram, HelpVersionAndAWrongOptionAnswerOnTheirStreams) {
   EXPECT_EQ(std::count(wrong.Err.begin(), wrong.Err.end(), '\n'), 2) << wrong.Err;
 }
 
+// With no display to show it on, --window says so and ends at once instead of playing on in a window
+// that nobody can see.
+TEST(CommandLineOfTheProgram, AWindowWithoutADisplayIsRefusedAtOnce) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(),
+                       Launch{.Arguments = {"--window", "--quick"},
+                              .Environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}});
+  EXPECT_EQ(terminal.WaitForExit(5s), 1) << terminal.Dump();
+  EXPECT_NE(terminal.Output().find("zickzack: Kein Bildschirm"), std::string::npos) << terminal.Output();
+}
+
 TEST(CommandLineOfTheProgram, QuickShowsTheMenuWithoutTheCalibration) {
   PlayDirectory play;
   PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Arguments = {"--quick"}, .Environment = {}});

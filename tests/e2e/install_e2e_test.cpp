@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -89,6 +90,26 @@ TEST_F(InstalledGame, EachFileInItsPlace) {
   EXPECT_NE(terminal.find("\nExec=zickzack\n"), std::string::npos) << terminal;
   EXPECT_NE(terminal.find("\nTerminal=true\n"), std::string::npos) << terminal;
   EXPECT_TRUE(fs::is_regular_file(Prefix() / "share" / "doc" / "zickzack" / "README.md"));
+}
+
+// The manual page keeps up with the command line: every option of the usage line the installed
+// program prints is in its synopsis and has its entry under OPTIONS.
+TEST_F(InstalledGame, TheManualPageNamesEveryOptionOfTheUsageLine) {
+  const FinishedProcess help = RunToTheEnd({Binary(), "--help"});
+  ASSERT_EQ(help.Status, 0) << help.Err;
+  const std::string usage = help.Out.substr(0, help.Out.find('\n'));
+  const std::string manual = TextOf(Prefix() / "share" / "man" / "man6" / "zickzack.6");
+  const std::string synopsis = manual.substr(0, manual.find(".SH DESCRIPTION"));
+  const std::regex option("--([a-z]+)");
+  int options = 0;
+  for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it, ++options) {
+    const std::string roff = "\\-\\-" + (*it)[1].str();
+    EXPECT_NE(synopsis.find(roff), std::string::npos) << roff << " missing in the synopsis";
+    const bool entry = manual.find("\n.TP\n.B " + roff + "\n") != std::string::npos ||
+                       manual.find("\n.TP\n.BI " + roff + " ") != std::string::npos;
+    EXPECT_TRUE(entry) << roff << " has no entry under OPTIONS";
+  }
+  EXPECT_GE(options, 3) << usage;
 }
 
 struct Start {

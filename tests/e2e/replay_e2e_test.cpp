@@ -101,5 +101,20 @@ TEST_F(ReplayInTerminal, TheSpaceBarPausesAndResumesEscStopsAndARecordingFromEls
   EXPECT_NE(terminal.Output().find("Die Aufnahme stammt von ZickZack 0.9"), std::string::npos) << terminal.Output();
 }
 
+// A recording asked for under the name of one of the program's own files, however spelled, is refused
+// before anything is written: the file stays as it was, or absent.
+TEST_F(ReplayInTerminal, ARecordingIsNeverWrittenOverOneOfTheProgramsFiles) {
+  std::ofstream(play.Path() / "records.dat", std::ios::binary) << "the table";
+  std::ofstream(play.Path() / "data.ini", std::ios::binary) << '\1';
+  fs::create_symlink("data.ini", play.Path() / "link.zzrec");
+  const std::map<std::string, std::string> before = FilesIn(play.Path());
+  for (const char* name : {"records.dat", "./Level.005", "user2.dat", "link.zzrec"}) {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", name}, {}});
+    EXPECT_EQ(terminal.WaitForExit(5s), 1) << name << "\n" << terminal.Dump();
+    EXPECT_NE(terminal.Output().find("Datei des Spiels"), std::string::npos) << name << "\n" << terminal.Output();
+    EXPECT_EQ(FilesIn(play.Path()), before) << name;
+  }
+}
+
 }  // namespace
 }  // namespace zz::test

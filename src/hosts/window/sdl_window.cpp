@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 
 namespace zz {
@@ -21,6 +22,12 @@ SdlWindow::SdlWindow() {
   // The window's pixels go to the X server as they are, without an OpenGL texture in between.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("SDL");
+  // Where no display answers, SDL falls back on a driver that draws into memory: a window nobody sees.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_Quit();
+    throw NoWindow("Kein Bildschirm für das Fenster: weder X (DISPLAY) noch Wayland (WAYLAND_DISPLAY) antwortet.");
+  }
   SDL_Rect usable{0, 0, ShownWidth, ShownHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   int factor = WholeFactorFor(usable.w, usable.h);
