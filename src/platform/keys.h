@@ -51,4 +51,13 @@ uint8_t ScanCodeOf(uint8_t ascii);
 // The scan code of a letter key, for Alt+letter (Alt+D is 0 and then 32).
 uint8_t LetterScanCode(char letter);
 
+// The one of Shift, Ctrl and Alt a key is read with; where several are held, the host says which wins.
+enum class Modifier : uint8_t { None, Shift, Ctrl, Alt };
+
+// The scan code of function key F`number` (1 to 12) read with `modifier`.
+uint8_t FunctionKeyScanCode(int number, Modifier modifier);
+
+// Alt with a key of the number row "1234567890-=": 120 to 131; 0 for any other character.
+uint8_t AltNumberRowScanCode(char c);
+
 }  // namespace zz

@@ -31,18 +31,11 @@ Modifiers ModifiersOf(int parameter) {
 
 // F1..F12 with their modifiers, as the PC keyboard numbers them. Ctrl wins over Alt over Shift.
 uint8_t FunctionKeyScan(int number, Modifiers mods) {
-  if (number <= 10) {
-    auto n = static_cast<uint8_t>(number - 1);
-    if (mods.Ctrl) return static_cast<uint8_t>(Scan::CtrlF1 + n);
-    if (mods.Alt) return static_cast<uint8_t>(Scan::AltF1 + n);
-    if (mods.Shift) return static_cast<uint8_t>(Scan::ShiftF1 + n);
-    return static_cast<uint8_t>(Scan::F1 + n);
-  }
-  auto n = static_cast<uint8_t>(number - 11);  // F11 133/134, Shift 135/136, Ctrl 137/138, Alt 139/140
-  if (mods.Ctrl) return static_cast<uint8_t>(Scan::CtrlF11 + n);
-  if (mods.Alt) return static_cast<uint8_t>(Scan::AltF11 + n);
-  if (mods.Shift) return static_cast<uint8_t>(Scan::ShiftF11 + n);
-  return static_cast<uint8_t>(Scan::F11 + n);
+  Modifier modifier = mods.Ctrl    ? Modifier::Ctrl
+                      : mods.Alt   ? Modifier::Alt
+                      : mods.Shift ? Modifier::Shift
+                                   : Modifier::None;
+  return FunctionKeyScanCode(number, modifier);
 }
 
 // The keys of `CSI n ~`: VT220 editing keys and function keys, with rxvt's and the Linux console's
@@ -92,8 +85,7 @@ std::optional<Keystroke> KeypadKey(char final) {
 // Alt with a key of the main block: letters give their scan code, the number row 120..131.
 Keystroke AltKey(char c) {
   if (uint8_t scan = LetterScanCode(c)) return Extended(scan);
-  constexpr std::string_view numberRow = "1234567890-=";
-  if (auto at = numberRow.find(c); at != std::string_view::npos) return Extended(static_cast<uint8_t>(Scan::Alt1 + at));
+  if (uint8_t scan = AltNumberRowScanCode(c)) return Extended(scan);
   return Typed(static_cast<uint8_t>(c));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -78,14 +79,11 @@ bool Types(SDL_Scancode key) {
 
 KeyPress Stroke(uint8_t ascii, uint8_t scan) { return {KeyPress::Kind::Keystroke, {ascii, scan}}; }
 
+// Alt wins over Ctrl over Shift.
 KeyPress FunctionKey(SDL_Scancode key, bool shift, bool ctrl, bool alt) {
-  if (key == SDL_SCANCODE_F11 || key == SDL_SCANCODE_F12) {
-    int base = Scan::F11 + (key == SDL_SCANCODE_F12 ? 1 : 0);
-    return Stroke(0, static_cast<uint8_t>(base + (alt ? 6 : ctrl ? 4 : shift ? 2 : 0)));
-  }
-  int index = key - SDL_SCANCODE_F1;
-  uint8_t first = alt ? Scan::AltF1 : ctrl ? Scan::CtrlF1 : shift ? Scan::ShiftF1 : Scan::F1;
-  return Stroke(0, static_cast<uint8_t>(first + index));
+  int number = key == SDL_SCANCODE_F11 ? 11 : key == SDL_SCANCODE_F12 ? 12 : 1 + (key - SDL_SCANCODE_F1);
+  Modifier modifier = alt ? Modifier::Alt : ctrl ? Modifier::Ctrl : shift ? Modifier::Shift : Modifier::None;
+  return Stroke(0, FunctionKeyScanCode(number, modifier));
 }
 
 KeyPress MovementKey(uint8_t scan, bool ctrl, bool alt) {
@@ -112,9 +110,12 @@ KeyPress CtrlKey(SDL_Scancode key, uint8_t scan) {
 // Alt with a typing key: letters give their scan code, the digit row 120 to 131.
 KeyPress AltKey(SDL_Scancode key, uint8_t scan) {
   if (IsLetter(key)) return Stroke(0, scan);
-  if (IsDigit(key)) return Stroke(0, static_cast<uint8_t>(120 + key - SDL_SCANCODE_1));
-  if (key == SDL_SCANCODE_MINUS) return Stroke(0, 130);
-  if (key == SDL_SCANCODE_EQUALS) return Stroke(0, 131);
+  constexpr std::string_view digits = "1234567890";
+  char c = IsDigit(key) ? digits[static_cast<size_t>(key - SDL_SCANCODE_1)]
+           : key == SDL_SCANCODE_MINUS  ? '-'
+           : key == SDL_SCANCODE_EQUALS ? '='
+                                        : '\0';
+  if (uint8_t altScan = AltNumberRowScanCode(c)) return Stroke(0, altScan);
   return {};
 }
 
