@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hosts/window/picture_scaler.h"
-#include "hosts/window/rasteriser.h"
+#include "hosts/display/rasteriser.h"
 
 namespace zz {
 namespace {

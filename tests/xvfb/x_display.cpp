@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "hosts/window/glyphs.h"
+#include "hosts/display/glyphs.h"
 #include "platform/cp437.h"
 #include "pty/game_play.h"
 #include "pty/screen_texts.h"

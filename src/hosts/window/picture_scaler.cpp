@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hosts/window/rasteriser.h"
+#include "hosts/display/rasteriser.h"
 
 namespace zz {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hosts/window/picture_layout.h"
-#include "hosts/window/rasteriser.h"
+#include "hosts/display/rasteriser.h"
 
 namespace zz {
 

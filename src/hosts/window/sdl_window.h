@@ -11,7 +11,7 @@
 
 #include "hosts/window/picture_layout.h"
 #include "hosts/window/picture_scaler.h"
-#include "hosts/window/rasteriser.h"
+#include "hosts/display/rasteriser.h"
 
 struct _XDisplay;
 struct _XGC;

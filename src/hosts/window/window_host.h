@@ -12,7 +12,7 @@
 #include "hosts/pacing/pacing.h"
 #include "hosts/pacing/wall_clock.h"
 #include "hosts/window/key_map.h"
-#include "hosts/window/rasteriser.h"
+#include "hosts/display/rasteriser.h"
 #include "hosts/window/sdl_window.h"
 #include "platform/host.h"
 #include "platform/machine.h"

@@ -1,9 +1,9 @@
-#include "hosts/window/rasteriser.h"
+#include "hosts/display/rasteriser.h"
 
 #include <algorithm>
 
 #include "hosts/display/shown_cell.h"
-#include "hosts/window/glyphs.h"
+#include "hosts/display/glyphs.h"
 
 namespace zz {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <bitset>
 
-#include "hosts/window/glyphs.h"
-#include "hosts/window/rasteriser.h"
+#include "hosts/display/glyphs.h"
+#include "hosts/display/rasteriser.h"
 
 namespace zz {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "hosts/window/glyphs.h"
+#include "hosts/display/glyphs.h"
 
 namespace zz {
 namespace {
