@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/file_locks.h"
 #include "platform/little_endian.h"
 #include "platform/record_file.h"
 #include "storage/file_operation.h"
@@ -25,9 +26,10 @@ using RecordBytes = std::array<uint8_t, RecordSize<Capacity>>;
 struct TableFile {
   DataFile File;
   std::string_view PlaceholderName;
+  SessionLock ScoreTables::*Session;
 };
-constexpr TableFile HighScoreTable{HighScoreFile, PlayerPlaceholderName};
-constexpr TableFile TeamScoreTable{TeamScoreFile, TeamPlaceholderName};
+constexpr TableFile HighScoreTable{HighScoreFile, PlayerPlaceholderName, &ScoreTables::HighScoreSession};
+constexpr TableFile TeamScoreTable{TeamScoreFile, TeamPlaceholderName, &ScoreTables::TeamScoreSession};
 
 template <size_t Capacity>
 RecordBytes<Capacity> EncodeEntry(const ScoreEntry<Capacity>& entry) {
@@ -129,6 +131,24 @@ void PassOverTable(ScoreTable<Capacity>& table, ScoreEntry<Capacity>& working, s
   }
 }
 
+enum class SessionStep { Begin, End };
+
+// The names are rebuilt by the first copy that starts and scrambled by the last that leaves; a copy
+// that starts while another runs finds them readable, one that leaves while another runs leaves them
+// so. A pass over names in the other form would lose them for good. The test and the pass run under
+// the table's change lock, so that no other copy starts, leaves or saves the table in between.
+template <size_t Capacity>
+void PassIfAlone(ScoreTables& scores, ScoreTable<Capacity>& table, ScoreEntry<Capacity>& working,
+                 const TableFile& tableFile, SessionStep step) {
+  DataFileLock change(tableFile.File.Name, DataFileLock::Use::Change);
+  SessionLock& session = scores.*tableFile.Session;
+  if (step == SessionStep::Begin ? !session.Begin(change) : !session.End(change)) return;
+  AccessTable(table, tableFile, FileOperation::Load);
+  PassOverTable(table, working, tableFile.PlaceholderName,
+                step == SessionStep::Begin ? RebuildName<Capacity> : ScrambleEntry<Capacity>);
+  AccessTable(table, tableFile, FileOperation::Save);
+}
+
 }  // namespace
 
 void LoadHighScores(ScoreTables& scores) { AccessTable(scores.HighScores, HighScoreTable, FileOperation::Load); }
@@ -144,21 +164,13 @@ void CreateTeamScores(ScoreTables& scores) {
 }
 
 void UnscrambleNames(ScoreTables& scores) {
-  LoadHighScores(scores);
-  LoadTeamScores(scores);
-  PassOverTable(scores.HighScores, scores.Player1Entry, PlayerPlaceholderName, RebuildName<PlayerNameCapacity>);
-  PassOverTable(scores.TeamScores, scores.TeamEntry, TeamPlaceholderName, RebuildName<TeamNameCapacity>);
-  SaveHighScores(scores);
-  SaveTeamScores(scores);
+  PassIfAlone(scores, scores.HighScores, scores.Player1Entry, HighScoreTable, SessionStep::Begin);
+  PassIfAlone(scores, scores.TeamScores, scores.TeamEntry, TeamScoreTable, SessionStep::Begin);
 }
 
 void ScrambleNames(ScoreTables& scores) {
-  LoadHighScores(scores);
-  LoadTeamScores(scores);
-  PassOverTable(scores.HighScores, scores.Player1Entry, PlayerPlaceholderName, ScrambleEntry<PlayerNameCapacity>);
-  PassOverTable(scores.TeamScores, scores.TeamEntry, TeamPlaceholderName, ScrambleEntry<TeamNameCapacity>);
-  SaveHighScores(scores);
-  SaveTeamScores(scores);
+  PassIfAlone(scores, scores.HighScores, scores.Player1Entry, HighScoreTable, SessionStep::End);
+  PassIfAlone(scores, scores.TeamScores, scores.TeamEntry, TeamScoreTable, SessionStep::End);
 }
 
 }  // namespace zz

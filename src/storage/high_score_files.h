@@ -11,7 +11,9 @@ void CreateHighScores(ScoreTables& scores);
 void LoadTeamScores(ScoreTables& scores);
 void SaveTeamScores(ScoreTables& scores);
 void CreateTeamScores(ScoreTables& scores);
+// At start-up: this copy joins the copies that use each table; the first of them rebuilds its names.
 void UnscrambleNames(ScoreTables& scores);
+// On leaving: this copy leaves them; the last of them scrambles the table's names.
 void ScrambleNames(ScoreTables& scores);
 
 }  // namespace zz

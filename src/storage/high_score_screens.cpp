@@ -4,7 +4,9 @@
 
 #include "platform/colours.h"
 #include "platform/cp437.h"
+#include "platform/file_locks.h"
 #include "screen/screen_context.h"
+#include "storage/file_places.h"
 #include "storage/high_score_files.h"
 
 namespace zz {
@@ -127,11 +129,18 @@ void RunPageLoop(ScreenContext& screen, const PageLayout& page, uint8_t& pageCho
   MouseHide(screen);
 }
 
+// Another copy's save is waited for: where it rewrites the file in place, the file is short for a
+// moment.
+void LoadForShowing(ScoreTables& scores, const DataFile& file, void (*load)(ScoreTables&)) {
+  DataFileLock reading(file.Name, DataFileLock::Use::Read);
+  load(scores);
+}
+
 // One page each: draws it from its freshly loaded table, then polls until the viewer asks for the main
 // menu (pageChoice 13) or for the other page (77 on the player page, 75 on the team page).
 void ShowPlayerPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoice) {
   DrawPageHead(screen, PlayerPage);
-  LoadHighScores(scores);
+  LoadForShowing(scores, HighScoreFile, LoadHighScores);
   WritePlaceNumbers(screen, PlayerPage);
   screen.console.TextColor(Colour::LightCyan);
   // Each place passes through Player1Entry on its way to the screen, as it always has; no game runs
@@ -146,7 +155,7 @@ void ShowPlayerPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageCho
 
 void ShowTeamPage(ScreenContext& screen, ScoreTables& scores, uint8_t& pageChoice) {
   DrawPageHead(screen, TeamPage);
-  LoadTeamScores(scores);
+  LoadForShowing(scores, TeamScoreFile, LoadTeamScores);
   WritePlaceNumbers(screen, TeamPage);
   screen.console.TextColor(Colour::LightCyan);
   for (int place = 1; place <= TablePlaces; ++place)

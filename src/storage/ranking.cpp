@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/file_locks.h"
+#include "storage/file_places.h"
 #include "storage/high_score_files.h"
 
 namespace zz {
@@ -50,7 +52,10 @@ void Insert(ScoreTable<Capacity>& table, const ScoreEntry<Capacity>& entry) {
   DeriveNameCodes(table[place]);
 }
 
+// From the load to the end of the save no other copy of the program touches the table, so that its
+// result and this one both stay.
 void RankPlayer1(ScoreTables& scores) {
+  DataFileLock change(HighScoreFile.Name, DataFileLock::Use::Change);
   LoadHighScores(scores);
   ScaleScore(scores);
   InsertHighScore(scores);
@@ -67,6 +72,15 @@ void BuildTeamEntry(ScoreTables& scores) {
   team.Speed = first.Speed;
 }
 
+void RankTeam(ScoreTables& scores) {
+  DataFileLock change(TeamScoreFile.Name, DataFileLock::Use::Change);
+  LoadTeamScores(scores);
+  BuildTeamEntry(scores);
+  ScaleTeamScore(scores);
+  InsertTeamScore(scores);
+  SaveTeamScores(scores);
+}
+
 }  // namespace
 
 void ScaleScore(ScoreTables& scores) { Scale(scores.Player1Entry); }
@@ -81,11 +95,7 @@ void RecordSingleResult(ScoreTables& scores) {
 
 void RecordTwoPlayerResults(ScoreTables& scores) {
   if (scores.Player1Entry.Score <= 0 && scores.Player2Entry.Score <= 0) return;
-  LoadTeamScores(scores);
-  BuildTeamEntry(scores);
-  ScaleTeamScore(scores);
-  InsertTeamScore(scores);
-  SaveTeamScores(scores);
+  RankTeam(scores);
   if (scores.Player1Entry.Score > 0) RankPlayer1(scores);
   if (scores.Player2Entry.Score > 0) {
     scores.Player1Entry = scores.Player2Entry;

@@ -1,0 +1,143 @@
+#include "platform/file_locks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/file_locations.h"
+
+namespace zz {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A copy holds a table for the few milliseconds of a load and a save; one that holds it this long
+// is stopped or hung, and the others go on without it.
+constexpr auto LongestWait = std::chrono::seconds(10);
+constexpr auto PollInterval = std::chrono::milliseconds(2);
+
+constexpr int OpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+bool IsRegular(const struct stat& info) { return S_ISREG(info.st_mode); }
+
+// Polled rather than waited for in flock itself, so that the wait has an end.
+bool WaitForLock(int fd, int operation) {
+  const auto giveUp = Clock::now() + LongestWait;
+  while (::flock(fd, operation | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (Clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(PollInterval);
+  }
+  return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// "FILE.lock" beside the file a data file's links lead to, never itself followed through a link: a
+// name planted in a shared directory is not opened.
+int OpenSessionFile(const std::string& name) {
+  const std::string path = PathOf(FileKind::Data, name).string();
+  struct stat table {};
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return -1;
+  const std::string lockPath = std::string(resolved) + ".lock";
+  std::free(resolved);
+  if (::stat(path.c_str(), &table) != 0 || !IsRegular(table)) return -1;
+  int fd = ::open(lockPath.c_str(), OpenFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    // Whoever may use the table may use its lock; reading the lock file is all that flock needs.
+    (void)::fchown(fd, static_cast<uid_t>(-1), table.st_gid);
+    ::fchmod(fd, table.st_mode & 0666);
+  } else if (errno == EEXIST) {
+    fd = ::open(lockPath.c_str(), OpenFlags | O_NOFOLLOW);
+  }
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !IsRegular(info))) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+DataFileLock::DataFileLock(const std::string& name, Use use) {
+  const std::string path = PathOf(FileKind::Data, name).string();
+  const int operation = use == Use::Read ? LOCK_SH : LOCK_EX;
+  const auto giveUp = Clock::now() + LongestWait;
+  while (Clock::now() < giveUp) {
+    int fd = ::open(path.c_str(), OpenFlags);
+    if (fd < 0) return;
+    struct stat locked {}, now {};
+    if (::fstat(fd, &locked) != 0 || !IsRegular(locked) || !WaitForLock(fd, operation)) {
+      ::close(fd);
+      return;
+    }
+    // The lock holds only while the name still leads to the locked file: a save renames a new file
+    // over the old one, and the copy that saved it let the old one go only after the rename.
+    if (::stat(path.c_str(), &now) == 0 && SameFile(locked, now)) {
+      fd_ = fd;
+      return;
+    }
+    ::close(fd);
+  }
+}
+
+DataFileLock::~DataFileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+SessionLock::SessionLock(SessionLock&& other) noexcept : name_(std::move(other.name_)), fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+SessionLock& SessionLock::operator=(SessionLock&& other) noexcept {
+  if (this == &other) return *this;
+  Release();
+  name_ = std::move(other.name_);
+  fd_ = other.fd_;
+  other.fd_ = -1;
+  return *this;
+}
+
+SessionLock& SessionLock::operator=(const SessionLock& other) {
+  if (this == &other) return *this;
+  Release();
+  name_ = other.name_;
+  return *this;
+}
+
+SessionLock::~SessionLock() { Release(); }
+
+void SessionLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+// Under the change lock no other copy begins or ends, so nothing comes between the test and the
+// shared lock taken after it.
+bool SessionLock::Begin(const DataFileLock&) {
+  Release();
+  fd_ = OpenSessionFile(name_);
+  if (fd_ < 0) return true;
+  const bool alone = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  if (::flock(fd_, LOCK_SH | LOCK_NB) != 0) Release();
+  return alone;
+}
+
+bool SessionLock::End(const DataFileLock&) {
+  if (fd_ < 0) fd_ = OpenSessionFile(name_);
+  if (fd_ < 0) return true;
+  const bool alone = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  Release();
+  return alone;
+}
+
+}  // namespace zz
