@@ -91,8 +91,9 @@ fs::path ShownDirectory(const fs::path& directory) {
   return directory.empty() ? fs::current_path(error) : directory;
 }
 
+// Opened without waiting: a FIFO that nobody writes would hold every command up, --version too.
 bool IsReadableFile(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
   bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

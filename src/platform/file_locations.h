@@ -43,7 +43,7 @@ std::filesystem::path PathOf(FileKind kind, const std::string& name);
 // A directory as a player reads it: the current directory spelled out.
 std::filesystem::path ShownDirectory(const std::filesystem::path& directory);
 
-// True when `path` opens for reading and is a regular file. Never fails loudly.
+// True when `path` opens for reading and is a regular file. Never fails loudly, never waits.
 bool IsReadableFile(const std::filesystem::path& path);
 
 }  // namespace zz

@@ -19,6 +19,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const char* const DataFiles[] = {"records.dat", "records2.dat", "user0.dat", "user1.dat", "user2.dat", "data.ini"};
+// Beside the tables, for copies of the program that share them.
+const char* const LockFiles[] = {"records.dat.lock", "records2.dat.lock"};
+
+std::set<std::string> FilesAStartLeaves() {
+  std::set<std::string> names(std::begin(DataFiles), std::end(DataFiles));
+  names.insert(std::begin(LockFiles), std::end(LockFiles));
+  return names;
+}
 
 std::set<std::string> NamesIn(const fs::path& directory) {
   std::set<std::string> names;
@@ -129,7 +137,7 @@ TEST_P(InstalledGameStarted, FromAnEmptyDirectoryKeepsItsFilesInTheDataDirectory
                               .Environment = {{"HOME", Home().string()}, {"XDG_DATA_HOME", xdg}}});
   ASSERT_NO_FATAL_FAILURE(PlayOneShortGameAndLeave(terminal));
   const fs::path data = Home() / GetParam().DataDirectory;
-  EXPECT_EQ(NamesIn(data), std::set<std::string>(std::begin(DataFiles), std::end(DataFiles)));
+  EXPECT_EQ(NamesIn(data), FilesAStartLeaves());
   EXPECT_EQ(NamesIn(empty), std::set<std::string>{});
   EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
 }
@@ -147,7 +155,7 @@ TEST_F(InstalledGame, FromADirectoryOfLevelFilesPlaysThere) {
                               .Environment = {{"HOME", Home().string()}, {"XDG_DATA_HOME", (Home() / "xdg").string()}}});
   ASSERT_NO_FATAL_FAILURE(PlayOneShortGameAndLeave(terminal));
   std::set<std::string> expected = levels;
-  expected.insert(std::begin(DataFiles), std::end(DataFiles));
+  expected.merge(FilesAStartLeaves());
   EXPECT_EQ(NamesIn(play.Path()), expected);
   EXPECT_EQ(NamesIn(Home()), std::set<std::string>{});
 }

@@ -281,6 +281,14 @@ TEST_F(SavePermissionTest, AStartInADirectoryOfWritableFilesThatIsItselfReadOnly
   ::chmod(".", 0555);
   EXPECT_EQ(StartAndLeave(), "");
   EXPECT_EQ(ReadBytes("records.dat"), scores);
+  EXPECT_EQ(EntriesIn("."), 17u + 6u + 2u);  // the data files and the tables' lock files, nothing left over
+  // Lock files cannot be made here: the start goes as a lone copy's did.
+  ::chmod(".", 0755);
+  fs::remove("records.dat.lock");
+  fs::remove("records2.dat.lock");
+  ::chmod(".", 0555);
+  EXPECT_EQ(StartAndLeave(), "");
+  EXPECT_EQ(ReadBytes("records.dat"), scores);
   EXPECT_EQ(EntriesIn("."), 17u + 6u);
 }
 

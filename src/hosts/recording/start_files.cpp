@@ -1,9 +1,12 @@
 #include "hosts/recording/start_files.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
-#include <iterator>
 
 namespace zz {
 
@@ -11,12 +14,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::vector<uint8_t>> ReadIfThere(const fs::path& file) {
-  std::error_code error;
-  if (!fs::exists(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.is_open() || in.bad()) throw RecordingError("Die Datei " + file.string() + " lässt sich nicht lesen.");
+// What a file that is there but no regular file (a FIFO, a device, a socket, a directory) counts as.
+enum class OddFile { Refused, Absent };
+
+// Opened without waiting (a FIFO nobody writes) and read up to `limit` bytes (a link to /dev/zero
+// never ends).
+std::optional<std::vector<uint8_t>> ReadIfThere(const fs::path& file, size_t limit, OddFile odd) {
+  const auto unreadable = [&] { return RecordingError("Die Datei " + file.string() + " lässt sich nicht lesen."); };
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  if (fd < 0) throw unreadable();
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    if (odd == OddFile::Absent) return std::nullopt;
+    throw RecordingError("Die Datei " + file.string() + " ist keine gewöhnliche Datei.");
+  }
+  std::vector<uint8_t> bytes(limit);
+  size_t done = 0;
+  while (done < limit) {
+    ssize_t got = ::read(fd, bytes.data() + done, limit - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      throw unreadable();
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  bytes.resize(done);
   return bytes;
 }
 
@@ -31,7 +58,8 @@ void WriteFile(const fs::path& file, const std::vector<uint8_t>& bytes) {
 
 std::vector<StartFile> ReadStartFiles(const fs::path& directory, const std::vector<std::string>& names) {
   std::vector<StartFile> files;
-  for (const std::string& name : names) files.push_back({name, ReadIfThere(directory / name)});
+  for (const std::string& name : names)
+    files.push_back({name, ReadIfThere(directory / name, DataFileBytesRead, OddFile::Refused)});
   return files;
 }
 
@@ -39,7 +67,7 @@ std::vector<FilePrint> PrintFiles(const fs::path& directory, const std::vector<s
   std::vector<FilePrint> prints;
   for (const std::string& name : names) {
     FilePrint print{name, std::nullopt, 0};
-    if (auto bytes = ReadIfThere(directory / name)) {
+    if (auto bytes = ReadIfThere(directory / name, LevelFileBytesRead, OddFile::Absent)) {
       print.Size = bytes->size();
       print.Digest = Digest(*bytes);
     }

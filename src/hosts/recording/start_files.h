@@ -10,9 +10,18 @@
 
 namespace zz {
 
-// The named files of `directory` as they are now; one that is not there is absent. Throws
-// RecordingError when a file is there but cannot be read.
+// How much of a file is read: the program reads no more of any data file than the ten 110-byte
+// records of records2.dat, and no more of any level file than 466 five-byte records, so the rest of a
+// longer file plays no part in a session.
+inline constexpr size_t DataFileBytesRead = 1100;
+inline constexpr size_t LevelFileBytesRead = 4096;
+
+// The named data files of `directory` as they are now, each up to DataFileBytesRead; one that is not
+// there is absent. Throws RecordingError when a file is there but cannot be read or is no regular
+// file (the program itself would end with a runtime error on it). A file is never waited on.
 std::vector<StartFile> ReadStartFiles(const std::filesystem::path& directory, const std::vector<std::string>& names);
+// The named level files, each up to LevelFileBytesRead; one that is not there or is no regular file is
+// absent, as it is missing for the program.
 std::vector<FilePrint> PrintFiles(const std::filesystem::path& directory, const std::vector<std::string>& names);
 
 // One digest of the data files as they are now, absent ones included.

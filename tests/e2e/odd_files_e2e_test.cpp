@@ -1,0 +1,66 @@
+// The built program in a play directory where a level or data file is a FIFO that nobody writes, or a
+// link to /dev/zero: every command ends on its own, in good time, and says what it found.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e.h"
+#include "support/named_case.h"
+
+namespace zz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+enum class Odd { Fifo, LinkToZero };
+
+struct OddStartCase {
+  const char* Name;
+  const char* File;
+  Odd Kind;
+  std::vector<std::string> Arguments;
+  int Status;
+  const char* Said;  // a piece of what the program writes
+};
+
+void PrintTo(const OddStartCase& c, std::ostream* out) {
+  *out << c.Name << ": " << c.File << (c.Kind == Odd::Fifo ? " a FIFO" : " a link to /dev/zero");
+}
+
+class OddFilesInTheTerminal : public ::testing::TestWithParam<OddStartCase> {};
+
+TEST_P(OddFilesInTheTerminal, EndInGoodTimeWithWhatTheProgramFound) {
+  const OddStartCase& c = GetParam();
+  PlayDirectory play;
+  const fs::path odd = play.Path() / c.File;
+  fs::remove(odd);
+  if (c.Kind == Odd::Fifo) ASSERT_EQ(::mkfifo(odd.c_str(), 0644), 0);
+  else fs::create_symlink("/dev/zero", odd);
+  // The data directory the program falls back on when the play directory does not hold the levels.
+  PtyTerminal terminal(ZZ_BINARY, play.Path(),
+                       Launch{.Arguments = c.Arguments, .Environment = {{"XDG_DATA_HOME", (play.Path() / "xdg").string()}}});
+  // The message about missing level files stands for three seconds.
+  EXPECT_EQ(terminal.WaitForExit(10s), c.Status) << terminal.Dump();
+  EXPECT_NE(terminal.Output().find(c.Said), std::string::npos) << terminal.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, OddFilesInTheTerminal,
+    ::testing::Values(
+        OddStartCase{"VersionBesideALevelFifo", "Level.005", Odd::Fifo, {"--version"}, 0, "ZickZack 1."},
+        // A level file that is no regular file is missing: the play directory holds no game.
+        OddStartCase{"GameBesideALevelFifo", "Level.005", Odd::Fifo, {"--quick"}, 0, "LEVEL-Dateien nicht"},
+        OddStartCase{"RecordingWithASettingsFifo", "data.ini", Odd::Fifo, {"--quick", "--record", "r.zzrec"}, 1,
+                     "data.ini ist keine gewöhnliche Datei"},
+        OddStartCase{"RecordingWithScoresFromDevZero", "records.dat", Odd::LinkToZero,
+                     {"--quick", "--record", "r.zzrec"}, 1, "records.dat ist keine gewöhnliche Datei"},
+        // Without a recording the game's own check answers, with its runtime error.
+        OddStartCase{"GameWithASettingsFifo", "data.ini", Odd::Fifo, {"--quick"}, 5, "Runtime error 005 at 0400:0002."}),
+    CaseName<OddStartCase>);
+
+}  // namespace
+}  // namespace zz::test
