@@ -55,8 +55,8 @@ int OpenSessionFile(const std::string& name) {
     // Whoever may use the table may use its lock; reading the lock file is all that flock needs.
     (void)::fchown(fd, static_cast<uid_t>(-1), table.st_gid);
     ::fchmod(fd, table.st_mode & 0666);
-  } else if (errno == EEXIST) {
-    fd = ::open(lockPath.c_str(), OpenFlags | O_NOFOLLOW);
+  } else {
+    fd = ::open(lockPath.c_str(), OpenFlags | O_NOFOLLOW);  // made before, by this player or another
   }
   struct stat info {};
   if (fd >= 0 && (::fstat(fd, &info) != 0 || !IsRegular(info))) {

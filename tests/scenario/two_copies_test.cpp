@@ -154,7 +154,13 @@ class Copy {
   int commands_ = -1, reports_ = -1;
 };
 
-enum class Sharing { SameDirectory, ThroughLinks };
+enum class Sharing {
+  SameDirectory,
+  ThroughLinks,
+  // A shared score directory in which the players may write the tables and read the lock files made
+  // for them, but make no new file: each save rewrites its table in place.
+  ThroughLinksIntoAReadOnlyDirectory,
+};
 
 struct CopiesCase {
   const char* Name;
@@ -167,7 +173,7 @@ struct CopiesCase {
 };
 
 void PrintTo(const CopiesCase& c, std::ostream* out) {
-  *out << c.Name << " (" << c.Steps << (c.Shared == Sharing::ThroughLinks ? ", tables shared through links)" : ")");
+  *out << c.Name << " (" << c.Steps << (c.Shared == Sharing::SameDirectory ? ")" : ", tables shared through links)");
 }
 
 using Entries = std::vector<std::pair<int32_t, std::string>>;  // score and name, best first
@@ -232,6 +238,10 @@ class TwoCopiesTest : public ::testing::TestWithParam<CopiesCase> {
       fs::create_symlink("../records.dat", "records.dat");
       fs::create_symlink("../records2.dat", "records2.dat");
       fs::current_path(dir.Path());
+    }
+    if (GetParam().Shared == Sharing::ThroughLinksIntoAReadOnlyDirectory) {
+      for (const char* table : {"records.dat", "records2.dat"}) fs::permissions(table, fs::perms(0666));
+      fs::permissions(dir.Path(), fs::perms(0555));
     }
   }
 
@@ -329,7 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BOTH_WAYS("EntriesAtTheSameTime", "A+ B+ Ah Bw Ag A- B-"),
                       BOTH_WAYS("KilledWhileTheOtherRuns", "A+ B+ Ae Ak Be B-"),
                       BOTH_WAYS("KilledAlone", "A+ Ae Ak B+ B-"),
-                      BOTH_WAYS("KilledLast", "A+ B+ B- Ak")),
+                      BOTH_WAYS("KilledLast", "A+ B+ B- Ak"),
+                      CopiesCase{"FirstStartedEndsFirst_ReadOnlyDirectory", Sharing::ThroughLinksIntoAReadOnlyDirectory,
+                                 "A+ B+ A- B-"},
+                      CopiesCase{"EntriesAtTheSameTime_ReadOnlyDirectory", Sharing::ThroughLinksIntoAReadOnlyDirectory,
+                                 "A+ B+ Ah Bw Ag A- B-"},
+                      CopiesCase{"KilledWhileTheOtherRuns_ReadOnlyDirectory",
+                                 Sharing::ThroughLinksIntoAReadOnlyDirectory, "A+ B+ Ae Ak Be B-"}),
     CaseName<CopiesCase>);
 
 }  // namespace
