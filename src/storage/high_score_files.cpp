@@ -95,18 +95,36 @@ bool KeepsPlainName(const ScoreEntry<Capacity>& entry, std::string_view placehol
   return entry.Score == 0 || entry.Name == placeholderName;
 }
 
-// The length byte stays, so the file shows a name of the right length made of spaces.
-template <size_t Capacity>
-void ScrambleEntry(ScoreEntry<Capacity>& entry, std::string_view placeholderName) {
-  if (KeepsPlainName(entry, placeholderName)) return;
-  DeriveNameCodes(entry);
-  std::fill_n(entry.Name.Chars.begin(), entry.Name.Size(), uint8_t{' '});
-}
-
 // Only a damaged file holds a code that divides to something outside 0..255.
 uint8_t CharacterFromCode(int16_t code) {
   long character = std::lround(static_cast<double>(code) / ScrambleFactor);
   return static_cast<uint8_t>(std::clamp(character, 0L, 255L));
+}
+
+template <size_t Capacity>
+std::string NameFromCodes(const ScoreEntry<Capacity>& entry) {
+  int count = std::clamp<int>(entry.NameLength, 0, static_cast<int>(Capacity));
+  std::string name;
+  for (int j = 1; j <= count; ++j) name.push_back(static_cast<char>(CharacterFromCode(entry.NameCodes[j])));
+  return name;
+}
+
+// Spaces beside codes of another name. A copy that could not see the others (no lock file beside the
+// table, or an earlier version of the program) may leave after the last of them has scrambled the
+// names; scrambled again, they would be lost for good.
+template <size_t Capacity>
+bool IsScrambled(const ScoreEntry<Capacity>& entry) {
+  const auto name = entry.Name.Chars.begin();
+  return std::all_of(name, name + entry.Name.Size(), [](uint8_t c) { return c == ' '; }) &&
+         NameFromCodes(entry) != entry.Name.Text();
+}
+
+// The length byte stays, so the file shows a name of the right length made of spaces.
+template <size_t Capacity>
+void ScrambleEntry(ScoreEntry<Capacity>& entry, std::string_view placeholderName) {
+  if (KeepsPlainName(entry, placeholderName) || IsScrambled(entry)) return;
+  DeriveNameCodes(entry);
+  std::fill_n(entry.Name.Chars.begin(), entry.Name.Size(), uint8_t{' '});
 }
 
 // The codes stay beside the rebuilt name, so a start and an exit without a game in between write
@@ -114,10 +132,7 @@ uint8_t CharacterFromCode(int16_t code) {
 template <size_t Capacity>
 void RebuildName(ScoreEntry<Capacity>& entry, std::string_view placeholderName) {
   if (KeepsPlainName(entry, placeholderName)) return;
-  int count = std::clamp<int>(entry.NameLength, 0, static_cast<int>(Capacity));
-  std::string name;
-  for (int j = 1; j <= count; ++j) name.push_back(static_cast<char>(CharacterFromCode(entry.NameCodes[j])));
-  entry.Name.Assign(name);
+  entry.Name.Assign(NameFromCodes(entry));
 }
 
 // Each place goes through the working record and back, so afterwards that record holds place 10.

@@ -300,6 +300,31 @@ TEST_F(NameScramblingTest, AFourLetterNameLeavesFourSpacesAndItsCodes) {
   EXPECT_EQ(GetLittleEndian(file, 46, 2), 4u);
 }
 
+// A copy that could not see another (no lock file could be made beside the table, or the other is an
+// earlier version of the program) may leave after it: names it finds scrambled stay as they are,
+// where scrambling them again would put the codes of spaces beside them.
+TEST_F(NameScramblingTest, NamesScrambledAlreadyAreNotScrambledAgain) {
+  program.scores.HighScores[1].Name.Assign("Otto");
+  program.scores.HighScores[1].Score = 120;
+  program.scores.HighScores[2].Name.Assign("   ");  // a name of spaces scrambles to itself
+  program.scores.HighScores[2].Score = 110;
+  DeriveNameCodes(program.scores.HighScores[2]);  // as every entry gets them on entering the table
+  program.scores.TeamScores[1].Name.Assign("Otto & Erna");
+  program.scores.TeamScores[1].Score = 300;
+  SaveHighScores(program.scores);
+  SaveTeamScores(program.scores);
+  ScrambleNames(program.scores);
+  const Bytes scrambled = ReadBytes("records.dat"), teamScrambled = ReadBytes("records2.dat");
+  ScoreTables other;
+  ScrambleNames(other);
+  EXPECT_EQ(ReadBytes("records.dat"), scrambled);
+  EXPECT_EQ(ReadBytes("records2.dat"), teamScrambled);
+  UnscrambleNames(program.scores);
+  EXPECT_EQ(program.scores.HighScores[1].Name.Text(), "Otto");
+  EXPECT_EQ(program.scores.HighScores[2].Name.Text(), "   ");
+  EXPECT_EQ(program.scores.TeamScores[1].Name.Text(), "Otto & Erna");
+}
+
 // Damaged words in a file rebuild to something bounded and never read past the name's capacity.
 TEST_F(NameScramblingTest, DamagedCodesAndLengthsRebuildWithinTheCapacity) {
   struct Case {
