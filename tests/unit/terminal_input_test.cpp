@@ -178,12 +178,42 @@ TEST(TerminalEscape, TheRestOfASequenceSplitFromItsEscIsStillThatKey) {
   }
 }
 
+// However many pieces of a sequence trickle in, its delay runs from its first byte, so that a slow
+// link never holds an Esc back longer than the delay; a sequence that begins after a complete key in
+// the same read runs from that read.
+TEST(TerminalEscape, TheDeadlineRunsFromTheStartOfTheUnfinishedSequence) {
+  constexpr int64_t Ms = 1'000'000;
+  constexpr int64_t delay = KeyDecoder::DefaultEscapeDelayNs;
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("x\x1b", 10 * Ms, inputs);
+  for (int64_t at : {60 * Ms, 100 * Ms, 150 * Ms}) {
+    decoder.Feed(at == 60 * Ms ? "[" : at == 100 * Ms ? "1" : ";", at, inputs);
+    ASSERT_TRUE(decoder.Deadline().has_value());
+    EXPECT_EQ(*decoder.Deadline(), 10 * Ms + delay) << "after the piece at " << at / Ms << " ms";
+  }
+  decoder.Expire(10 * Ms + delay - 1, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{'x', 45}}));
+  decoder.Expire(10 * Ms + delay, inputs);
+  // The Esc alone, then the rest as typed.
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{'x', 45}, {27, 1}, {'[', 26}, {'1', 2}, {';', 39}}));
+
+  KeyDecoder second;
+  inputs.clear();
+  second.Feed("\x1b", 0, inputs);
+  second.Feed("[A\x1b[", 40 * Ms, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{0, 72}}));
+  ASSERT_TRUE(second.Deadline().has_value());
+  EXPECT_EQ(*second.Deadline(), 40 * Ms + delay);
+}
+
 TEST(TerminalEscape, TheDelayFollowsEscDelayInMilliseconds) {
   const std::pair<const char*, int64_t> cases[] = {
       {nullptr, KeyDecoder::DefaultEscapeDelayNs}, {"300", 300'000'000},
       {"1", 1'000'000},    {"0", KeyDecoder::DefaultEscapeDelayNs},
       {"fast", KeyDecoder::DefaultEscapeDelayNs}, {"20ms", KeyDecoder::DefaultEscapeDelayNs},
-      {"99999", KeyDecoder::DefaultEscapeDelayNs}};
+      {"99999", KeyDecoder::DefaultEscapeDelayNs}, {"10000", 10'000'000'000},
+      {"10001", KeyDecoder::DefaultEscapeDelayNs}, {"2", 2'000'000}};
   for (const auto& [text, ns] : cases) EXPECT_EQ(KeyDecoder::EscapeDelayFrom(text), ns) << (text ? text : "unset");
   EXPECT_GE(KeyDecoder::DefaultEscapeDelayNs, 100'000'000);
 }
