@@ -150,6 +150,9 @@ TEST_F(DigitsTest, ABonusLifeNeedsLevelTenPointsAndASpeedBelow75) {
       {1, 10, 5, 0, 50, 4, 3},  {1, 10, 0, 0, 50, 3, 3},   {1, 10, 5, 0, 75, 3, 3},  {1, 10, 5, 0, 74, 4, 3},
       {1, 9, 5, 0, 50, 3, 3},   {1, 11, 5, 0, 1, 3, 3},    {2, 10, 5, 5, 50, 4, 4},  {2, 10, 5, 0, 50, 3, 3},
       {2, 10, 0, 5, 50, 3, 3},  {2, 10, 5, 5, 80, 3, 3},   {2, 17, 5, 5, 50, 3, 3},
+      // Each threshold from both sides: the first point, the fastest speed, 74 and 75 for two players.
+      {1, 10, 1, 0, 74, 4, 3},  {1, 10, 5, 0, 1, 4, 3},    {2, 10, 1, 1, 74, 4, 4},  {2, 10, 5, 5, 75, 3, 3},
+      {2, 10, 5, 5, 1, 4, 4},   {2, 9, 5, 5, 50, 3, 3},    {2, 11, 5, 5, 50, 3, 3},  {1, 1, 5, 0, 50, 3, 3},
   };
   for (const BonusCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.Players << " players, level " << c.Level << ", scores " << c.Score1
