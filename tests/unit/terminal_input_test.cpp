@@ -153,7 +153,7 @@ TEST(TerminalEscape, ASequenceCutShortIsSettledAfterTheDelay) {
 // the Esc has been given alone, and the rest is still the arrow, never the letters [ and A.
 TEST(TerminalEscape, TheRestOfASequenceSplitFromItsEscIsStillThatKey) {
   constexpr int64_t Ms = 1'000'000;
-  constexpr int64_t delay = KeyDecoder::DefaultEscapeDelayNs;
+  constexpr int64_t delay = 150 * Ms;  // the escape delay with ESCDELAY unset
   struct Case {
     const char* What;
     std::string Rest;
@@ -166,6 +166,8 @@ TEST(TerminalEscape, TheRestOfASequenceSplitFromItsEscIsStillThatKey) {
       {"application mode, later", "OB", delay + 300 * Ms, {{27, 1}, {0, 80}}},
       {"a bracket typed alone", "[", delay + 60 * Ms, {{27, 1}, {'[', 26}}},
       {"long after the Esc: typed", "[A", delay + KeyDecoder::LateRestNs + Ms, {{27, 1}, {'[', 26}, {'A', 30}}},
+      {"just within half a second", "[A", delay + 500 * Ms - 1, {{27, 1}, {0, 72}}},
+      {"half a second after: typed", "[A", delay + 500 * Ms, {{27, 1}, {'[', 26}, {'A', 30}}},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder;
@@ -209,7 +211,7 @@ TEST(TerminalEscape, TheDeadlineRunsFromTheStartOfTheUnfinishedSequence) {
 
 TEST(TerminalEscape, TheDelayFollowsEscDelayInMilliseconds) {
   const std::pair<const char*, int64_t> cases[] = {
-      {nullptr, KeyDecoder::DefaultEscapeDelayNs}, {"300", 300'000'000},
+      {nullptr, 150'000'000}, {"300", 300'000'000},
       {"1", 1'000'000},    {"0", KeyDecoder::DefaultEscapeDelayNs},
       {"fast", KeyDecoder::DefaultEscapeDelayNs}, {"20ms", KeyDecoder::DefaultEscapeDelayNs},
       {"99999", KeyDecoder::DefaultEscapeDelayNs}, {"10000", 10'000'000'000},
