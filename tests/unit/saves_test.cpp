@@ -64,11 +64,13 @@ class SaveTest : public ::testing::Test {
   ScopedTempDir dir;
 };
 
-TEST_F(SaveTest, ASaveByRenameKeepsTheModeAndTheGroupOfTheFile) {
+TEST_F(SaveTest, ASaveByRenameKeepsTheModeTheOwnerAndTheGroupOfTheFile) {
   WriteBytes("user1.dat", {1, 2, 3, 4, 5, 6});
   ::chmod("user1.dat", 0666);  // wider than the umask lets a new file be
   gid_t otherGroup = ::getegid() + 4321;
   bool groupChanged = ::chown("user1.dat", static_cast<uid_t>(-1), otherGroup) == 0;
+  uid_t otherOwner = ::geteuid() + 4321;
+  bool ownerChanged = ::geteuid() == 0 && ::chown("user1.dat", otherOwner, static_cast<gid_t>(-1)) == 0;
   ino_t before = Status("user1.dat").st_ino;
   Save("user1.dat", {6, 5, 4, 3, 2, 1});
   struct stat after = Status("user1.dat");
@@ -76,6 +78,9 @@ TEST_F(SaveTest, ASaveByRenameKeepsTheModeAndTheGroupOfTheFile) {
   EXPECT_EQ(after.st_mode & 07777, 0666u);
   if (groupChanged) {
     EXPECT_EQ(after.st_gid, otherGroup);
+  }
+  if (ownerChanged) {
+    EXPECT_EQ(after.st_uid, otherOwner);
   }
   EXPECT_EQ(ReadBytes("user1.dat"), (Bytes{6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(EntriesIn("."), 1u);
