@@ -105,6 +105,27 @@ TEST_F(ReplayInTerminal, TheSpaceBarPausesAndResumesEscStopsAndARecordingFromEls
   EXPECT_NE(terminal.Output().find("Die Aufnahme stammt von ZickZack 0.9"), std::string::npos) << terminal.Output();
 }
 
+// Q stops a replay as Esc does, in either case; Ctrl+C ends it at once, as it ends the game.
+TEST_F(ReplayInTerminal, QStopsTheReplayAndCtrlCEndsItAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(RecordShortGame());
+  struct Case {
+    const char* Key;
+    int Status;
+    const char* Says;
+  };
+  const Case cases[] = {{"q", 0, "Wiedergabe abgebrochen."}, {"Q", 0, "Wiedergabe abgebrochen."}, {"\x03", 130, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Key);
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string()}, {}});
+    ASSERT_TRUE(terminal.WaitForText(27, 1, "Name : Erna", 10s)) << terminal.Dump();
+    terminal.Send(c.Key);
+    EXPECT_EQ(terminal.WaitForExit(5s), c.Status) << terminal.Dump();
+    ExpectRestored(terminal);
+    EXPECT_NE(terminal.Output().find(c.Says), std::string::npos) << terminal.Dump();
+    EXPECT_EQ(terminal.Output().find("Wiedergabe zu Ende."), std::string::npos) << "it played on to its end";
+  }
+}
+
 // A recorder killed outright, with no chance to finish its file: every line it wrote is whole, the
 // last key the game had taken is there, and the replay plays up to that point and says it was cut.
 TEST_F(ReplayInTerminal, ARecorderKilledWithSigkillLeavesARecordingThatPlaysUpToTheKill) {
