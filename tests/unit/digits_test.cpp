@@ -1,6 +1,7 @@
 // The digits of a level: placement, running over one, score, growth, the tick wait and the bonus life.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "game/digits.h"
@@ -168,6 +169,25 @@ TEST_F(DigitsTest, ABonusLifeNeedsLevelTenPointsAndASpeedBelow75) {
     EXPECT_EQ(session.Worms[1].Lives, c.Lives1After);
     EXPECT_EQ(session.Worms[2].Lives, c.Lives2After);
   }
+}
+
+// Every column from 2 to 79 and every row from 3 to 24 gets digits, the outermost ones too, and no
+// digit ever lands outside them.
+TEST_F(DigitsTest, DigitsReachEveryCellOfTheFieldAndNoneBeyond) {
+  session.Level = 1;  // its only record lies in the status line
+  std::set<int> columns, rows;
+  for (int round = 0; round < 400; ++round) {
+    PlaceDigits(program, session);
+    for (int digit = 1; digit <= 9; ++digit) {
+      columns.insert(session.DigitX[digit]);
+      rows.insert(session.DigitY[digit]);
+    }
+  }
+  std::set<int> fieldColumns, fieldRows;
+  for (int column = 2; column <= 79; ++column) fieldColumns.insert(column);
+  for (int row = 3; row <= 24; ++row) fieldRows.insert(row);
+  EXPECT_EQ(columns, fieldColumns);
+  EXPECT_EQ(rows, fieldRows);
 }
 
 TEST_F(DigitsTest, DigitsAreNeverPlacedOnAnObstacleCell) {
