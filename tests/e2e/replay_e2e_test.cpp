@@ -1,7 +1,9 @@
 // A short game recorded in a real terminal with --record and shown again with --replay: the replay
 // ends where the recording did, with the data files the session left, and never touches the
 // player's own files.
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,18 @@ TEST_F(ReplayInTerminal, AShortGameRecordedPlaysAgainToItsEndWithTheSameHighScor
   ASSERT_TRUE(recorded.Complete());
   const uint64_t leftFiles = std::get<ProgramEnded>(recorded.Marks.back().What).Files;
   EXPECT_EQ(leftFiles, DigestOf({play.Path(), DataFiles})) << "the recording ends with the files the game left";
+  // The session alone: no path, no user or host name.
+  std::ifstream in(recording, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> personal = {play.Path().string(), play.Path().filename().string()};
+  if (const passwd* account = ::getpwuid(::getuid())) personal.push_back(account->pw_name);
+  char hostName[256] = {};
+  if (::gethostname(hostName, sizeof hostName - 1) == 0) personal.push_back(hostName);
+  for (const std::string& word : personal) {
+    if (word.size() >= 4) {  // a shorter one may well be part of an ordinary word
+      EXPECT_EQ(text.find(word), std::string::npos) << "the recording holds " << word;
+    }
+  }
 
   PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string(), "--speed", "4"}, {}});
   ASSERT_TRUE(terminal.WaitForText(27, 1, "Name : Erna", 10s)) << terminal.Dump();
