@@ -85,6 +85,12 @@ void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.What; }
 
 class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
 
+std::string KeyCaseName(const ::testing::TestParamInfo<KeyCase>& param) {
+  std::string name;
+  for (char c : std::string(param.param.What)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
 TEST_P(TerminalKeys, MapToThePcKeystroke) {
   KeyDecoder decoder;
   std::vector<TerminalInput> inputs;
@@ -100,12 +106,23 @@ TEST_P(TerminalKeys, MapAlikeWhenTheBytesArriveOneByOne) {
   EXPECT_EQ(Show(KeysOf(inputs)), Show(GetParam().Keys));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TerminalKeys, ::testing::ValuesIn(KeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& param) {
-                           std::string name;
-                           for (char c : std::string(param.param.What)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, TerminalKeys, ::testing::ValuesIn(KeyCases), KeyCaseName);
+
+// Every row of the function keys' tables, not only their ends: each VT220 code, each of the Shift
+// codes rxvt and the Linux console send, and the Alt number row to its last key.
+const KeyCase FunctionKeyCases[] = {
+    {"F1, VT220", "\x1b[11~", {{0, 59}}},  {"F2", "\x1bOQ", {{0, 60}}},         {"F2, VT220", "\x1b[12~", {{0, 60}}},
+    {"F3", "\x1bOR", {{0, 61}}},          {"F3, VT220", "\x1b[13~", {{0, 61}}}, {"F4, VT220", "\x1b[14~", {{0, 62}}},
+    {"F6", "\x1b[17~", {{0, 64}}},        {"F7", "\x1b[18~", {{0, 65}}},        {"F8", "\x1b[19~", {{0, 66}}},
+    {"F9", "\x1b[20~", {{0, 67}}},        {"Shift+F4, rxvt", "\x1b[26~", {{0, 87}}},
+    {"Shift+F5, rxvt", "\x1b[28~", {{0, 88}}}, {"Shift+F6, rxvt", "\x1b[29~", {{0, 89}}},
+    {"Shift+F7, rxvt", "\x1b[31~", {{0, 90}}}, {"Shift+F8, rxvt", "\x1b[32~", {{0, 91}}},
+    {"Shift+F9, rxvt", "\x1b[33~", {{0, 92}}}, {"Shift+F10, rxvt", "\x1b[34~", {{0, 93}}},
+    {"Shift+F5", "\x1b[15;2~", {{0, 88}}},  {"Ctrl+F5", "\x1b[15;5~", {{0, 98}}},  {"Alt+F5", "\x1b[15;3~", {{0, 108}}},
+    {"Alt+9", "\x1b" "9", {{0, 128}}},     {"Alt+0", "\x1b" "0", {{0, 129}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, TerminalKeys, ::testing::ValuesIn(FunctionKeyCases), KeyCaseName);
 
 TEST(TerminalEscape, ALoneEscIsTheEscKeyOnceTheDelayHasPassed) {
   KeyDecoder decoder;
