@@ -94,13 +94,18 @@ void RemoveStaleTemps(const std::string& directory, const std::string& base) {
   ::closedir(dir);
 }
 
-// Made exclusively and never through a link: a name planted beforehand is skipped, not written.
-int CreateTemp(const std::string& target, std::string& tempName) {
+std::string RandomTempSuffix() {
   std::random_device random;
   std::uniform_int_distribution<size_t> letter(0, TempLetters.size() - 1);
+  std::string suffix;
+  for (size_t i = 0; i < TempSuffixLength; ++i) suffix += TempLetters[letter(random)];
+  return suffix;
+}
+
+// Made exclusively and never through a link: a name planted beforehand is skipped, not written.
+int CreateTemp(const std::string& target, std::string& tempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = target + std::string(TempMark);
-    for (size_t i = 0; i < TempSuffixLength; ++i) tempName += TempLetters[letter(random)];
+    tempName = target + std::string(TempMark) + SaveSystemCalls.TempSuffix();
     int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -126,7 +131,7 @@ void TakeOverOwnership(int fd, const struct stat* old) {
 int FlushDirectory(const std::string& directory) {
   int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return 0;
-  int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  int error = SaveSystemCalls.Fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
   ::close(fd);
   return error;
 }
@@ -137,6 +142,8 @@ bool IsRegularFile(int fd) {
 }
 
 }  // namespace
+
+SaveCalls SaveSystemCalls = {::fsync, ::rename, RandomTempSuffix};
 
 // A FIFO, device or socket is never opened, and the open cannot wait should one be swapped in.
 bool CanOpenForUpdate(const std::string& name) {
@@ -260,7 +267,7 @@ void RecordFile::Close() {
   }
   writing_ = false;
   Step(SaveStep::Flush);
-  int error = ::fsync(fd) == 0 ? 0 : errno;
+  int error = SaveSystemCalls.Fsync(fd) == 0 ? 0 : errno;
   Step(SaveStep::Close);
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && !tempName_.empty()) error = Replace();
@@ -272,7 +279,7 @@ void RecordFile::Close() {
 
 int RecordFile::Replace() {
   Step(SaveStep::Rename);
-  if (::rename(tempName_.c_str(), target_.c_str()) != 0) return errno;
+  if (SaveSystemCalls.Rename(tempName_.c_str(), target_.c_str()) != 0) return errno;
   tempName_.clear();
   Step(SaveStep::FlushDirectory);
   return FlushDirectory(DirectoryOf(target_));

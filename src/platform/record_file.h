@@ -30,6 +30,16 @@ enum class SaveStep : uint8_t {
 using SaveStepHook = void (*)(SaveStep step, const std::string& name);
 inline SaveStepHook BeforeSaveStep = nullptr;
 
+// The system calls a save's durability rests on, and the random part of its temporary names. Only
+// tests replace them: to see the calls themselves and their order, to make one fail, or to know the
+// name the next temporary file will get.
+struct SaveCalls {
+  int (*Fsync)(int fd);                              // the file's content, and the directory's entry
+  int (*Rename)(const char* from, const char* to);  // the temporary file over the old one
+  std::string (*TempSuffix)();                       // six letters or digits
+};
+extern SaveCalls SaveSystemCalls;
+
 class RecordFile {
  public:
   // `name` is the plain file name, opened in the directory of its kind; a failure's place is

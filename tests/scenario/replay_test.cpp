@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <variant>
 
 #include "hosts/recording/replay_host.h"
 #include "hosts/recording/start_files.h"
@@ -96,6 +97,30 @@ TEST_F(ReplayTest, ARecordedSessionPlaysAgainToTheSameScreensAndFiles) {
     EXPECT_EQ(CountLines(run.Recording, c.End), 1);
     SessionOutcome replayed = ReplayRun(run.Recording);
     EXPECT_EQ(replayed.Text(), run.Outcome.Text());
+  }
+}
+
+// While nothing else is written, a running line follows two seconds of emulated time after the last
+// line, so that a recording cut off by a kill ends near where the session stopped.
+TEST_F(ReplayTest, ARunningLineFollowsTwoSecondsWithoutAnotherLine) {
+  constexpr int64_t Second = 1'000'000'000;
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("x").WaitMs(7000).Type("v");
+  const Recording recorded = Parse(RecordRun(host).Recording);
+  ASSERT_TRUE(host.ScriptDone()) << host.Dump();
+  auto isKey = [](const Mark& mark, uint8_t ascii) {
+    const auto* key = std::get_if<KeyInput>(&mark.What);
+    return key && key->Key.Ascii == ascii;
+  };
+  auto x = std::find_if(recorded.Marks.begin(), recorded.Marks.end(), [&](const Mark& m) { return isKey(m, 'x'); });
+  auto v = std::find_if(x, recorded.Marks.end(), [&](const Mark& m) { return isKey(m, 'v'); });
+  ASSERT_NE(v, recorded.Marks.end());
+  ASSERT_GE(v - x, 4) << "three running lines in the seven quiet seconds";
+  for (auto mark = x + 1; mark != v; ++mark) {
+    EXPECT_TRUE(std::holds_alternative<StillRunning>(mark->What));
+    const int64_t gap = mark->Place.EmulatedNs - (mark - 1)->Place.EmulatedNs;
+    EXPECT_GE(gap, 2 * Second);
+    EXPECT_LT(gap, 2 * Second + Second / 100) << "a running line came late";
   }
 }
 

@@ -254,6 +254,49 @@ TEST_F(TwoPlayerGameTest, EachEndingShowsItsBoxesAndEndsTheGameForBothWhenALifeC
   }
 }
 
+// When both worms crash in the same tick, the tests' fixed order lets worm 1 alone lose a life: only
+// its box shows, worm 2 keeps its lives, and the level is played again.
+TEST_F(TwoPlayerGameTest, WhenBothCrashInOneTickOnlyWorm1LosesALife) {
+  // Four points around one cell: the next move, down within the cell, lands on the worm's own tail.
+  auto ring = [](uint8_t x) {
+    return std::vector<WormSegment>{{x, 10, LowerHalf}, {static_cast<uint8_t>(x + 1), 10, LowerHalf},
+                                    {static_cast<uint8_t>(x + 1), 10, UpperHalf}, {x, 10, UpperHalf}};
+  };
+  struct Case {
+    const char* Name;
+    std::vector<WormSegment> Worm1;
+    uint8_t Direction1;
+    std::vector<WormSegment> Worm2;
+    uint8_t Direction2;
+    ObstacleCell Obstacle;  // level 2's record
+  };
+  const Case cases[] = {
+      {"both leave the field", {{79, 10, LowerHalf}}, Right, {{2, 10, LowerHalf}}, Left, ParkedObstacle},
+      {"both run into themselves", ring(30), Down, ring(60), Down, ParkedObstacle},
+      {"each runs onto the other's head", {{40, 12, LowerHalf}}, Right, {{41, 12, LowerHalf}}, Left, ParkedObstacle},
+      {"both heads in one whole obstacle cell", {{39, 12, LowerHalf}}, Right, {{41, 12, UpperHalf}}, Left,
+       {40, 12, WholeCell}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    StartTwoPlayerGame("Anna", "Bert", 1);
+    SetObstacles(2, {c.Obstacle});
+    DrawLevel(2);
+    WormState& first = SetWorm(c.Worm1, c.Direction1, 1);
+    WormState& second = SetWorm(c.Worm2, c.Direction2, 2);
+    first.Lives = 3;
+    second.Lives = 3;
+    session.LastKey = 'x';  // a key pressed during play
+    CloseBox("Anna hat ein Leben verloren. Noch 2 Leben.");
+    ASSERT_EQ(TwoPlayerTick(program, session), GameFlow::GoOn);
+    EndTwoPlayerLevel(program, session);  // another box would wait for a key the script does not give
+    EXPECT_TRUE(host.ScriptDone()) << host.Dump();
+    EXPECT_EQ(first.Lives, 2);
+    EXPECT_EQ(second.Lives, 3);
+    EXPECT_EQ(session.Level, 1);
+  }
+}
+
 TEST_F(TwoPlayerGameTest, TheBoxesAfterAHeadOnEachWaitForASpaceOfTheirOwn) {
   StartTwoPlayerGame("Anna", "Bert", 4);
   DrawLevel(5);

@@ -68,6 +68,8 @@ TEST(CommandLineTest, RecordReplayAndSpeedTakeTheirArgumentsAndGoTogetherOnlyAsT
       {{"--replay", "game.zzrec"}, "", "game.zzrec", std::nullopt, ""},
       {{"--replay", "game.zzrec", "--speed", "4"}, "", "game.zzrec", 4, ""},
       {{"--speed=100", "--replay=x"}, "", "x", 100, ""},
+      {{"--replay", "x", "--speed", "1"}, "", "x", 1, ""},
+      {{"--replay", "x", "--speed", "101"}, "", "x", std::nullopt, "»--speed« braucht eine Zahl von 1 bis 100, nicht »101«"},
       {{"--record"}, "", "", std::nullopt, "»--record« braucht ein Argument"},
       {{"--speed", "4"}, "", "", 4, "»--speed« gilt nur mit »--replay«"},
       {{"--replay", "x", "--speed", "0"}, "", "x", std::nullopt, "»--speed« braucht eine Zahl von 1 bis 100, nicht »0«"},

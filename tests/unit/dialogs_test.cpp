@@ -182,7 +182,9 @@ TEST_F(DialogsTest, OtherLevelsEndWithOneBoxAndNoPassword) {
     int Level;
     std::string Text;
   };
-  const std::vector<Case> cases = {{5, "Level 5 geschafft. Weiter geht's..."},
+  const std::vector<Case> cases = {{1, "Level 1 geschafft. Weiter geht's..."},
+                                   {5, "Level 5 geschafft. Weiter geht's..."},
+                                   {8, "Level 8 geschafft. Weiter geht's..."},
                                    {10, "Level 10 geschafft. Weiter geht's..."},
                                    {16, "Level 16 geschafft. Weiter geht's..."},
                                    {17, "Alle 17 Level absolviert! SUPER!!!"}};

@@ -1,6 +1,7 @@
 // The digits of a level: placement, running over one, score, growth, the tick wait and the bonus life.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "game/digits.h"
@@ -150,6 +151,9 @@ TEST_F(DigitsTest, ABonusLifeNeedsLevelTenPointsAndASpeedBelow75) {
       {1, 10, 5, 0, 50, 4, 3},  {1, 10, 0, 0, 50, 3, 3},   {1, 10, 5, 0, 75, 3, 3},  {1, 10, 5, 0, 74, 4, 3},
       {1, 9, 5, 0, 50, 3, 3},   {1, 11, 5, 0, 1, 3, 3},    {2, 10, 5, 5, 50, 4, 4},  {2, 10, 5, 0, 50, 3, 3},
       {2, 10, 0, 5, 50, 3, 3},  {2, 10, 5, 5, 80, 3, 3},   {2, 17, 5, 5, 50, 3, 3},
+      // Each threshold from both sides: the first point, the fastest speed, 74 and 75 for two players.
+      {1, 10, 1, 0, 74, 4, 3},  {1, 10, 5, 0, 1, 4, 3},    {2, 10, 1, 1, 74, 4, 4},  {2, 10, 5, 5, 75, 3, 3},
+      {2, 10, 5, 5, 1, 4, 4},   {2, 9, 5, 5, 50, 3, 3},    {2, 11, 5, 5, 50, 3, 3},  {1, 1, 5, 0, 50, 3, 3},
   };
   for (const BonusCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.Players << " players, level " << c.Level << ", scores " << c.Score1
@@ -165,6 +169,25 @@ TEST_F(DigitsTest, ABonusLifeNeedsLevelTenPointsAndASpeedBelow75) {
     EXPECT_EQ(session.Worms[1].Lives, c.Lives1After);
     EXPECT_EQ(session.Worms[2].Lives, c.Lives2After);
   }
+}
+
+// Every column from 2 to 79 and every row from 3 to 24 gets digits, the outermost ones too, and no
+// digit ever lands outside them.
+TEST_F(DigitsTest, DigitsReachEveryCellOfTheFieldAndNoneBeyond) {
+  session.Level = 1;  // its only record lies in the status line
+  std::set<int> columns, rows;
+  for (int round = 0; round < 400; ++round) {
+    PlaceDigits(program, session);
+    for (int digit = 1; digit <= 9; ++digit) {
+      columns.insert(session.DigitX[digit]);
+      rows.insert(session.DigitY[digit]);
+    }
+  }
+  std::set<int> fieldColumns, fieldRows;
+  for (int column = 2; column <= 79; ++column) fieldColumns.insert(column);
+  for (int row = 3; row <= 24; ++row) fieldRows.insert(row);
+  EXPECT_EQ(columns, fieldColumns);
+  EXPECT_EQ(rows, fieldRows);
 }
 
 TEST_F(DigitsTest, DigitsAreNeverPlacedOnAnObstacleCell) {

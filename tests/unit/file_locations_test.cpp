@@ -1,6 +1,10 @@
 // Where the program finds its level files and keeps its data files.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -82,6 +86,20 @@ TEST_F(UsedLocationsTest, FilesOpenInTheDirectoryOfTheirKind) {
   UseFileLocations({"/usr/share/zickzack", "/home/erna/.local/share/zickzack"});
   EXPECT_EQ(PathOf(FileKind::Level, "Level.001"), fs::path("/usr/share/zickzack/Level.001"));
   EXPECT_EQ(PathOf(FileKind::Data, "data.ini"), fs::path("/home/erna/.local/share/zickzack/data.ini"));
+}
+
+// The surroundings as the process has them: the environment first, and the account's home where
+// HOME is unset (a service, or `env -i`), so that the data directory is still the player's own.
+TEST(FileLocationsTest, WithoutHomeTheAccountsHomeDirectoryServes) {
+  const char* home = std::getenv("HOME");
+  const std::string saved = home ? home : "";
+  ::setenv("HOME", "/srv/elsewhere", 1);
+  EXPECT_EQ(CurrentSurroundings().Home, "/srv/elsewhere");
+  ::unsetenv("HOME");
+  const passwd* account = ::getpwuid(::getuid());
+  ASSERT_NE(account, nullptr);
+  EXPECT_EQ(CurrentSurroundings().Home, account->pw_dir);
+  if (home) ::setenv("HOME", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -108,6 +108,25 @@ TEST_F(LevelSetTest, LoadLevelsReadsTheCountedRecordsAndIgnoresTheRest) {
   EXPECT_EQ(program.levels.Obstacles[4][ObstacleCount[4] + 1].X, 0);
 }
 
+// The segment of a level file's runtime error is its number in hexadecimal, for every level.
+TEST_F(LevelSetTest, AMissingLevelFileIsNamedByItsOwnSegment) {
+  const char* segments[LevelCount + 1] = {"",     "0101", "0102", "0103", "0104", "0105", "0106", "0107", "0108",
+                                          "0109", "010A", "010B", "010C", "010D", "010E", "010F", "0110", "0111"};
+  CopyLevelFiles();
+  for (int level = 1; level <= LevelCount; ++level) {
+    const std::string name = LevelFileName(level);
+    const std::vector<unsigned char> bytes = ReadBytes(name);
+    std::filesystem::remove(name);
+    try {
+      LoadLevels(program.levels);
+      ADD_FAILURE() << "no runtime error without " << name;
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.Message, std::string("Runtime error 002 at ") + segments[level] + ":0001.\n");
+    }
+    WriteBytes(name, bytes);
+  }
+}
+
 TEST_F(LevelSetTest, AMissingOrShortLevelFileStopsTheLoad) {
   CopyLevelFiles();
   std::vector<unsigned char> level17 = ReadBytes("Level.017");

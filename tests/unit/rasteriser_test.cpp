@@ -11,7 +11,13 @@
 namespace zz {
 namespace {
 
-constexpr uint32_t Colour(int vga) { return 0xFF000000 | VgaPalette[static_cast<size_t>(vga)]; }
+// The 16 VGA text colours as the VGA shows them, written out here rather than taken from the
+// rasteriser's own palette, so that a wrong entry there shows as a wrong pixel.
+constexpr std::array<uint32_t, 16> VgaColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr uint32_t Colour(int vga) { return 0xFF000000 | VgaColours[static_cast<size_t>(vga)]; }
 
 class WindowRasteriser : public ::testing::Test {
  protected:
@@ -64,6 +70,15 @@ TEST_F(WindowRasteriser, CellsShowTheirGlyphInTheirColoursWithTheNinthColumnForL
   column = 1;
   for (const Case& c : cases) ExpectGlyph(column++, 5, c.Code, c.Attribute & 0x0F, c.Attribute >> 4, c.NinthRepeats);
   ExpectGlyph(80, 25, ' ', 7, 0, false);
+}
+
+TEST_F(WindowRasteriser, EachOfTheSixteenColoursIsItsVgaValue) {
+  // A full block in every foreground colour, over every background colour the attribute can hold.
+  for (int vga = 0; vga < 16; ++vga) Put(vga + 1, 2, 0xDB, static_cast<uint8_t>(vga));
+  for (int vga = 0; vga < 8; ++vga) Put(vga + 1, 3, ' ', static_cast<uint8_t>(vga << 4));
+  rasteriser_.Paint(picture_);
+  for (int vga = 0; vga < 16; ++vga) EXPECT_EQ(At(vga + 1, 2, 4, 8), Colour(vga)) << "foreground " << vga;
+  for (int vga = 0; vga < 8; ++vga) EXPECT_EQ(At(vga + 1, 3, 4, 8), Colour(vga)) << "background " << vga;
 }
 
 TEST_F(WindowRasteriser, TheBlinkBitBlinksTheForegroundButGivesHalfBlocksABrightBackground) {

@@ -12,12 +12,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/record_file.h"
 #include "storage/file_places.h"
 #include "support/exit_of.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -62,11 +64,13 @@ class SaveTest : public ::testing::Test {
   ScopedTempDir dir;
 };
 
-TEST_F(SaveTest, ASaveByRenameKeepsTheModeAndTheGroupOfTheFile) {
+TEST_F(SaveTest, ASaveByRenameKeepsTheModeTheOwnerAndTheGroupOfTheFile) {
   WriteBytes("user1.dat", {1, 2, 3, 4, 5, 6});
   ::chmod("user1.dat", 0666);  // wider than the umask lets a new file be
   gid_t otherGroup = ::getegid() + 4321;
   bool groupChanged = ::chown("user1.dat", static_cast<uid_t>(-1), otherGroup) == 0;
+  uid_t otherOwner = ::geteuid() + 4321;
+  bool ownerChanged = ::geteuid() == 0 && ::chown("user1.dat", otherOwner, static_cast<gid_t>(-1)) == 0;
   ino_t before = Status("user1.dat").st_ino;
   Save("user1.dat", {6, 5, 4, 3, 2, 1});
   struct stat after = Status("user1.dat");
@@ -74,6 +78,9 @@ TEST_F(SaveTest, ASaveByRenameKeepsTheModeAndTheGroupOfTheFile) {
   EXPECT_EQ(after.st_mode & 07777, 0666u);
   if (groupChanged) {
     EXPECT_EQ(after.st_gid, otherGroup);
+  }
+  if (ownerChanged) {
+    EXPECT_EQ(after.st_uid, otherOwner);
   }
   EXPECT_EQ(ReadBytes("user1.dat"), (Bytes{6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(EntriesIn("."), 1u);
@@ -119,6 +126,8 @@ TEST_F(SaveTest, StaleTemporaryFilesOfTheProgramsOwnPatternAreRemoved) {
       {"records.dat.new~", 0, true},          // the fixed name of earlier versions
       {"records.dat.new~Ab12Cd", 120, true},  // left by a save that died
       {"records.dat.new~Ef34Gh", 0, false},   // another copy of the program may be saving now
+      {"records.dat.new~Ij56Kl", 61, true},   // just over the minute
+      {"records.dat.new~Mn78Op", 58, false},  // just under it
       {"records.dat.new~Ab12C", 120, false},  // not a name the program makes
       {"records.dat.new~Ab12Cd~", 120, false},
       {"records2.dat.new~Ab12Cd", 120, false},  // another file's
@@ -248,6 +257,164 @@ TEST_F(SaveStepsTest, TheDirectoryIsFlushedAfterTheRename) {
   EXPECT_EQ(StepsSeen, (std::vector<SaveStep>{Open, Write, Write, Flush, Close, Rename, FlushDirectory}));
 }
 
+// The system calls of a save as they happen, with the names the test sees: what a flush reaches (a
+// file and its size then, or a directory) and what is renamed over what.
+std::vector<std::string> CallsSeen;
+std::vector<std::string> SuffixesToCome;
+int FailRenameWith = 0;
+int FailFsyncWith = 0;
+
+std::string Shown(const fs::path& path) { return fs::relative(fs::absolute(path)).string(); }
+
+int RecordFsync(int fd) {
+  struct stat info {};
+  ::fstat(fd, &info);
+  fs::path what = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+  CallsSeen.push_back(S_ISDIR(info.st_mode) ? "fsync " + Shown(what) + "/"
+                                             : "fsync " + Shown(what) + " " + std::to_string(info.st_size) + " bytes");
+  if (FailFsyncWith) {
+    errno = FailFsyncWith;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+int RecordRename(const char* from, const char* to) {
+  CallsSeen.push_back("rename " + Shown(from) + " " + Shown(to));
+  if (FailRenameWith) {
+    errno = FailRenameWith;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+
+std::string NextSuffix() {
+  std::string suffix = SuffixesToCome.front();
+  SuffixesToCome.erase(SuffixesToCome.begin());
+  return suffix;
+}
+
+class SaveCallsTest : public SaveTest {
+ protected:
+  SaveCallsTest() : real_(SaveSystemCalls) {
+    SaveSystemCalls = {RecordFsync, RecordRename, NextSuffix};
+    SuffixesToCome = {"Ab12Cd", "Ef34Gh", "Ij56Kl"};
+  }
+  ~SaveCallsTest() override {
+    SaveSystemCalls = real_;
+    CallsSeen.clear();
+    FailRenameWith = 0;
+    FailFsyncWith = 0;
+  }
+  SaveCalls real_;
+};
+
+TEST_F(SaveCallsTest, TheContentIsFlushedThenRenamedThenTheDirectoryIsFlushed) {
+  WriteBytes("records.dat", {1});
+  Save("records.dat", {2, 2});
+  EXPECT_EQ(CallsSeen, (std::vector<std::string>{"fsync records.dat.new~Ab12Cd 2 bytes",
+                                                 "rename records.dat.new~Ab12Cd records.dat", "fsync ./"}));
+  fs::create_directory("shared");
+  fs::create_symlink("shared/table.dat", "data.ini");
+  CallsSeen.clear();
+  Save("data.ini", {3});
+  EXPECT_EQ(CallsSeen, (std::vector<std::string>{"fsync shared/table.dat.new~Ef34Gh 1 bytes",
+                                                 "rename shared/table.dat.new~Ef34Gh shared/table.dat", "fsync shared/"}));
+}
+
+// What another copy of the program, or someone else, has put at the very name the save draws next is
+// never written, followed or removed: the save draws another name.
+TEST_F(SaveCallsTest, WhatStandsAtTheNextTemporaryNameIsLeftAloneAndAnotherNameIsDrawn) {
+  struct Case {
+    const char* What;
+    std::function<void()> Plant;
+    std::function<void()> Check;
+  };
+  const char* planted = "records.dat.new~Ab12Cd";
+  const Case cases[] = {
+      {"another copy's save under way", [=] { WriteBytes(planted, {7, 7}); },
+       [=] { EXPECT_EQ(ReadBytes(planted), (Bytes{7, 7})); }},
+      {"a link to another file", [=] { fs::create_symlink("victim", planted); },
+       [=] { EXPECT_EQ(fs::read_symlink(planted), "victim"); }},
+      {"a link to nowhere", [=] { fs::create_symlink("nowhere", planted); },
+       [] { EXPECT_FALSE(fs::exists("nowhere")); }},
+      {"a directory", [=] { fs::create_directory(planted); }, [=] { EXPECT_TRUE(fs::is_directory(planted)); }},
+      {"a link to a directory", [=] { fs::create_directory_symlink("shared", planted); },
+       [] { EXPECT_EQ(EntriesIn("shared"), 0u); }},
+  };
+  fs::create_directory("shared");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteBytes("victim", {8, 8});
+    WriteBytes("records.dat", {1});
+    fs::remove_all(planted);
+    c.Plant();
+    SuffixesToCome = {"Ab12Cd", "Ef34Gh"};
+    CallsSeen.clear();
+    EXPECT_EQ(SaveError("records.dat", {2}), "");
+    EXPECT_EQ(ReadBytes("records.dat"), Bytes{2});
+    EXPECT_FALSE(fs::is_symlink("records.dat"));
+    EXPECT_EQ(ReadBytes("victim"), (Bytes{8, 8}));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(planted)));
+    EXPECT_EQ(CallsSeen.at(1), "rename records.dat.new~Ef34Gh records.dat");
+    c.Check();
+  }
+}
+
+TEST_F(SaveCallsTest, TheRandomPartIsSixLettersOrDigitsNoOneCanForesee) {
+  std::string first = real_.TempSuffix();
+  std::string second = real_.TempSuffix();
+  for (const std::string& suffix : {first, second}) {
+    EXPECT_EQ(suffix.size(), 6u) << suffix;
+    EXPECT_EQ(suffix.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+              std::string::npos)
+        << suffix;
+  }
+  EXPECT_NE(first, second);
+}
+
+struct ErrnoCase {
+  const char* Name;
+  int Error;
+  const char* Message;  // the runtime error of a save whose rename fails so
+};
+void PrintTo(const ErrnoCase& c, std::ostream* out) { *out << c.Name; }
+
+class SaveErrnoTest : public SaveCallsTest, public ::testing::WithParamInterface<ErrnoCase> {};
+
+// Every row of the table from the system's errors to the runtime's numbers, and a failed save leaves
+// the old file whole and no temporary file behind.
+TEST_P(SaveErrnoTest, AFailedRenameEndsWithTheRuntimeErrorOfItsCause) {
+  WriteBytes("records.dat", {1});
+  FailRenameWith = GetParam().Error;
+  EXPECT_EQ(SaveError("records.dat", {2}), GetParam().Message);
+  EXPECT_EQ(ReadBytes("records.dat"), Bytes{1});
+  EXPECT_EQ(EntriesIn("."), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRow, SaveErrnoTest,
+    ::testing::Values(ErrnoCase{"NoSuchFile", ENOENT, "Runtime error 002 at 0200:0005.\n"},
+                      ErrnoCase{"NoDirectory", ENOTDIR, "Runtime error 003 at 0200:0005.\n"},
+                      ErrnoCase{"TooManyOpenHere", EMFILE, "Runtime error 004 at 0200:0005.\n"},
+                      ErrnoCase{"TooManyOpenInTheSystem", ENFILE, "Runtime error 004 at 0200:0005.\n"},
+                      ErrnoCase{"NoAccess", EACCES, "Runtime error 005 at 0200:0005.\n"},
+                      ErrnoCase{"NotPermitted", EPERM, "Runtime error 005 at 0200:0005.\n"},
+                      ErrnoCase{"ADirectory", EISDIR, "Runtime error 005 at 0200:0005.\n"},
+                      ErrnoCase{"NoReader", ENXIO, "Runtime error 005 at 0200:0005.\n"},
+                      ErrnoCase{"ReadOnlyFileSystem", EROFS, "Runtime error 150 at 0200:0005.\n"},
+                      ErrnoCase{"AnyOther", EIO, "Runtime error 101 at 0200:0005.\n"}),
+    CaseName<ErrnoCase>);
+
+TEST_F(SaveCallsTest, AFailedFlushIsAFailedSaveAndNothingIsRenamed) {
+  WriteBytes("records.dat", {1});
+  FailFsyncWith = ENOSPC;
+  EXPECT_EQ(SaveError("records.dat", {2}), "Runtime error 101 at 0200:0005.\n");
+  EXPECT_EQ(CallsSeen, (std::vector<std::string>{"fsync records.dat.new~Ab12Cd 1 bytes"}));
+  EXPECT_EQ(ReadBytes("records.dat"), Bytes{1});
+  EXPECT_EQ(EntriesIn("."), 1u);
+}
+
 // Without root the directory's permissions hold, so these cases need an unprivileged user; CI runs
 // the tests as one.
 class SavePermissionTest : public SaveTest {
@@ -256,6 +423,21 @@ class SavePermissionTest : public SaveTest {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
   }
 };
+
+class SaveInPlaceCallsTest : public SaveCallsTest {
+ protected:
+  void SetUp() override {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+  }
+};
+
+TEST_F(SaveInPlaceCallsTest, ARewriteInPlaceIsFlushedAndNothingIsRenamed) {
+  WriteBytes("records.dat", {1, 1, 1});
+  ::chmod(".", 0555);
+  EXPECT_EQ(SaveError("records.dat", {2, 2}), "");
+  ::chmod(".", 0755);
+  EXPECT_EQ(CallsSeen, (std::vector<std::string>{"fsync records.dat 2 bytes"}));
+}
 
 TEST_F(SavePermissionTest, WhereNoFileCanBeMadeAWritableFileIsRewrittenInPlace) {
   WriteBytes("records.dat", {1, 1, 1});

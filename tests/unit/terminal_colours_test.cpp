@@ -35,6 +35,17 @@ TEST(TerminalColours, AnsiColoursSwapBlueAndRed) {
   EXPECT_EQ(TerminalColour(ColourDepth::Eight, 12), 1);    // light red: red, made bright by bold
 }
 
+// Every row of both ANSI tables: the VGA's blue, cyan, red and brown sit where ANSI has red, yellow,
+// blue and cyan, and with eight colours the bright ones fall on their dark halves.
+TEST(TerminalColours, EveryVgaColourHasItsAnsiColour) {
+  const int sixteen[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  const int eight[16] = {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7};
+  for (int vga = 0; vga < 16; ++vga) {
+    EXPECT_EQ(TerminalColour(ColourDepth::Sixteen, vga), sixteen[vga]) << vga;
+    EXPECT_EQ(TerminalColour(ColourDepth::Eight, vga), eight[vga]) << vga;
+  }
+}
+
 // Every attribute gets a pair of its own colours, pair 0 is light grey on black, and no pair number
 // reaches past what the depth asks the terminal for.
 TEST(TerminalColours, EveryAttributeHasAPairShowingItsColours) {

@@ -85,6 +85,12 @@ void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.What; }
 
 class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
 
+std::string KeyCaseName(const ::testing::TestParamInfo<KeyCase>& param) {
+  std::string name;
+  for (char c : std::string(param.param.What)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
 TEST_P(TerminalKeys, MapToThePcKeystroke) {
   KeyDecoder decoder;
   std::vector<TerminalInput> inputs;
@@ -100,12 +106,23 @@ TEST_P(TerminalKeys, MapAlikeWhenTheBytesArriveOneByOne) {
   EXPECT_EQ(Show(KeysOf(inputs)), Show(GetParam().Keys));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TerminalKeys, ::testing::ValuesIn(KeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& param) {
-                           std::string name;
-                           for (char c : std::string(param.param.What)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, TerminalKeys, ::testing::ValuesIn(KeyCases), KeyCaseName);
+
+// Every row of the function keys' tables, not only their ends: each VT220 code, each of the Shift
+// codes rxvt and the Linux console send, and the Alt number row to its last key.
+const KeyCase FunctionKeyCases[] = {
+    {"F1, VT220", "\x1b[11~", {{0, 59}}},  {"F2", "\x1bOQ", {{0, 60}}},         {"F2, VT220", "\x1b[12~", {{0, 60}}},
+    {"F3", "\x1bOR", {{0, 61}}},          {"F3, VT220", "\x1b[13~", {{0, 61}}}, {"F4, VT220", "\x1b[14~", {{0, 62}}},
+    {"F6", "\x1b[17~", {{0, 64}}},        {"F7", "\x1b[18~", {{0, 65}}},        {"F8", "\x1b[19~", {{0, 66}}},
+    {"F9", "\x1b[20~", {{0, 67}}},        {"Shift+F4, rxvt", "\x1b[26~", {{0, 87}}},
+    {"Shift+F5, rxvt", "\x1b[28~", {{0, 88}}}, {"Shift+F6, rxvt", "\x1b[29~", {{0, 89}}},
+    {"Shift+F7, rxvt", "\x1b[31~", {{0, 90}}}, {"Shift+F8, rxvt", "\x1b[32~", {{0, 91}}},
+    {"Shift+F9, rxvt", "\x1b[33~", {{0, 92}}}, {"Shift+F10, rxvt", "\x1b[34~", {{0, 93}}},
+    {"Shift+F5", "\x1b[15;2~", {{0, 88}}},  {"Ctrl+F5", "\x1b[15;5~", {{0, 98}}},  {"Alt+F5", "\x1b[15;3~", {{0, 108}}},
+    {"Alt+9", "\x1b" "9", {{0, 128}}},     {"Alt+0", "\x1b" "0", {{0, 129}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, TerminalKeys, ::testing::ValuesIn(FunctionKeyCases), KeyCaseName);
 
 TEST(TerminalEscape, ALoneEscIsTheEscKeyOnceTheDelayHasPassed) {
   KeyDecoder decoder;
@@ -153,7 +170,7 @@ TEST(TerminalEscape, ASequenceCutShortIsSettledAfterTheDelay) {
 // the Esc has been given alone, and the rest is still the arrow, never the letters [ and A.
 TEST(TerminalEscape, TheRestOfASequenceSplitFromItsEscIsStillThatKey) {
   constexpr int64_t Ms = 1'000'000;
-  constexpr int64_t delay = KeyDecoder::DefaultEscapeDelayNs;
+  constexpr int64_t delay = 150 * Ms;  // the escape delay with ESCDELAY unset
   struct Case {
     const char* What;
     std::string Rest;
@@ -166,6 +183,8 @@ TEST(TerminalEscape, TheRestOfASequenceSplitFromItsEscIsStillThatKey) {
       {"application mode, later", "OB", delay + 300 * Ms, {{27, 1}, {0, 80}}},
       {"a bracket typed alone", "[", delay + 60 * Ms, {{27, 1}, {'[', 26}}},
       {"long after the Esc: typed", "[A", delay + KeyDecoder::LateRestNs + Ms, {{27, 1}, {'[', 26}, {'A', 30}}},
+      {"just within half a second", "[A", delay + 500 * Ms - 1, {{27, 1}, {0, 72}}},
+      {"half a second after: typed", "[A", delay + 500 * Ms, {{27, 1}, {'[', 26}, {'A', 30}}},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder;
@@ -178,12 +197,42 @@ TEST(TerminalEscape, TheRestOfASequenceSplitFromItsEscIsStillThatKey) {
   }
 }
 
+// However many pieces of a sequence trickle in, its delay runs from its first byte, so that a slow
+// link never holds an Esc back longer than the delay; a sequence that begins after a complete key in
+// the same read runs from that read.
+TEST(TerminalEscape, TheDeadlineRunsFromTheStartOfTheUnfinishedSequence) {
+  constexpr int64_t Ms = 1'000'000;
+  constexpr int64_t delay = KeyDecoder::DefaultEscapeDelayNs;
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("x\x1b", 10 * Ms, inputs);
+  for (int64_t at : {60 * Ms, 100 * Ms, 150 * Ms}) {
+    decoder.Feed(at == 60 * Ms ? "[" : at == 100 * Ms ? "1" : ";", at, inputs);
+    ASSERT_TRUE(decoder.Deadline().has_value());
+    EXPECT_EQ(*decoder.Deadline(), 10 * Ms + delay) << "after the piece at " << at / Ms << " ms";
+  }
+  decoder.Expire(10 * Ms + delay - 1, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{'x', 45}}));
+  decoder.Expire(10 * Ms + delay, inputs);
+  // The Esc alone, then the rest as typed.
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{'x', 45}, {27, 1}, {'[', 26}, {'1', 2}, {';', 39}}));
+
+  KeyDecoder second;
+  inputs.clear();
+  second.Feed("\x1b", 0, inputs);
+  second.Feed("[A\x1b[", 40 * Ms, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show({{0, 72}}));
+  ASSERT_TRUE(second.Deadline().has_value());
+  EXPECT_EQ(*second.Deadline(), 40 * Ms + delay);
+}
+
 TEST(TerminalEscape, TheDelayFollowsEscDelayInMilliseconds) {
   const std::pair<const char*, int64_t> cases[] = {
-      {nullptr, KeyDecoder::DefaultEscapeDelayNs}, {"300", 300'000'000},
+      {nullptr, 150'000'000}, {"300", 300'000'000},
       {"1", 1'000'000},    {"0", KeyDecoder::DefaultEscapeDelayNs},
       {"fast", KeyDecoder::DefaultEscapeDelayNs}, {"20ms", KeyDecoder::DefaultEscapeDelayNs},
-      {"99999", KeyDecoder::DefaultEscapeDelayNs}};
+      {"99999", KeyDecoder::DefaultEscapeDelayNs}, {"10000", 10'000'000'000},
+      {"10001", KeyDecoder::DefaultEscapeDelayNs}, {"2", 2'000'000}};
   for (const auto& [text, ns] : cases) EXPECT_EQ(KeyDecoder::EscapeDelayFrom(text), ns) << (text ? text : "unset");
   EXPECT_GE(KeyDecoder::DefaultEscapeDelayNs, 100'000'000);
 }

@@ -90,6 +90,10 @@ TEST_F(WormTest, TheHeadLeavesTheFieldOnlyPastItsOutermostPoints) {
       {"upper half of row 24 moving down stays in row 24", {30, 24, UpperHalf}, Down, false, {30, 24, LowerHalf}},
       {"column 2 moving right", {2, 10, LowerHalf}, Right, false, {3, 10, LowerHalf}},
       {"column 79 moving left", {79, 10, UpperHalf}, Left, false, {78, 10, UpperHalf}},
+      {"column 78 moving right reaches the last column", {78, 10, UpperHalf}, Right, false, {79, 10, UpperHalf}},
+      {"column 3 moving left reaches the first column", {3, 10, LowerHalf}, Left, false, {2, 10, LowerHalf}},
+      {"upper half of row 4 moving up reaches row 3", {30, 4, UpperHalf}, Up, false, {30, 3, LowerHalf}},
+      {"lower half of row 23 moving down reaches row 24", {30, 23, LowerHalf}, Down, false, {30, 24, UpperHalf}},
       {"up from an upper half goes to the row above", {30, 10, UpperHalf}, Up, false, {30, 9, LowerHalf}},
       {"down from a lower half goes to the row below", {30, 10, LowerHalf}, Down, false, {30, 11, UpperHalf}},
   };
@@ -112,6 +116,32 @@ TEST_F(WormTest, LeavingTheFieldCrashesTheWormWithoutDrawingIt) {
   EXPECT_TRUE(session.Worms[1].Crashed);
   EXPECT_EQ(session.Worms[1].SegmentCount, 1);
   EXPECT_EQ(host.CharAt(80, 10), borderCell);
+}
+
+// The outermost column and row on each side are part of the field: a tick into them is no crash,
+// and the head shows there.
+TEST_F(WormTest, ATickIntoTheOutermostColumnOrRowGoesOnAndDrawsTheHead) {
+  struct Case {
+    const char* Name;
+    WormSegment From;
+    uint8_t Direction;
+    int Column, Row;
+  };
+  const Case cases[] = {
+      {"into the last column", {78, 10, LowerHalf}, Right, 79, 10},
+      {"into the first column", {3, 12, LowerHalf}, Left, 2, 12},
+      {"into the top row", {40, 4, UpperHalf}, Up, 40, 3},
+      {"into the bottom row", {50, 23, LowerHalf}, Down, 50, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetWorm({c.From}, c.Direction);
+    const uint8_t before = host.CharAt(c.Column, c.Row);
+    Tick();
+    EXPECT_FALSE(session.Worms[1].Crashed);
+    EXPECT_EQ(session.Worms[1].HeadX, c.Column);
+    EXPECT_NE(host.CharAt(c.Column, c.Row), before);
+  }
 }
 
 struct HeadCase {
