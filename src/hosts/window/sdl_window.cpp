@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,18 +16,36 @@ namespace {
 
 [[noreturn]] void Fail(const char* what) { throw NoWindow(std::string(what) + ": " + SDL_GetError()); }
 
+constexpr const char* NoDisplay =
+    "Kein Bildschirm für das Fenster: weder X (DISPLAY) noch Wayland (WAYLAND_DISPLAY) antwortet.";
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The video drivers SDL is to try. Wayland's library complains on standard error of its own accord
+// where it finds no XDG_RUNTIME_DIR, before our message could come: it is tried only where named.
+// A driver the player chose (SDL_VIDEODRIVER) is left to SDL.
+void ChooseVideoDriver() {
+  if (Named("SDL_VIDEODRIVER")) return;
+  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) throw NoWindow(NoDisplay);
+  if (!Named("WAYLAND_DISPLAY")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host keeps its own, as in the terminal
   // The window's pixels go to the X server as they are, without an OpenGL texture in between.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("SDL");
+  ChooseVideoDriver();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoWindow(std::string(NoDisplay) + " (" + SDL_GetError() + ")");
   // Where no display answers, SDL falls back on a driver that draws into memory: a window nobody sees.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
     SDL_Quit();
-    throw NoWindow("Kein Bildschirm für das Fenster: weder X (DISPLAY) noch Wayland (WAYLAND_DISPLAY) antwortet.");
+    throw NoWindow(NoDisplay);
   }
   SDL_Rect usable{0, 0, ShownWidth, ShownHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
