@@ -1,7 +1,9 @@
 // Every way out of the program leaves the terminal as it was: the missing-level message, Ctrl+C,
 // every signal whose default action ends a program, and a terminal that goes away.
 #include <signal.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -35,6 +37,28 @@ TEST(LeavingInTerminal, ARuntimeErrorIsPrintedOnlyOnceTheTerminalIsRestored) {
   ASSERT_NE(message, std::string::npos) << out;
   EXPECT_GT(message, out.rfind("\x1b[?1049l"));  // after the alternate screen was left
   EXPECT_TRUE(terminal.Contains("Runtime error 100 at ")) << terminal.Dump();
+}
+
+// As an ordinary user (root reads every file): the high-score table made unreadable under the running
+// program, then B reads it. The runtime error is shown with its status, and the recording's last
+// line tells that end.
+TEST(LeavingInTerminal, ARuntimeErrorWhileRecordingIsShownAndEndsTheRecording) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  PlayDirectory play;
+  const std::filesystem::path recording = play.Path() / "s.zzrec";
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", recording.string()}, {}});
+  ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
+  std::filesystem::permissions(play.Path() / "records.dat", std::filesystem::perms::none);
+  terminal.Send("b");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 5) << terminal.Dump();
+  ExpectRestored(terminal);
+  EXPECT_TRUE(terminal.Contains("Runtime error 005 at 0200:0001.")) << terminal.Dump();
+  std::ifstream in(recording);
+  std::string line;
+  std::string last;
+  while (std::getline(in, line)) last = line;
+  EXPECT_TRUE(last.starts_with("ended ")) << last;
+  EXPECT_NE(last.find(" exit=5 "), std::string::npos) << last;
 }
 
 struct Interruption {
