@@ -77,9 +77,20 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Resized() {
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_, &reportedWidth_, &reportedHeight_);
+  int width = reportedWidth_;
+  int height = reportedHeight_;
+  // Drawn straight into the X window, the picture follows the size the X server gives it: after a
+  // switch to full screen and back, SDL may still report the size it asked for, and without a window
+  // manager no change comes back to correct it.
+  XWindowAttributes attributes{};
+  if (gc_) {
+    XSync(display_, False);
+    if (XGetWindowAttributes(display_, xWindow_, &attributes)) {
+      width = attributes.width;
+      height = attributes.height;
+    }
+  }
   picture_ = PictureIn(width, height);
   scaler_.Resize(width, height, picture_);
   whole_ = true;
@@ -89,7 +100,7 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<Pic
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  if (width != scaler_.Width() || height != scaler_.Height()) Resized();
+  if (width != reportedWidth_ || height != reportedHeight_) Resized();
   // Each run of changed picture lines is one band of the window.
   std::vector<Band> bands;
   for (int line = 0; line < PictureHeight; ++line) {
