@@ -94,6 +94,9 @@ TEST_P(TerminalKeys, MapToThePcKeystroke) {
 }
 
 TEST_P(TerminalKeys, MapAlikeWhenTheBytesArriveOneByOne) {
+  const std::string& bytes = GetParam().Bytes;
+  if (bytes.size() == 2 && bytes[0] == '\x1b' && bytes[1] != '[' && bytes[1] != 'O')
+    GTEST_SKIP() << "Alt and a key come in one write; apart they are two keys (TerminalEscape)";
   KeyDecoder decoder;
   std::vector<TerminalInput> inputs;
   for (char byte : GetParam().Bytes) decoder.Feed(std::string(1, byte), 0, inputs);

@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -145,7 +146,9 @@ TerminalSession::TerminalSession() {
   InstallHandlers();
   // The terminal's own size counts: LINES and COLUMNS left in the environment by a shell (or set
   // on purpose) would draw the screen into a corner of it, or make up a size no terminal has.
-  use_env(FALSE);
+  // Without them curses asks the terminal (use_env(FALSE) would leave it the terminfo entry's size).
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RemoveHandlers();
