@@ -49,7 +49,9 @@ TEST_P(WindowWithoutADisplay, IsRefusedAtOnceWithOurMessageAlone) {
                               .Environment = {{"DISPLAY", GetParam().Display},
                                               {"WAYLAND_DISPLAY", ""},
                                               {"SDL_VIDEODRIVER", ""},
-                                              {"XDG_RUNTIME_DIR", ""}}});
+                                              {"XDG_RUNTIME_DIR", ""},
+                                              // libdbus's buffers, which SDL leaves to the exit
+                                              {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" ZZ_LEAK_SUPPRESSIONS}}});
   EXPECT_EQ(terminal.WaitForExit(5s), 1) << terminal.Dump();
   EXPECT_TRUE(terminal.Output().starts_with("zickzack: Kein Bildschirm")) << terminal.Output();
   EXPECT_EQ(std::count(terminal.Output().begin(), terminal.Output().end(), '\n'), 1) << terminal.Output();
