@@ -1,7 +1,9 @@
 #include "startup/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace zz {
@@ -142,12 +144,26 @@ std::string ProgramVersion() { return ZZ_VERSION; }
 
 std::string VersionText() { return "ZickZack " + ProgramVersion() + "\n"; }
 
+namespace {
+
+// An answer that did not reach its reader (a full disk, a closed pipe) is a failure, as GNU programs
+// have it: the reader would take what little arrived for all of it.
+int Answer(const std::string& text, std::FILE* out, std::FILE* err) {
+  std::fputs(text.c_str(), out);
+  if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+  const int error = errno;
+  std::fprintf(err, "zickzack: Fehler beim Schreiben: %s\n", std::strerror(error));
+  return 1;
+}
+
+}  // namespace
+
 std::optional<int> AnswerCommandLine(const CommandLine& line, const FileLocations& files, std::FILE* out,
                                      std::FILE* err) {
   switch (line.Do) {
     case CommandLine::Action::Play: return std::nullopt;
-    case CommandLine::Action::ShowHelp: std::fputs(HelpText(files).c_str(), out); return 0;
-    case CommandLine::Action::ShowVersion: std::fputs(VersionText().c_str(), out); return 0;
+    case CommandLine::Action::ShowHelp: return Answer(HelpText(files), out, err);
+    case CommandLine::Action::ShowVersion: return Answer(VersionText(), out, err);
     case CommandLine::Action::Refuse:
       std::fprintf(err, "zickzack: %s\n%s", line.Problem.c_str(), UsageLine().c_str());
       return 2;

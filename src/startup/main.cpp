@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "hosts/signals/ending_signals.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/window_host.h"
 #include "platform/cp437.h"
@@ -52,16 +53,19 @@ int Play(zz::DelaySource delay, zz::SessionRecorder* recorder, const zz::FileLoc
     return 1;
   }
   std::optional<zz::Machine> machine;
+  std::string unrecorded;  // why the recording's last line could not be written
   try {
     machine.emplace(recorder ? recorder->Start(*host, files, delay) : *host);
     int code = zz::RunProgram(*machine, delay);
-    if (recorder) recorder->Finish(*machine, code);
+    if (recorder) unrecorded = recorder->Finish(*machine, code);
     EndNormally(*host, *machine);
+    if (!unrecorded.empty()) std::fprintf(stderr, "zickzack: %s\n", unrecorded.c_str());
     return code;
   } catch (const zz::ProgramExit& exit) {
-    if (machine && recorder) recorder->Finish(*machine, exit.Code);
+    if (machine && recorder) unrecorded = recorder->Finish(*machine, exit.Code);
     EndByExit(*host, machine ? &*machine : nullptr, exit.Message);
     std::fputs(exit.Message.c_str(), stdout);
+    if (!unrecorded.empty()) std::fprintf(stderr, "zickzack: %s\n", unrecorded.c_str());
     return exit.Code;
   } catch (const std::exception& error) {
     EndByFailure(*host);
@@ -91,6 +95,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   zz::SessionRecorder* recording = recorder ? &*recorder : nullptr;
-  if (line.Window) return Play<zz::WindowHost, zz::NoWindow>(delay, recording, files);
-  return Play<zz::TerminalHost, zz::NoTerminal>(delay, recording, files);
+  // From here to the end of the process a signal ends the program in its orderly way, also one that
+  // comes after the program's last look at its input (during the final save, say).
+  zz::CatchEndingSignals();
+  if (line.Window) return zz::EndingStatus(Play<zz::WindowHost, zz::NoWindow>(delay, recording, files));
+  return zz::EndingStatus(Play<zz::TerminalHost, zz::NoTerminal>(delay, recording, files));
 }

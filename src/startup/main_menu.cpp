@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/run_game.h"
+#include "hosts/signals/ending_signals.h"
 #include "menus/instructions.h"
 #include "menus/options_menu.h"
 #include "menus/password_entry.h"
@@ -133,6 +134,13 @@ void PollOnce(Program& program, MenuState& state) {
     if (LeftClickIn(program.mouse, item.Area)) state.Choice = static_cast<uint8_t>(std::tolower(item.Text[0]));
 }
 
+// Both tables are scrambled and saved whatever ending signals come meanwhile: one that came ends the
+// program once they are.
+void ScrambleBeforeLeaving(Program& program) {
+  EndingSignalsHeld held;
+  ScrambleNames(program.scores);
+}
+
 }  // namespace
 
 std::string InitialTickerText() { return std::string(TickerWelcome) + std::string(TickerCredits); }
@@ -156,7 +164,7 @@ void MainMenu(Program& program) {
       case 'p': PasswordEntryScreen(program); break;
       case 'a': InstructionsScreen(program); break;
       default:
-        ScrambleNames(program.scores);
+        ScrambleBeforeLeaving(program);
         ResetScreen(program, Colour::Black, Colour::LightGrey);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "hosts/recording/replay_host.h"
 #include "hosts/recording/start_files.h"
+#include "hosts/signals/ending_signals.h"
 #include "hosts/terminal/terminal_host.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
@@ -61,11 +62,18 @@ Host& SessionRecorder::Start(Host& played, const FileLocations& files, DelaySour
   return recorder_.emplace(played, out_, header, DataFilesAt{Spelled(files.DataDirectory), DataFileNames()});
 }
 
-void SessionRecorder::Finish(Machine& machine, int exitCode) {
-  if (recorder_) recorder_->Finish(machine, exitCode);
+std::string SessionRecorder::Finish(Machine& machine, int exitCode) {
+  try {
+    if (recorder_) recorder_->Finish(machine, exitCode);
+  } catch (const RecordingError& error) {
+    return error.what();
+  }
+  return {};
 }
 
-int ReplayInTerminal(const std::string& file, int speed, const FileLocations& files) {
+namespace {
+
+int Replay(const std::string& file, int speed, const FileLocations& files) {
   std::optional<Recording> recording;
   std::optional<ReplayDirectory> directory;
   try {
@@ -112,6 +120,15 @@ int ReplayInTerminal(const std::string& file, int speed, const FileLocations& fi
     terminal->Restore();
     return Report(error.what(), 1);
   }
+}
+
+}  // namespace
+
+int ReplayInTerminal(const std::string& file, int speed, const FileLocations& files) {
+  // Caught before the temporary directory is made, and to the end of the process: whenever a signal
+  // comes, the directory goes.
+  CatchEndingSignals();
+  return EndingStatus(Replay(file, speed, files));
 }
 
 }  // namespace zz

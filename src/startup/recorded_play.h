@@ -24,8 +24,9 @@ class SessionRecorder {
   // Writes the header: the host's start, the data files and level files of `files` as they are now.
   // The returned host is the one the machine is to run on.
   Host& Start(Host& played, const FileLocations& files, DelaySource delay);
-  // The program has ended by itself with this exit code.
-  void Finish(Machine& machine, int exitCode);
+  // The program has ended with this exit code (by itself, or by a runtime error): the recording's
+  // last line says so. Returns what kept it from being written (a full disk), empty when it was.
+  std::string Finish(Machine& machine, int exitCode);
 
  private:
   std::string file_;

@@ -32,14 +32,44 @@ TEST(CommandLineOfTheProgram, HelpVersionAndAWrongOptionAnswerOnTheirStreams) {
 }
 
 // With no display to show it on, --window says so and ends at once instead of playing on in a window
-// that nobody can see.
-TEST(CommandLineOfTheProgram, AWindowWithoutADisplayIsRefusedAtOnce) {
+// that nobody can see; its message is the only one (no library's complaint before it).
+struct NoDisplayCase {
+  const char* Name;
+  const char* Display;
+};
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.Name; }
+std::string NameOf(const ::testing::TestParamInfo<NoDisplayCase>& param) { return param.param.Name; }
+
+class WindowWithoutADisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(WindowWithoutADisplay, IsRefusedAtOnceWithOurMessageAlone) {
   PlayDirectory play;
   PtyTerminal terminal(ZZ_BINARY, play.Path(),
                        Launch{.Arguments = {"--window", "--quick"},
-                              .Environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}});
+                              .Environment = {{"DISPLAY", GetParam().Display},
+                                              {"WAYLAND_DISPLAY", ""},
+                                              {"SDL_VIDEODRIVER", ""},
+                                              {"XDG_RUNTIME_DIR", ""},
+                                              // libdbus's buffers, which SDL leaves to the exit
+                                              {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" ZZ_LEAK_SUPPRESSIONS}}});
   EXPECT_EQ(terminal.WaitForExit(5s), 1) << terminal.Dump();
-  EXPECT_NE(terminal.Output().find("zickzack: Kein Bildschirm"), std::string::npos) << terminal.Output();
+  EXPECT_TRUE(terminal.Output().starts_with("zickzack: Kein Bildschirm")) << terminal.Output();
+  EXPECT_EQ(std::count(terminal.Output().begin(), terminal.Output().end(), '\n'), 1) << terminal.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, WindowWithoutADisplay,
+                         ::testing::Values(NoDisplayCase{"NoneNamed", ""}, NoDisplayCase{"NoServerThere", ":2047"}),
+                         NameOf);
+
+// A failed write of the answer is an error, as with every GNU program: the player would otherwise
+// take an empty file for the answer.
+TEST(CommandLineOfTheProgram, HelpAndVersionIntoAFullDeviceFailWithAMessage) {
+  for (const char* option : {"--help", "--version"}) {
+    FinishedProcess answer = RunToTheEnd({"/bin/sh", "-c", std::string("exec \"$0\" ") + option + " > /dev/full", ZZ_BINARY});
+    EXPECT_EQ(answer.Status, 1) << option;
+    EXPECT_TRUE(answer.Err.starts_with("zickzack: ")) << option << ": " << answer.Err;
+    EXPECT_NE(answer.Err.find("No space left on device"), std::string::npos) << option << ": " << answer.Err;
+  }
 }
 
 TEST(CommandLineOfTheProgram, QuickShowsTheMenuWithoutTheCalibration) {

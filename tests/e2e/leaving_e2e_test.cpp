@@ -1,7 +1,9 @@
 // Every way out of the program leaves the terminal as it was: the missing-level message, Ctrl+C,
-// the terminating signals and a terminal that goes away.
+// every signal whose default action ends a program, and a terminal that goes away.
 #include <signal.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -37,6 +39,28 @@ TEST(LeavingInTerminal, ARuntimeErrorIsPrintedOnlyOnceTheTerminalIsRestored) {
   EXPECT_TRUE(terminal.Contains("Runtime error 100 at ")) << terminal.Dump();
 }
 
+// As an ordinary user (root reads every file): the high-score table made unreadable under the running
+// program, then B reads it. The runtime error is shown with its status, and the recording's last
+// line tells that end.
+TEST(LeavingInTerminal, ARuntimeErrorWhileRecordingIsShownAndEndsTheRecording) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  PlayDirectory play;
+  const std::filesystem::path recording = play.Path() / "s.zzrec";
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", recording.string()}, {}});
+  ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
+  std::filesystem::permissions(play.Path() / "records.dat", std::filesystem::perms::none);
+  terminal.Send("b");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 5) << terminal.Dump();
+  ExpectRestored(terminal);
+  EXPECT_TRUE(terminal.Contains("Runtime error 005 at 0200:0001.")) << terminal.Dump();
+  std::ifstream in(recording);
+  std::string line;
+  std::string last;
+  while (std::getline(in, line)) last = line;
+  EXPECT_TRUE(last.starts_with("ended ")) << last;
+  EXPECT_NE(last.find(" exit=5 "), std::string::npos) << last;
+}
+
 struct Interruption {
   const char* Name;
   void (*Make)(PtyTerminal&);
@@ -46,6 +70,11 @@ struct Interruption {
 void TypeCtrlC(PtyTerminal& terminal) { terminal.Send("\x03"); }
 template <int Signal>
 void SendSignal(PtyTerminal& terminal) { kill(terminal.Pid(), Signal); }
+// Counted from SIGRTMIN, or back from SIGRTMAX when negative.
+template <int Offset>
+void SendRealTimeSignal(PtyTerminal& terminal) {
+  kill(terminal.Pid(), Offset >= 0 ? SIGRTMIN + Offset : SIGRTMAX + 1 + Offset);
+}
 
 std::string NameOf(const ::testing::TestParamInfo<Interruption>& param) { return param.param.Name; }
 void PrintTo(const Interruption& c, std::ostream* out) { *out << c.Name; }
@@ -67,7 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Interruption{"Sigterm", SendSignal<SIGTERM>, 143},
                       Interruption{"Sighup", SendSignal<SIGHUP>, 129},
                       Interruption{"Sigquit", SendSignal<SIGQUIT>, 131},
-                      Interruption{"SigpipeIsAHangUp", SendSignal<SIGPIPE>, 129}),
+                      Interruption{"SigpipeIsAHangUp", SendSignal<SIGPIPE>, 129},
+                      Interruption{"Sigusr1", SendSignal<SIGUSR1>, 128 + SIGUSR1},
+                      Interruption{"Sigusr2", SendSignal<SIGUSR2>, 128 + SIGUSR2},
+                      Interruption{"Sigalrm", SendSignal<SIGALRM>, 128 + SIGALRM},
+                      Interruption{"Sigvtalrm", SendSignal<SIGVTALRM>, 128 + SIGVTALRM},
+                      Interruption{"Sigprof", SendSignal<SIGPROF>, 128 + SIGPROF},
+                      Interruption{"Sigxcpu", SendSignal<SIGXCPU>, 128 + SIGXCPU},
+                      Interruption{"Sigxfsz", SendSignal<SIGXFSZ>, 128 + SIGXFSZ},
+                      Interruption{"Sigpoll", SendSignal<SIGPOLL>, 128 + SIGPOLL},
+                      Interruption{"Sigpwr", SendSignal<SIGPWR>, 128 + SIGPWR},
+                      Interruption{"Sigsys", SendSignal<SIGSYS>, 128 + SIGSYS},
+                      Interruption{"Sigtrap", SendSignal<SIGTRAP>, 128 + SIGTRAP},
+                      Interruption{"FirstRealTime", SendRealTimeSignal<0>, 128 + 34},
+                      Interruption{"LastRealTime", SendRealTimeSignal<-1>, 128 + 64}),
     NameOf);
 
 TEST(LeavingInTerminal, ALostTerminalEndsTheProgramInsteadOfLeavingItRunning) {

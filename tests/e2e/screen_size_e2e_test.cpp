@@ -45,5 +45,32 @@ TEST(ScreenSizeInTerminal, TooSmallDuringTheCalibrationIsAPause) {
   EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130);
 }
 
+// LINES and COLUMNS in the environment say nothing about the terminal the program is in: its own
+// size counts, whether they name a smaller one or none could be.
+struct SizeInEnvironment {
+  const char* Name;
+  const char* Columns;
+  const char* Lines;
+};
+void PrintTo(const SizeInEnvironment& c, std::ostream* out) { *out << c.Name; }
+
+class SizeFromTheEnvironment : public ::testing::TestWithParam<SizeInEnvironment> {};
+
+TEST_P(SizeFromTheEnvironment, IsOverruledByTheTerminalsOwnSize) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(),
+                       Launch{{"--quick"}, {{"COLUMNS", GetParam().Columns}, {"LINES", GetParam().Lines}}});
+  ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
+  // The far end of the menu's frame is drawn too, at the right edge near the bottom.
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.CellAt(80, 23).Text == "┤"; }, 2s)) << terminal.Dump();
+  EXPECT_FALSE(terminal.Contains("vergrößern")) << terminal.Dump();
+  LeaveProgram(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeFromTheEnvironment,
+                         ::testing::Values(SizeInEnvironment{"Smaller", "20", "5"},
+                                           SizeInEnvironment{"Impossible", "99999999", "99999999"}),
+                         [](const ::testing::TestParamInfo<SizeInEnvironment>& param) { return std::string(param.param.Name); });
+
 }  // namespace
 }  // namespace zz::test

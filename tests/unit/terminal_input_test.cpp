@@ -100,6 +100,9 @@ TEST_P(TerminalKeys, MapToThePcKeystroke) {
 }
 
 TEST_P(TerminalKeys, MapAlikeWhenTheBytesArriveOneByOne) {
+  const std::string& bytes = GetParam().Bytes;
+  if (bytes.size() == 2 && bytes[0] == '\x1b' && bytes[1] != '[' && bytes[1] != 'O')
+    GTEST_SKIP() << "Alt and a key come in one write; apart they are two keys (TerminalEscape)";
   KeyDecoder decoder;
   std::vector<TerminalInput> inputs;
   for (char byte : GetParam().Bytes) decoder.Feed(std::string(1, byte), 0, inputs);
@@ -138,18 +141,32 @@ TEST(TerminalEscape, ALoneEscIsTheEscKeyOnceTheDelayHasPassed) {
   EXPECT_FALSE(decoder.Deadline().has_value());
 }
 
-TEST(TerminalEscape, ALetterWithinTheDelayMakesAnAltKeyAndOneAfterItAnEscAndTheLetter) {
-  KeyDecoder decoder;
-  std::vector<TerminalInput> inputs;
-  decoder.Feed("\x1b", 0, inputs);
-  decoder.Feed("x", KeyDecoder::DefaultEscapeDelayNs / 2, inputs);
-  EXPECT_EQ(Show(KeysOf(inputs)), Show({{0, 45}}));
-
-  inputs.clear();
-  decoder.Feed("\x1b", 0, inputs);
-  decoder.Expire(KeyDecoder::DefaultEscapeDelayNs, inputs);
-  decoder.Feed("x", KeyDecoder::DefaultEscapeDelayNs + 1, inputs);
-  EXPECT_EQ(Show(KeysOf(inputs)), Show({{27, 1}, {'x', 45}}));
+// A terminal sends Alt+letter as Esc and the letter in one write; a player's Esc and then a letter
+// are two key presses and come in two reads, however quick (Esc, then A abandons a game).
+TEST(TerminalEscape, EscAndALetterAreAltOnlyWhenTheyCameInOneRead) {
+  constexpr int64_t delay = KeyDecoder::DefaultEscapeDelayNs;
+  struct Case {
+    const char* What;
+    std::vector<std::pair<std::string, int64_t>> Reads;
+    std::vector<Keystroke> Keys;
+  };
+  const Case cases[] = {
+      {"one read", {{"\x1b" "x", 0}}, {{0, 45}}},
+      {"two reads within the delay", {{"\x1b", 0}, {"a", delay / 3}}, {{27, 1}, {'a', 30}}},
+      {"two reads a moment apart", {{"\x1b", 0}, {"A", 1}}, {{27, 1}, {'A', 30}}},
+      {"two reads after the delay", {{"\x1b", 0}, {"x", delay + 1}}, {{27, 1}, {'x', 45}}},
+      {"the letter and more in the second read", {{"\x1b", 0}, {"ab", 1}}, {{27, 1}, {'a', 30}, {'b', 48}}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::vector<TerminalInput> inputs;
+    for (const auto& [bytes, atNs] : c.Reads) {
+      decoder.Expire(atNs, inputs);
+      decoder.Feed(bytes, atNs, inputs);
+    }
+    decoder.Expire(c.Reads.back().second + 2 * delay, inputs);
+    EXPECT_EQ(Show(KeysOf(inputs)), Show(c.Keys)) << c.What;
+  }
 }
 
 TEST(TerminalEscape, ASequenceCutShortIsSettledAfterTheDelay) {

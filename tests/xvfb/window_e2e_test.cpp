@@ -103,6 +103,24 @@ TEST(WindowHostSizes, TheLargestWholeFactorThatFitsCentredInTheWindow) {
   }
 }
 
+// Alt+Enter switches to full screen and back; each time the picture is laid out for the window's real
+// size, even where no size change is reported (no window manager, as here).
+TEST_F(WindowHostE2e, AltEnterTwiceLaysThePictureOutForTheWindowAgain) {
+  Start();
+  ReachMainMenu();
+  const Screenshot before = game_->Shot();
+  game_->Key("alt+Return");
+  EXPECT_TRUE(game_->WaitUntilShown(
+      [](const PictureReader& picture) { return picture.ShowsText(16, 3, Welcome); }, ScreenTimeout));
+  std::this_thread::sleep_for(300ms);
+  game_->Key("alt+Return");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(game_->WaitForText(16, 3, Welcome, ScreenTimeout)) << "the picture is not where the window is";
+  const Screenshot after = game_->Shot();
+  EXPECT_EQ(after.Width, before.Width);
+  EXPECT_EQ(after.Height, before.Height);
+}
+
 // Over the picture the program's pointer, the inverted cell, takes the place of the system's; beside
 // the picture the system's shows again.
 TEST_F(WindowHostE2e, OverThePictureThePointerIsTheInvertedCellAndTheSystemPointerHides) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <fstream>
 
+#include "hosts/signals/ending_signals.h"
+
 namespace zz {
 
 namespace fs = std::filesystem;
@@ -78,12 +80,22 @@ std::vector<FilePrint> PrintFiles(const fs::path& directory, const std::vector<s
 
 uint64_t DigestOf(const DataFilesAt& files) {
   std::vector<uint8_t> all;
-  for (const StartFile& file : ReadStartFiles(files.Directory, files.Names)) {
-    all.insert(all.end(), file.Name.begin(), file.Name.end());
-    all.push_back(file.Bytes ? 1 : 0);
-    if (!file.Bytes) continue;
-    for (int shift = 0; shift < 64; shift += 8) all.push_back(static_cast<uint8_t>(file.Bytes->size() >> shift));
-    all.insert(all.end(), file.Bytes->begin(), file.Bytes->end());
+  for (const std::string& name : files.Names) {
+    // A file the player made unreadable while the program ran (the end that a runtime error then
+    // tells) is a state of its own: the session's last line is still written.
+    enum : uint8_t { Absent, There, Unreadable } state = There;
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+      bytes = ReadIfThere(files.Directory / name);
+      if (!bytes) state = Absent;
+    } catch (const RecordingError&) {
+      state = Unreadable;
+    }
+    all.insert(all.end(), name.begin(), name.end());
+    all.push_back(state);
+    if (!bytes) continue;
+    for (int shift = 0; shift < 64; shift += 8) all.push_back(static_cast<uint8_t>(bytes->size() >> shift));
+    all.insert(all.end(), bytes->begin(), bytes->end());
   }
   return Digest(all);
 }
@@ -112,7 +124,13 @@ void CheckReplayable(const RecordingHeader& header, const std::string& programVe
 
 ReplayDirectory::ReplayDirectory(const RecordingHeader& header, const fs::path& levelDirectory) {
   std::string pattern = (fs::temp_directory_path() / "zickzack-replay-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw RecordingError("Kein temporäres Verzeichnis für die Wiedergabe.");
+  {
+    // Made and handed to the signal policy in one step: a signal that ends the program from its
+    // handler finds it and removes it.
+    EndingSignalsHeld held;
+    if (!mkdtemp(pattern.data())) throw RecordingError("Kein temporäres Verzeichnis für die Wiedergabe.");
+    SetDirectoryToRemove(pattern);
+  }
   path_ = pattern;
   try {
     for (const StartFile& file : header.DataFiles)
@@ -120,17 +138,22 @@ ReplayDirectory::ReplayDirectory(const RecordingHeader& header, const fs::path& 
     for (const FilePrint& level : header.LevelFiles)
       if (level.Size) fs::copy_file(levelDirectory / level.Name, path_ / level.Name);
   } catch (const fs::filesystem_error& error) {
-    fs::remove_all(path_);
+    Remove();
     throw RecordingError(std::string("Die Wiedergabe lässt sich nicht vorbereiten: ") + error.what());
   } catch (...) {
-    fs::remove_all(path_);
+    Remove();
     throw;
   }
 }
 
-ReplayDirectory::~ReplayDirectory() {
+ReplayDirectory::~ReplayDirectory() { Remove(); }
+
+void ReplayDirectory::Remove() {
+  // Once only, and whole: no signal comes between the removal and the policy's forgetting it.
+  EndingSignalsHeld held;
   std::error_code ignored;
   fs::remove_all(path_, ignored);
+  ClearDirectoryToRemove();
 }
 
 }  // namespace zz

@@ -34,7 +34,7 @@ void CheckReplayable(const RecordingHeader& header, const std::string& programVe
 
 // A fresh temporary directory holding a session's start: the embedded data files and copies of
 // the level files, for a recording CheckReplayable has passed. Removed with everything in it when
-// it goes.
+// it goes, or by the signal policy when a signal ends the program from its handler.
 class ReplayDirectory {
  public:
   ReplayDirectory(const RecordingHeader& header, const std::filesystem::path& levelDirectory);
@@ -45,6 +45,8 @@ class ReplayDirectory {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  void Remove();
+
   std::filesystem::path path_;
 };
 

@@ -115,6 +115,12 @@ void KeyDecoder::Feed(std::string_view bytes, int64_t nowNs, std::vector<Termina
     escGiven_ = true;
   }
   lateRestUntilNs_ = -1;
+  if (waiting && pending_.size() == 1 && pending_[0] == Esc && !escGiven_ && !bytes.empty() && bytes[0] != '[' && bytes[0] != 'O') {
+    // A terminal sends Alt+letter in one write; a letter in a read of its own is a second key press
+    // (Esc, then A in the pause dialog), however quick. Only the rest of a sequence joins its Esc.
+    out.push_back(Typed(KeyCode::Escape));
+    pending_.clear();
+  }
   pending_.append(bytes);
   // The delay runs from the moment the unfinished part began.
   if (Decode(false, out) > 0 || !waiting) pendingSinceNs_ = nowNs;

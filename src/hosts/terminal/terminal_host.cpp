@@ -10,6 +10,7 @@
 #include <ctime>
 #include <variant>
 
+#include "hosts/signals/ending_signals.h"
 #include "hosts/terminal/curses_wide.h"
 #include "hosts/pacing/tap_hold.h"
 #include "platform/machine.h"
@@ -206,7 +207,7 @@ void TerminalHost::Finish(Machine& machine) {
 
 void TerminalHost::EndBySignal(int signal) {
   interrupted_ = true;
-  throw ProgramExit(128 + signal, "");
+  throw ProgramExit(ExitStatusFor(signal), "");
 }
 
 void TerminalHost::LoseTerminal() {

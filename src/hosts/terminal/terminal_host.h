@@ -21,9 +21,9 @@ class Machine;
 // The emulated PC in a terminal, paced by the wall clock (see Pacing). Input is read while the process
 // sleeps, so it wakes at once for a key.
 //
-// Ctrl+C, SIGINT, SIGTERM, SIGHUP, SIGQUIT and a lost terminal end the program by throwing ProgramExit
-// with the exit status of the signal (130, 143, 129, 131); the terminal is given back before anything
-// is printed. Ctrl+Z and SIGTSTP suspend the program as terminal programs do.
+// Ctrl+C, every ending signal (EndingSignals) and a lost terminal end the program by throwing
+// ProgramExit with the exit status of the signal (130, 143, 129, 131, ...); the terminal is given back
+// before anything is printed. Ctrl+Z and SIGTSTP suspend the program as terminal programs do.
 class TerminalHost : public Host, private PacedHost {
  public:
   // The VGA blinks characters every 16 frames of its 70 Hz picture.

@@ -8,10 +8,12 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "hosts/signals/ending_signals.h"
 #include "hosts/terminal/curses_wide.h"
 
 namespace zz {
@@ -21,76 +23,28 @@ namespace {
 constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
-// SIGPIPE: a terminal that vanished under a write is a hang-up.
-constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-// What the signal handlers need. A handler gets no context of its own, so this one record is
-// reachable from them; it is filled once the terminal is taken over and emptied when it is given back.
+// What the handlers of the terminal's own signals need: a handler gets no context of its own.
 struct HandlerState {
-  int WakeRead = -1;
-  int WakeWrite = -1;
-  volatile sig_atomic_t Terminate = 0;
   volatile sig_atomic_t Resized = 0;
   volatile sig_atomic_t Suspend = 0;
   volatile sig_atomic_t Continued = 0;
-  char Restore[256] = {};  // the bytes that give the screen back, written without curses
-  size_t RestoreLength = 0;
-  termios Original{};
-  bool HaveOriginal = false;
 };
 HandlerState handlerState;
 
-// Gives the terminal back with async-signal-safe calls only, never blocking on a terminal that has
-// stopped reading: the screen sequences are written in one non-blocking attempt.
-void RestoreWithoutCurses() {
-  if (handlerState.RestoreLength > 0) {
-    int flags = fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-    ssize_t ignored = write(STDOUT_FILENO, handlerState.Restore, handlerState.RestoreLength);
-    (void)ignored;
-    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags);
-  }
-  if (handlerState.HaveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &handlerState.Original);
-}
-
-void Wake() {
-  char byte = 1;
-  ssize_t ignored = write(handlerState.WakeWrite, &byte, 1);
-  (void)ignored;
-}
-
-void OnTerminatingSignal(int signal) {
-  if (signal == SIGPIPE) signal = SIGHUP;
-  if (handlerState.Terminate != 0) {
-    // The program did not get round to ending after the first one: end here.
-    RestoreWithoutCurses();
-    _exit(128 + signal);
-  }
-  handlerState.Terminate = signal;
-  Wake();
-}
-
 void OnResize(int) {
   handlerState.Resized = 1;
-  Wake();
+  WakeSignalWaiter();
 }
 
 // Ctrl+Z from outside (the key itself arrives as a byte in raw mode) and the return after it.
 void OnSuspend(int) {
   handlerState.Suspend = 1;
-  Wake();
+  WakeSignalWaiter();
 }
 
 void OnContinue(int) {
   handlerState.Continued = 1;
-  Wake();
-}
-
-// A crash still leaves a usable terminal behind; the signal then does what it would have done.
-void OnCrash(int signal) {
-  RestoreWithoutCurses();
-  raise(signal);  // installed with SA_RESETHAND: this time the default action runs
+  WakeSignalWaiter();
 }
 
 // A terminfo string without its padding ($<5>), or empty where the terminal lacks it.
@@ -118,8 +72,7 @@ void Install(int signal, void (*handler)(int), int flags) {
 }
 
 void InstallHandlers() {
-  for (int signal : TerminatingSignals) Install(signal, OnTerminatingSignal, 0);
-  for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND);
+  CatchEndingSignals();
   Install(SIGWINCH, OnResize, SA_RESTART);
   // Set before curses starts, so that it leaves SIGTSTP to us and does not swap handlers around
   // every picture.
@@ -127,9 +80,9 @@ void InstallHandlers() {
   Install(SIGCONT, OnContinue, SA_RESTART);
 }
 
+// The ending signals stay caught to the end of the process: a signal that comes while the program
+// finishes is still noted, and still gives back what remains to be given back.
 void RemoveHandlers() {
-  for (int signal : TerminatingSignals) Install(signal, SIG_DFL, 0);
-  for (int signal : CrashSignals) Install(signal, SIG_DFL, 0);
   for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) Install(signal, SIG_DFL, 0);
 }
 
@@ -186,14 +139,16 @@ TerminalSession::TerminalSession() {
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) onTerminal_[fd] = isatty(fd);
   if (!onTerminal_[STDIN_FILENO] || !onTerminal_[STDOUT_FILENO])
     throw NoTerminal("ZickZack braucht ein Terminal für Ein- und Ausgabe.");
-  int wake[2];
-  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) throw NoTerminal("pipe2 failed");
-  handlerState.WakeRead = wake[0];
-  handlerState.WakeWrite = wake[1];
-  handlerState.HaveOriginal = tcgetattr(STDIN_FILENO, &handlerState.Original) == 0;
+  termios original{};
+  const bool haveOriginal = tcgetattr(STDIN_FILENO, &original) == 0;
   UseUtf8Locale();
   // Our handlers go in first: curses then leaves these signals to us.
   InstallHandlers();
+  // The terminal's own size counts: LINES and COLUMNS left in the environment by a shell (or set
+  // on purpose) would draw the screen into a corner of it, or make up a size no terminal has.
+  // Without them curses asks the terminal (use_env(FALSE) would leave it the terminfo entry's size).
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RemoveHandlers();
@@ -226,10 +181,7 @@ TerminalSession::TerminalSession() {
   // The cursor is shown once more on the main screen: terminals with one saved-cursor slot (those
   // built on libvterm) would otherwise bring back the hidden cursor that scrolling saved there.
   restore += Capability("sgr0") + Capability("cnorm") + Capability("rmcup") + Capability("cnorm");
-  if (restore.size() <= sizeof handlerState.Restore) {
-    std::memcpy(handlerState.Restore, restore.data(), restore.size());
-    handlerState.RestoreLength = restore.size();
-  }
+  SetTerminalRestore(restore, haveOriginal ? &original : nullptr);
   if (mouse_) WriteAll(MouseOn);
 }
 
@@ -238,7 +190,7 @@ TerminalSession::~TerminalSession() { Restore(); }
 void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
-  handlerState.RestoreLength = 0;
+  ClearTerminalRestore();
   if (!hungUp_) {
     if (mouse_) WriteAll(MouseOff);
     endwin();
@@ -270,8 +222,8 @@ void TerminalSession::TakeOver() {
 void TerminalSession::HangUp() {
   if (hungUp_) return;
   hungUp_ = true;
-  RestoreWithoutCurses();
-  handlerState.RestoreLength = 0;
+  RestoreTerminalNow();
+  ClearTerminalRestore();
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (null < 0) return;
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
@@ -279,19 +231,17 @@ void TerminalSession::HangUp() {
   close(null);
 }
 
-int TerminalSession::WakeFd() const { return handlerState.WakeRead; }
+int TerminalSession::WakeFd() const { return SignalWakeFd(); }
 
 bool TerminalSession::SignalsPending() const {
-  return handlerState.Terminate != 0 || handlerState.Resized != 0 || handlerState.Suspend != 0 ||
+  return NotedEndingSignal() != 0 || handlerState.Resized != 0 || handlerState.Suspend != 0 ||
          handlerState.Continued != 0;
 }
 
 TerminalSession::Signals TerminalSession::TakeSignals() {
-  char drain[64];
-  while (read(handlerState.WakeRead, drain, sizeof drain) > 0) {
-  }
+  DrainSignalWake();
   Signals signals;
-  signals.Terminate = handlerState.Terminate;
+  signals.Terminate = NotedEndingSignal();
   signals.Suspend = handlerState.Suspend != 0;
   signals.Continued = handlerState.Continued != 0;
   handlerState.Suspend = 0;

@@ -47,7 +47,7 @@ class TerminalSession {
   int WakeFd() const;
 
   struct Signals {
-    int Terminate = 0;       // SIGINT, SIGTERM, SIGHUP or SIGQUIT, if one came
+    int Terminate = 0;       // an ending signal (EndingSignals), if one came
     bool Resized = false;    // SIGWINCH
     bool Suspend = false;    // SIGTSTP
     bool Continued = false;  // SIGCONT

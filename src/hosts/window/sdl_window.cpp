@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,18 +16,36 @@ namespace {
 
 [[noreturn]] void Fail(const char* what) { throw NoWindow(std::string(what) + ": " + SDL_GetError()); }
 
+constexpr const char* NoDisplay =
+    "Kein Bildschirm für das Fenster: weder X (DISPLAY) noch Wayland (WAYLAND_DISPLAY) antwortet.";
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The video drivers SDL is to try. Wayland's library complains on standard error of its own accord
+// where it finds no XDG_RUNTIME_DIR, before our message could come: it is tried only where named.
+// A driver the player chose (SDL_VIDEODRIVER) is left to SDL.
+void ChooseVideoDriver() {
+  if (Named("SDL_VIDEODRIVER")) return;
+  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) throw NoWindow(NoDisplay);
+  if (!Named("WAYLAND_DISPLAY")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host keeps its own, as in the terminal
   // The window's pixels go to the X server as they are, without an OpenGL texture in between.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("SDL");
+  ChooseVideoDriver();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoWindow(std::string(NoDisplay) + " (" + SDL_GetError() + ")");
   // Where no display answers, SDL falls back on a driver that draws into memory: a window nobody sees.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
     SDL_Quit();
-    throw NoWindow("Kein Bildschirm für das Fenster: weder X (DISPLAY) noch Wayland (WAYLAND_DISPLAY) antwortet.");
+    throw NoWindow(NoDisplay);
   }
   SDL_Rect usable{0, 0, ShownWidth, ShownHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -58,9 +77,20 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Resized() {
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_, &reportedWidth_, &reportedHeight_);
+  int width = reportedWidth_;
+  int height = reportedHeight_;
+  // Drawn straight into the X window, the picture follows the size the X server gives it: after a
+  // switch to full screen and back, SDL may still report the size it asked for, and without a window
+  // manager no change comes back to correct it.
+  XWindowAttributes attributes{};
+  if (gc_) {
+    XSync(display_, False);
+    if (XGetWindowAttributes(display_, xWindow_, &attributes)) {
+      width = attributes.width;
+      height = attributes.height;
+    }
+  }
   picture_ = PictureIn(width, height);
   scaler_.Resize(width, height, picture_);
   whole_ = true;
@@ -70,7 +100,7 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<Pic
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  if (width != scaler_.Width() || height != scaler_.Height()) Resized();
+  if (width != reportedWidth_ || height != reportedHeight_) Resized();
   // Each run of changed picture lines is one band of the window.
   std::vector<Band> bands;
   for (int line = 0; line < PictureHeight; ++line) {

@@ -69,6 +69,8 @@ class SdlWindow {
   PictureScaler scaler_;
   PictureRect picture_;
   bool whole_ = true;  // the next Show draws everything
+  int reportedWidth_ = 0;  // the window's size as SDL last reported it
+  int reportedHeight_ = 0;
   bool pointerShown_ = true;
   bool unsent_ = true;  // requests may wait in Xlib's buffer
 };

@@ -1,34 +1,15 @@
 #include "hosts/window/window_host.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 
 #include "hosts/pacing/tap_hold.h"
+#include "hosts/signals/ending_signals.h"
 #include "platform/program_exit.h"
 
 namespace zz {
 
 namespace {
-
-volatile std::sig_atomic_t pendingSignal = 0;
-int wakePipe[2] = {-1, -1};  // a signal writes here, so that a wait ends at once
-
-extern "C" void NoteSignal(int signal) {
-  pendingSignal = signal;
-  ssize_t ignored = write(wakePipe[1], "", 1);
-  (void)ignored;
-}
-
-void CatchSignals() {
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-  struct sigaction action{};
-  action.sa_handler = NoteSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 uint16_t ButtonBit(uint8_t button) {
   switch (button) {
@@ -63,7 +44,7 @@ void TypeAtCursor(VideoMemory& video, TextCursor& cursor, std::string_view text)
 }
 
 WindowHost::WindowHost() : pacing_(clock_, *this), window_(std::make_unique<SdlWindow>()) {
-  CatchSignals();
+  CatchEndingSignals();
   startTimeOfDayNs_ = LocalTimeNs();
 }
 
@@ -91,7 +72,7 @@ void WindowHost::Wait(int64_t untilNs, bool blocked) {
   int64_t until = untilNs;
   if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = until < 0 ? picture : std::min(until, picture);
   int timeoutMs = until < 0 ? -1 : static_cast<int>((std::max<int64_t>(until - now, 0) + 999'999) / 1'000'000);
-  window_->WaitForEvents(timeoutMs, wakePipe[0]);
+  window_->WaitForEvents(timeoutMs, SignalWakeFd());
   HandleQueued();
   CheckSignals();
   ReleaseMouse();
@@ -127,7 +108,7 @@ void WindowHost::HandleQueued() {
 
 void WindowHost::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: throw ProgramExit(128 + SIGHUP, "");
+    case SDL_QUIT: throw ProgramExit(ExitStatusFor(SIGHUP), "");
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_LEAVE) overPicture_ = false;
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -153,7 +134,7 @@ void WindowHost::Handle(const SDL_Event& event) {
 
 void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
   KeyPress press = keys_.Press(key.keysym.scancode, key.keysym.mod, typed_);
-  if (press.What == KeyPress::Kind::Break) throw ProgramExit(128 + SIGINT, "");
+  if (press.What == KeyPress::Kind::Break) throw ProgramExit(ExitStatusFor(SIGINT), "");
   if (press.What == KeyPress::Kind::FullScreen && !key.repeat) {
     window_->ToggleFullScreen();
     redraw_ = true;
@@ -193,7 +174,10 @@ void WindowHost::UpdateSystemPointer() {
 }
 
 void WindowHost::CheckSignals() {
-  if (int signal = pendingSignal; signal != 0) throw ProgramExit(128 + signal, "");
+  if (int signal = NotedEndingSignal(); signal != 0) {
+    DrainSignalWake();
+    throw ProgramExit(ExitStatusFor(signal), "");
+  }
 }
 
 WindowHost::Overlay WindowHost::CurrentOverlay() const { return OverlayOf(*machine_); }

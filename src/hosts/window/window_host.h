@@ -23,8 +23,8 @@ namespace zz {
 // window's event wait, so a key or a click wakes it at once. A picture is drawn only when the screen
 // or its blink phase changed.
 //
-// Closing the window ends the program as losing the terminal does (exit status 129); Ctrl+C, SIGINT,
-// SIGTERM and SIGHUP end it with 130, 130, 143 and 129.
+// Closing the window ends the program as losing the terminal does (exit status 129); Ctrl+C ends it
+// with 130, and every ending signal (EndingSignals) with its own status (130, 143, 129, ...).
 class WindowHost : public Host, private PacedHost {
  public:
   // The VGA blinks characters every 16 frames of its 70 Hz picture, the cursor every 8.

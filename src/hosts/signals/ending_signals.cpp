@@ -1,0 +1,204 @@
+#include "hosts/signals/ending_signals.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+namespace zz {
+
+namespace {
+
+// What the handlers need. A handler gets no context of its own, so this one record is reachable
+// from them; everything in it is written before it can be read from a handler.
+struct PolicyState {
+  bool Caught = false;
+  int WakeRead = -1;
+  int WakeWrite = -1;
+  volatile sig_atomic_t Noted = 0;
+  char Restore[256] = {};  // the bytes that give the screen back, written without curses
+  volatile sig_atomic_t RestoreLength = 0;
+  termios Modes{};
+  volatile sig_atomic_t HaveModes = 0;
+  char Directory[PATH_MAX] = {};
+  volatile sig_atomic_t HaveDirectory = 0;
+};
+PolicyState state;
+
+std::vector<int> ListEndingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM, SIGUSR1,
+                              SIGUSR2, SIGPOLL, SIGPROF,   SIGVTALRM, SIGXCPU, SIGXFSZ, SIGTRAP,
+                              SIGSYS,  SIGPWR,  SIGSTKFLT};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
+
+sigset_t EndingSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : EndingSignals()) sigaddset(&set, signal);
+  return set;
+}
+
+// Removes the files of the directory and then the directory, with system calls only: the C
+// library's directory reading may allocate. Entries are read afresh from the start after each
+// pass, as removing them while reading could make the reading skip some.
+void RemoveDirectoryNow() {
+  if (!state.HaveDirectory) return;
+  int directory = open(state.Directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    alignas(8) char entries[4096];
+    for (int pass = 0; pass < 64; ++pass) {
+      lseek(directory, 0, SEEK_SET);
+      long length = syscall(SYS_getdents64, directory, entries, sizeof entries);
+      if (length <= 0) break;
+      bool removed = false;
+      for (long at = 0; at < length;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+        at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        removed = unlinkat(directory, name, 0) == 0 || removed;
+      }
+      if (!removed) break;
+    }
+    close(directory);
+  }
+  rmdir(state.Directory);
+  state.HaveDirectory = 0;
+}
+
+[[noreturn]] void EndNow(int signal) {
+  RestoreTerminalNow();
+  RemoveDirectoryNow();
+  _exit(ExitStatusFor(signal));
+}
+
+void OnEndingSignal(int signal) {
+  if (signal == SIGPIPE) signal = SIGHUP;
+  // The program did not get round to ending after the first one: end here.
+  if (state.Noted != 0) EndNow(state.Noted);
+  state.Noted = signal;
+  WakeSignalWaiter();
+}
+
+void OnCrash(int signal) {
+  RestoreTerminalNow();
+  RemoveDirectoryNow();
+  raise(signal);  // installed with SA_RESETHAND: this time the default action runs
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  // A handler runs alone: another ending signal waits until it has returned.
+  action.sa_mask = EndingSet();
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+const std::vector<int>& EndingSignals() {
+  static const std::vector<int> signals = ListEndingSignals();
+  return signals;
+}
+
+const std::vector<int>& CrashSignals() {
+  static const std::vector<int> signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+  return signals;
+}
+
+int ExitStatusFor(int signal) { return 128 + (signal == SIGPIPE ? SIGHUP : signal); }
+
+void CatchEndingSignals() {
+  if (state.Caught) return;
+  state.Caught = true;
+  int wake[2];
+  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+    state.WakeRead = wake[0];
+    state.WakeWrite = wake[1];
+  }
+  EndingSignals();  // built now, never inside a handler
+  for (int signal : EndingSignals()) Install(signal, OnEndingSignal, 0);
+  for (int signal : CrashSignals()) Install(signal, OnCrash, SA_RESETHAND);
+}
+
+int NotedEndingSignal() { return state.Noted; }
+
+int SignalWakeFd() { return state.WakeRead; }
+
+void DrainSignalWake() {
+  char drain[64];
+  while (state.WakeRead >= 0 && read(state.WakeRead, drain, sizeof drain) > 0) {
+  }
+}
+
+void WakeSignalWaiter() {
+  if (state.WakeWrite < 0) return;
+  char byte = 1;
+  ssize_t ignored = write(state.WakeWrite, &byte, 1);
+  (void)ignored;
+}
+
+int EndingStatus(int status) {
+  if (status == 0 && state.Noted != 0) return ExitStatusFor(state.Noted);
+  return status;
+}
+
+void SetTerminalRestore(std::string_view bytes, const termios* modes) {
+  EndingSignalsHeld held;
+  state.RestoreLength = 0;
+  if (bytes.size() <= sizeof state.Restore) {
+    std::memcpy(state.Restore, bytes.data(), bytes.size());
+    state.RestoreLength = static_cast<sig_atomic_t>(bytes.size());
+  }
+  state.HaveModes = 0;
+  if (modes) {
+    state.Modes = *modes;
+    state.HaveModes = 1;
+  }
+}
+
+void ClearTerminalRestore() {
+  EndingSignalsHeld held;
+  state.RestoreLength = 0;
+  state.HaveModes = 0;
+}
+
+void RestoreTerminalNow() {
+  if (state.RestoreLength > 0) {
+    // One attempt that never blocks: a terminal that stopped reading must not keep the program.
+    int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    ssize_t ignored = write(STDOUT_FILENO, state.Restore, static_cast<size_t>(state.RestoreLength));
+    (void)ignored;
+    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags);
+  }
+  if (state.HaveModes) tcsetattr(STDIN_FILENO, TCSANOW, &state.Modes);
+}
+
+void SetDirectoryToRemove(const std::string& path) {
+  EndingSignalsHeld held;
+  state.HaveDirectory = 0;
+  if (path.size() >= sizeof state.Directory) return;
+  std::memcpy(state.Directory, path.c_str(), path.size() + 1);
+  state.HaveDirectory = 1;
+}
+
+void ClearDirectoryToRemove() {
+  EndingSignalsHeld held;
+  state.HaveDirectory = 0;
+}
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t set = EndingSet();
+  pthread_sigmask(SIG_BLOCK, &set, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+}  // namespace zz
