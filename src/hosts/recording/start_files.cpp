@@ -86,7 +86,7 @@ uint64_t DigestOf(const DataFilesAt& files) {
     enum : uint8_t { Absent, There, Unreadable } state = There;
     std::optional<std::vector<uint8_t>> bytes;
     try {
-      bytes = ReadIfThere(files.Directory / name);
+      bytes = ReadIfThere(files.Directory / name, DataFileBytesRead, OddFile::Refused);
       if (!bytes) state = Absent;
     } catch (const RecordingError&) {
       state = Unreadable;
