@@ -234,6 +234,28 @@ TEST_F(ReplayTest, ACutOffRecordingPlaysUpToItsEnd) {
   }
 }
 
+// A session that goes on beyond what a recording holds (here a pause of eight days at the level
+// start, as only a test host can make) is recorded up to there: the file stays readable, and its
+// replay ends there as a cut-off one.
+TEST_F(ReplayTest, ASessionBeyondTheRoomOfARecordingIsRecordedUpToThere) {
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("s").WaitForText("SPIELERZAHL").Type("1\rAnna\r20\r\r").WaitForText("LEERTASTE")
+      .WaitMs(8LL * 86'400'000).Key(' ', Scan::Space).WaitMs(300).Key(27, Scan::Escape).WaitForText("Abbrechen")
+      .Type("a").WaitForText(Welcome).Type("v");
+  const std::string recorded = RecordRun(host).Recording;
+  ASSERT_TRUE(host.ScriptDone()) << host.Dump();
+  const Recording recording = Parse(recorded);
+  ASSERT_FALSE(recording.Complete()) << recorded.substr(recorded.size() - 200);
+  for (const Mark& mark : recording.Marks) EXPECT_TRUE(WithinLimits(mark)) << FormatMark(mark);
+  EXPECT_EQ(CountLines(recorded, "skip"), 0);
+  try {
+    ReplayRun(recording);
+    ADD_FAILURE() << "the replay ran past the end of its recording";
+  } catch (const ReplayOver& over) {
+    EXPECT_EQ(over.Why, ReplayOver::Reason::RecordingCutOff);
+  }
+}
+
 TEST_F(ReplayTest, AnotherProgramVersionOrOtherLevelFilesAreRefused) {
   HeadlessHost host;
   host.WaitForText(Welcome).Type("v");
