@@ -1,6 +1,8 @@
 // A short game recorded in a real terminal with --record and shown again with --replay: the replay
 // ends where the recording did, with the data files the session left, and never touches the
 // player's own files.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +101,33 @@ TEST_F(ReplayInTerminal, TheSpaceBarPausesAndResumesEscStopsAndARecordingFromEls
   PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", other.string()}, {}});
   EXPECT_EQ(terminal.WaitForExit(5s), 1) << terminal.Dump();
   EXPECT_NE(terminal.Output().find("Die Aufnahme stammt von ZickZack 0.9"), std::string::npos) << terminal.Output();
+}
+
+// A recording is read without blocking and only as far as a recording can go: a FIFO nobody writes
+// to, a device that never ends and a file far larger than any recording are refused at once, with a
+// short message.
+TEST(ReplayOfAFileThatIsNoRecording, IsRefusedAtOnce) {
+  PlayDirectory play;
+  const fs::path fifo = play.Path() / "fifo.zzrec";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path large = play.Path() / "large.zzrec";
+  std::ofstream(large, std::ios::binary) << "zickzack-recording 1\n";
+  fs::resize_file(large, 300u << 20);  // sparse: a 300 MB line of zero bytes
+  const struct {
+    std::string File;
+    const char* Said;
+  } cases[] = {
+      {fifo.string(), "ist keine gewöhnliche Datei."},
+      {"/dev/zero", "ist keine gewöhnliche Datei."},
+      {play.Path().string(), "ist keine gewöhnliche Datei."},
+      {large.string(), "ist größer als 16777216 Bytes"},
+  };
+  for (const auto& c : cases) {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", c.File}, {}});
+    EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << c.File << "\n" << terminal.Dump();
+    EXPECT_NE(terminal.Output().find(c.Said), std::string::npos) << c.File << "\n" << terminal.Output();
+    EXPECT_LT(terminal.Output().size(), 500u) << c.File;
+  }
 }
 
 // A recording asked for under the name of one of the program's own files, however spelled, is refused
