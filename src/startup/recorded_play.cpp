@@ -73,7 +73,8 @@ int ReplayInTerminal(const std::string& file, int speed, const FileLocations& fi
     const fs::path levels = Spelled(files.LevelDirectory);
     CheckReplayable(recording->Header, ProgramVersion(), DataFileNames(), PrintFiles(levels, LevelFileNames()));
     directory.emplace(recording->Header, levels);
-  } catch (const RecordingError& error) {
+  } catch (const std::exception& error) {
+    // A recording refused, or no directory to replay it in (the current one gone, say).
     return Report(error.what(), 1);
   }
   UseFileLocations({directory->Path(), directory->Path()});

@@ -54,6 +54,47 @@ class ReplayInTerminal : public ::testing::Test {
   fs::path recording = play.Path() / "session.zzrec";
 };
 
+// The main menu seen and left at once.
+void RecordMenuVisit(const PlayDirectory& play, const fs::path& recording) {
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", recording.string()}, {}});
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, StartTimeout)) << terminal.Dump();
+  LeaveProgram(terminal);
+}
+
+std::string TextOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// However TMPDIR is set, the replay finds a place for its directory (in /tmp where TMPDIR is of no
+// use) and leaves nothing behind there.
+TEST(ReplayWithTmpdir, UnusableIsNoReasonToRefuse) {
+  PlayDirectory play;
+  const fs::path recording = play.Path() / "menu.zzrec";
+  ASSERT_NO_FATAL_FAILURE(RecordMenuVisit(play, recording));
+  std::ofstream(play.Path() / "a-file") << "x";
+  for (const char* tmpdir : {"/nonexistent", "", "a-file", "relative"}) {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string()}, {{"TMPDIR", tmpdir}}});
+    EXPECT_EQ(terminal.WaitForExit(10s), 0) << "TMPDIR=" << tmpdir << "\n" << terminal.Dump();
+    EXPECT_NE(terminal.Output().find("Wiedergabe zu Ende."), std::string::npos) << tmpdir << "\n" << terminal.Output();
+  }
+}
+
+// A recorder killed within its first second leaves the header alone: the replay ends there, as every
+// cut-off recording does, instead of showing the main menu for ever.
+TEST(ReplayCutOffBeforeItsFirstEvent, EndsAtOnce) {
+  PlayDirectory play;
+  const fs::path recording = play.Path() / "menu.zzrec";
+  ASSERT_NO_FATAL_FAILURE(RecordMenuVisit(play, recording));
+  const std::string text = TextOf(recording);
+  const fs::path cut = play.Path() / "cut.zzrec";
+  std::ofstream(cut, std::ios::binary) << text.substr(0, text.find("\nmarks\n") + 7);
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", cut.string()}, {}});
+  EXPECT_EQ(terminal.WaitForExit(10s), 0) << terminal.Dump();
+  ExpectRestored(terminal);
+  EXPECT_NE(terminal.Output().find("Die Aufnahme bricht hier ab."), std::string::npos) << terminal.Output();
+}
+
 TEST_F(ReplayInTerminal, AShortGameRecordedPlaysAgainToItsEndWithTheSameHighScoreFiles) {
   ASSERT_NO_FATAL_FAILURE(RecordShortGame());
   const std::map<std::string, std::string> afterGame = FilesIn(play.Path());

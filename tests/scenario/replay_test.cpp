@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -253,6 +256,60 @@ TEST_F(ReplayTest, ASessionBeyondTheRoomOfARecordingIsRecordedUpToThere) {
     ADD_FAILURE() << "the replay ran past the end of its recording";
   } catch (const ReplayOver& over) {
     EXPECT_EQ(over.Why, ReplayOver::Reason::RecordingCutOff);
+  }
+}
+
+// TMPDIR as it is while a test runs, and as it was afterwards.
+class TmpdirSetTo {
+ public:
+  explicit TmpdirSetTo(const char* value) {
+    if (const char* was = std::getenv("TMPDIR")) was_ = was;
+    if (value)
+      setenv("TMPDIR", value, 1);
+    else
+      unsetenv("TMPDIR");
+  }
+  ~TmpdirSetTo() {
+    if (was_)
+      setenv("TMPDIR", was_->c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> was_;
+};
+
+// The replay's directory is made where TMPDIR says when it names a directory, and in /tmp where it
+// does not (not there, empty, a file, a relative path to nothing), as the C library's own
+// temporary files are; it goes when the replay ends.
+TEST_F(ReplayTest, TheReplayDirectoryGoesToTmpWhereTmpdirIsUnusable) {
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("v");
+  const Recording recording = Parse(RecordRun(host).Recording);
+  WriteBytes("a-file", {1});
+  std::filesystem::create_directory("own-tmp");
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::string ownTmp = (here / "own-tmp").string();
+  const struct {
+    const char* Tmpdir;
+    std::filesystem::path Base;
+  } cases[] = {
+      {"/nonexistent", "/tmp"}, {"", "/tmp"},         {"a-file", "/tmp"},           {"relative/to/nothing", "/tmp"},
+      {nullptr, "/tmp"},        {"own-tmp", here / "own-tmp"}, {ownTmp.c_str(), here / "own-tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Tmpdir ? std::string("TMPDIR=") + c.Tmpdir : "no TMPDIR");
+    TmpdirSetTo tmpdir(c.Tmpdir);
+    std::filesystem::path made;
+    {
+      ReplayDirectory directory(recording.Header, ZZ_LEVEL_DIR);
+      made = directory.Path();
+      EXPECT_EQ(made.parent_path(), c.Base);
+      EXPECT_TRUE(made.is_absolute()) << made;
+      EXPECT_TRUE(std::filesystem::exists(made / "Level.017")) << made;
+    }
+    EXPECT_FALSE(std::filesystem::exists(made)) << made;
   }
 }
 

@@ -142,8 +142,9 @@ void ReplayHost::Arrive(Machine& machine) {
       throw ReplayOver(ReplayOver::Reason::SessionStopped, here);
     }
   }
-  if (!recording_.Complete() && !marks.empty() && here.Passed(marks.back().Place.Point))
-    throw ReplayOver(ReplayOver::Reason::RecordingCutOff, here);
+  // A recording cut off before its first event ends at the start of the run.
+  const RunPoint last = marks.empty() ? RunPoint{} : marks.back().Place.Point;
+  if (!recording_.Complete() && here.Passed(last)) throw ReplayOver(ReplayOver::Reason::RecordingCutOff, here);
 }
 
 void ReplayHost::Attach(Machine& machine) {

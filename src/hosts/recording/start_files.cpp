@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -82,10 +83,29 @@ void CheckReplayable(const RecordingHeader& header, const std::string& programVe
                          "): sie lässt sich nicht abspielen.");
 }
 
-ReplayDirectory::ReplayDirectory(const RecordingHeader& header, const fs::path& levelDirectory) {
-  std::string pattern = (fs::temp_directory_path() / "zickzack-replay-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw RecordingError("Kein temporäres Verzeichnis für die Wiedergabe.");
-  path_ = pattern;
+namespace {
+
+// In TMPDIR where it names a directory one can be made in (a relative one taken from here), else in
+// /tmp, as the C library does for its own temporary files: an unusable TMPDIR is no reason to refuse.
+fs::path MakeTemporaryDirectory() {
+  std::vector<fs::path> bases;
+  if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && *tmpdir != '\0') {
+    std::error_code error;
+    fs::path base = fs::absolute(tmpdir, error);
+    if (!error && fs::is_directory(base, error)) bases.push_back(base);
+  }
+  bases.push_back("/tmp");
+  for (const fs::path& base : bases) {
+    std::string pattern = (base / "zickzack-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data())) return pattern;
+  }
+  throw RecordingError("Kein temporäres Verzeichnis für die Wiedergabe: weder in TMPDIR noch in /tmp lässt sich eines anlegen.");
+}
+
+}  // namespace
+
+ReplayDirectory::ReplayDirectory(const RecordingHeader& header, const fs::path& levelDirectory)
+    : path_(MakeTemporaryDirectory()) {
   try {
     for (const StartFile& file : header.DataFiles)
       if (file.Bytes) WriteFile(path_ / file.Name, *file.Bytes);
