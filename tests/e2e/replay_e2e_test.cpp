@@ -3,6 +3,7 @@
 // player's own files.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,18 @@ class ReplayInTerminal : public ::testing::Test {
   PlayDirectory play;
   fs::path recording = play.Path() / "session.zzrec";
 };
+
+// The names in a directory but for the data files, which a start makes before it looks for its
+// terminal.
+std::vector<std::string> NamesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(DataFiles.begin(), DataFiles.end(), name) == DataFiles.end()) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // The main menu seen and left at once.
 void RecordMenuVisit(const PlayDirectory& play, const fs::path& recording) {
@@ -168,6 +181,50 @@ TEST(ReplayOfAFileThatIsNoRecording, IsRefusedAtOnce) {
     EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << c.File << "\n" << terminal.Dump();
     EXPECT_NE(terminal.Output().find(c.Said), std::string::npos) << c.File << "\n" << terminal.Output();
     EXPECT_LT(terminal.Output().size(), 500u) << c.File;
+  }
+}
+
+// A session that cannot start (no terminal it knows, no display for the window) leaves the file it
+// was to be recorded into as it was: an earlier recording there is kept, and where there was none,
+// none is made; nothing else is left in the directory either.
+TEST(RecordingOfASessionThatCannotStart, LeavesTheFileAsItWas) {
+  const struct {
+    const char* Name;
+    Launch How;
+  } cases[] = {
+      {"an unknown terminal", Launch{{"--quick", "--record", "kept.zzrec"}, {}, "no-such-terminal"}},
+      {"a window without a display",
+       Launch{{"--quick", "--window", "--record", "kept.zzrec"},
+              {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}}},
+  };
+  for (const auto& c : cases) {
+    for (bool earlier : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (earlier ? ", over an earlier recording" : ", where there was none"));
+      PlayDirectory play;
+      const fs::path kept = play.Path() / "kept.zzrec";
+      const std::string earlierText = "zickzack-recording 1\nprogram 1.0\n";
+      if (earlier) std::ofstream(kept, std::ios::binary) << earlierText;
+      const std::vector<std::string> before = NamesIn(play.Path());
+      PtyTerminal terminal(ZZ_BINARY, play.Path(), c.How);
+      EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << terminal.Dump();
+      EXPECT_EQ(NamesIn(play.Path()), before);
+      if (earlier) {
+        EXPECT_EQ(TextOf(kept), earlierText);
+      }
+    }
+  }
+}
+
+// A recording is written only into a regular file: a FIFO (whose open would wait for a reader) and a
+// directory are refused before the game starts.
+TEST(RecordingIntoAFileThatIsNoRegularOne, IsRefusedAtOnce) {
+  PlayDirectory play;
+  ASSERT_EQ(mkfifo((play.Path() / "fifo.zzrec").c_str(), 0600), 0);
+  fs::create_directory(play.Path() / "directory.zzrec");
+  for (const char* name : {"fifo.zzrec", "directory.zzrec", "no/such/directory.zzrec"}) {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", name}, {}});
+    EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << name << "\n" << terminal.Dump();
+    EXPECT_NE(terminal.Output().find("lässt sich nicht anlegen"), std::string::npos) << name << "\n" << terminal.Output();
   }
 }
 
