@@ -108,6 +108,20 @@ TEST(ReplayCutOffBeforeItsFirstEvent, EndsAtOnce) {
   EXPECT_NE(terminal.Output().find("Die Aufnahme bricht hier ab."), std::string::npos) << terminal.Output();
 }
 
+// Played where there are no level files at all, a recording says they are missing.
+TEST(ReplayWithoutLevelFiles, SaysTheyAreMissing) {
+  PlayDirectory play;
+  const fs::path recording = play.Path() / "menu.zzrec";
+  ASSERT_NO_FATAL_FAILURE(RecordMenuVisit(play, recording));
+  PlayDirectory empty;
+  for (const std::string& name : NamesIn(empty.Path())) fs::remove(empty.Path() / name);
+  const std::string home = empty.Path().string();
+  PtyTerminal terminal(ZZ_BINARY, empty.Path(),
+                       Launch{{"--replay", recording.string()}, {{"HOME", home}, {"XDG_DATA_HOME", home}}});
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << terminal.Dump();
+  EXPECT_NE(terminal.Output().find("Hier sind keine Level-Dateien"), std::string::npos) << terminal.Output();
+}
+
 TEST_F(ReplayInTerminal, AShortGameRecordedPlaysAgainToItsEndWithTheSameHighScoreFiles) {
   ASSERT_NO_FATAL_FAILURE(RecordShortGame());
   const std::map<std::string, std::string> afterGame = FilesIn(play.Path());

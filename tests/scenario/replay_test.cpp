@@ -340,5 +340,35 @@ TEST_F(ReplayTest, AnotherProgramVersionOrOtherLevelFilesAreRefused) {
   EXPECT_THROW(ReplayRun(recording), RecordingError);
 }
 
+// Level files that are not there are missing, not other ones: the message says so.
+TEST_F(ReplayTest, MissingLevelFilesAreNamedAsMissing) {
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("v");
+  const Recording recording = Parse(RecordRun(host).Recording);
+  std::vector<FilePrint> here = PrintFiles(ZZ_LEVEL_DIR, LevelFileNames());
+  const struct {
+    const char* Name;
+    std::vector<size_t> Missing;
+    const char* Said;
+  } cases[] = {
+      {"none at all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+       "Hier sind keine Level-Dateien: ohne sie lässt sich die Aufnahme nicht abspielen."},
+      {"two of them", {2, 6},
+       "Hier fehlen Level-Dateien der Aufnahme (Level.003, Level.007): ohne sie lässt sich die Aufnahme nicht "
+       "abspielen."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<FilePrint> levels = here;
+    for (size_t missing : c.Missing) levels[missing] = {levels[missing].Name, std::nullopt, 0};
+    try {
+      CheckReplayable(recording.Header, TestProgramVersion, DataFileNames(), levels);
+      ADD_FAILURE() << "played without its level files";
+    } catch (const RecordingError& error) {
+      EXPECT_EQ(std::string(error.what()), c.Said);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zz::test

@@ -71,12 +71,27 @@ void CheckReplayable(const RecordingHeader& header, const std::string& programVe
   if (header.ProgramVersion != programVersion)
     throw RecordingError("Die Aufnahme stammt von ZickZack " + header.ProgramVersion + ", dies ist ZickZack " +
                          programVersion + ": sie lässt sich nur mit derselben Version abspielen.");
+  // A level file the recording has and this place lacks is missing; any other mismatch is a file
+  // other than the recording's.
+  bool noneHere = true;
+  for (const FilePrint& here : levelsHere) noneHere = noneHere && !here.Size;
+  if (noneHere && !levelsHere.empty())
+    throw RecordingError("Hier sind keine Level-Dateien: ohne sie lässt sich die Aufnahme nicht abspielen.");
+  std::string missing;
   std::string differing;
   for (const FilePrint& recorded : header.LevelFiles) {
     bool same = false;
-    for (const FilePrint& here : levelsHere) same = same || here == recorded;
-    if (!same) differing += (differing.empty() ? "" : ", ") + recorded.Name;
+    bool lacking = false;
+    for (const FilePrint& here : levelsHere) {
+      same = same || here == recorded;
+      lacking = lacking || (here.Name == recorded.Name && recorded.Size && !here.Size);
+    }
+    std::string& list = lacking ? missing : differing;
+    if (!same) list += (list.empty() ? "" : ", ") + recorded.Name;
   }
+  if (!missing.empty())
+    throw RecordingError("Hier fehlen Level-Dateien der Aufnahme (" + missing +
+                         "): ohne sie lässt sich die Aufnahme nicht abspielen.");
   if (header.LevelFiles.size() != levelsHere.size() && differing.empty()) differing = "ihre Anzahl";
   if (!differing.empty())
     throw RecordingError("Die Level-Dateien sind nicht die der Aufnahme (" + differing +
