@@ -178,6 +178,43 @@ TEST_F(ReplayTest, ARunThatPartsFromItsRecordingStopsAndSaysWhere) {
   }
 }
 
+// Where a run and its recording part, the message names what the recording has there in whole
+// German, whatever kind of line it is: never "bei die Taste".
+TEST_F(ReplayTest, EveryKindOfLineIsNamedInWholeGermanWhereTheRunParts) {
+  struct Case {
+    const char* Kind;
+    std::function<void(HeadlessHost&)> Script;
+    std::string Said;  // what the message says the recording has there
+  };
+  const Case cases[] = {
+      {"key", OnePlayerGame, "die Aufnahme hat hier die Taste 115/31 bei q="},
+      {"mouse", MouseTour, "die Aufnahme hat hier einen Mausstand (Tasten 0, Zeiger bei 100,50) bei q="},
+      {"skip", TwoPlayerGame, "die Aufnahme hat hier einen Zeitsprung um 1000000 ns bei q="},
+      {"running", OnePlayerGame, "die Aufnahme hat hier ein Lebenszeichen des Programms bei q="},
+      {"stopped", StoppedFromOutside, "die Aufnahme hat hier den Abbruch der Sitzung bei q="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    HeadlessHost host;
+    c.Script(host);
+    std::string recorded = RecordRun(host).Recording;
+    // The first line of this kind, with another screen.
+    const size_t line = recorded.find("\n" + std::string(c.Kind) + " ") + 1;
+    const size_t screen = recorded.find("screen=", line) + 7;
+    recorded[screen] = recorded[screen] == '0' ? '1' : '0';
+    try {
+      ReplayRun(recorded);
+      ADD_FAILURE() << "replayed without complaint";
+    } catch (const ReplayDiverged& diverged) {
+      const std::string said = diverged.what();
+      EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+      EXPECT_NE(said.find(", aber mit einem anderen Bildschirm"), std::string::npos) << said;
+      for (const char* wrong : {"bei die ", "bei einen ", "bei das ", "bei den "})
+        EXPECT_EQ(said.find(wrong), std::string::npos) << said;
+    }
+  }
+}
+
 TEST_F(ReplayTest, ARunThatEndsBeforeItsRecordingOrWithOtherFilesIsADivergence) {
   HeadlessHost host;
   host.WaitForText(Welcome).Type("v");
