@@ -171,6 +171,37 @@ TEST_F(ReplayInTerminal, TheSpaceBarPausesAndResumesEscStopsAndARecordingFromEls
   EXPECT_NE(terminal.Output().find("Die Aufnahme stammt von ZickZack 0.9"), std::string::npos) << terminal.Output();
 }
 
+// A paused replay says so outside the recorded screen: in the terminal's title (xterm has one), and
+// on the line below the screen where the terminal has such a line; the 80 × 25 cells of the recorded
+// screen stay as they are.
+TEST_F(ReplayInTerminal, APausedReplaySaysSoOutsideTheRecordedScreen) {
+  ASSERT_NO_FATAL_FAILURE(RecordShortGame());
+  constexpr std::string_view Paused = "Wiedergabe angehalten";
+  for (int rows : {25, 26}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string()}, {}}, 80, rows);
+    ASSERT_TRUE(terminal.WaitForText(27, 1, "Name : Erna", 10s)) << terminal.Dump();
+    ASSERT_TRUE(terminal.WaitUntil([&] { return !BlockCells(terminal, XtermWorm1).empty(); }, 5s)) << terminal.Dump();
+    EXPECT_EQ(terminal.CurrentModes().Title.find(Paused), std::string::npos) << terminal.CurrentModes().Title;
+    terminal.Send(" ");
+    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.CurrentModes().Title.find(Paused) != std::string::npos; }, 3s))
+        << "title: " << terminal.CurrentModes().Title;
+    terminal.Pump(200ms);
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += terminal.TextAt(1, row, 80) + "\n";
+    EXPECT_EQ(screen.find(Paused), std::string::npos) << "the note went into the recorded screen\n" << screen;
+    EXPECT_NE(screen.find("Name : Erna"), std::string::npos) << screen;
+    if (rows > 25) {
+      EXPECT_NE(terminal.TextAt(1, 26, 80).find(Paused), std::string::npos) << terminal.Dump();
+    }
+    terminal.Send(" ");
+    terminal.Pump(300ms);
+    EXPECT_EQ(terminal.Dump().find(Paused), std::string::npos) << "still said after the replay went on\n" << terminal.Dump();
+    terminal.PressKey(VTERM_KEY_ESCAPE);
+    EXPECT_EQ(terminal.WaitForExit(5s), 0) << terminal.Dump();
+  }
+}
+
 // A recording is read without blocking and only as far as a recording can go: a FIFO nobody writes
 // to, a device that never ends and a file far larger than any recording are refused at once, with a
 // short message.

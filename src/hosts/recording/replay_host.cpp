@@ -93,8 +93,15 @@ void ReplayHost::Show(Machine& machine, Call call) {
 }
 
 void ReplayHost::Obey(Machine& machine, uint8_t ascii) {
-  if (ascii == ' ') paused_ = !paused_;
-  if (ascii == 27 || ascii == 'q' || ascii == 'Q') throw ReplayOver(ReplayOver::Reason::ViewerStopped, Here(machine));
+  if (ascii == ' ') {
+    paused_ = !paused_;
+    // The recorded screen stays as it was: the display says it beside it.
+    display_->ShowNote(paused_ ? PausedNote : "");
+  }
+  if (ascii == 27 || ascii == 'q' || ascii == 'Q') {
+    if (paused_) display_->ShowNote("");
+    throw ReplayOver(ReplayOver::Reason::ViewerStopped, Here(machine));
+  }
 }
 
 void ReplayHost::WaitWhilePaused(Machine& machine) {
