@@ -296,6 +296,22 @@ TEST_F(ReplayTest, ASessionBeyondTheRoomOfARecordingIsRecordedUpToThere) {
   }
 }
 
+// A data file larger than any recording holds is refused when the recording starts: no replay could
+// read what would be written.
+TEST_F(ReplayTest, ADataFileBeyondTheRoomOfARecordingIsRefusedAtTheStart) {
+  WriteBytes("records.dat", std::vector<unsigned char>(5000, 0x20));
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("v");
+  try {
+    RecordRun(host);
+    ADD_FAILURE() << "recorded";
+  } catch (const RecordingError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Die Sitzung lässt sich nicht aufnehmen: die Datei records.dat ist mit 5000 Bytes größer, als eine "
+              "Aufnahme sie fasst (4096 Bytes).");
+  }
+}
+
 // TMPDIR as it is while a test runs, and as it was afterwards.
 class TmpdirSetTo {
  public:
