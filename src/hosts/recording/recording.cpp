@@ -11,6 +11,7 @@
 #include <istream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "platform/video_memory.h"
 
@@ -88,8 +89,19 @@ MarkFields FieldsOf(const Mark& mark) {
 // At most this much of a bad line is quoted in a complaint.
 constexpr size_t QuotedLength = 40;
 
-std::string Piece(const std::string& text) {
-  return text.size() <= QuotedLength ? text : text.substr(0, QuotedLength) + "…";
+std::string Piece(std::string_view text) {
+  return std::string(text.substr(0, QuotedLength)) + (text.size() > QuotedLength ? "…" : "");
+}
+
+enum class Parsed { Number, NoNumber, TooLarge };
+
+// A whole number, all of `text`; one too large for `Int` is told apart from no number at all.
+template <typename Int>
+Parsed ParseWhole(std::string_view text, Int& value, int base = 10) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (end != text.data() + text.size() || (error != std::errc() && error != std::errc::result_out_of_range))
+    return Parsed::NoNumber;
+  return error == std::errc() ? Parsed::Number : Parsed::TooLarge;
 }
 
 // The format is printable ASCII: anything else is damage, and must not reach the terminal with a
@@ -148,27 +160,25 @@ class Reader {
   }
 
   // A decimal number within `range`; `name` says which, when it is not.
-  int64_t Number(const std::string& text, RecordedRange range, const std::string& name) const {
+  int64_t Number(std::string_view text, RecordedRange range, const std::string& name) const {
     int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end != text.data() + text.size() || (error != std::errc() && error != std::errc::result_out_of_range))
-      Fail("keine Zahl: " + Piece(text));
-    if (error == std::errc::result_out_of_range || !range.Holds(value))
+    const Parsed parsed = ParseWhole(text, value);
+    if (parsed == Parsed::NoNumber) Fail("keine Zahl: " + Piece(text));
+    if (parsed == Parsed::TooLarge || !range.Holds(value))
       Fail(name + " außerhalb von " + std::to_string(range.Min) + " bis " + std::to_string(range.Max) + ": " +
            Piece(text));
     return value;
   }
 
-  uint64_t Hex(const std::string& text, const std::string& name) const {
+  uint64_t Hex(std::string_view text, const std::string& name) const {
     uint64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (end != text.data() + text.size() || (error != std::errc() && error != std::errc::result_out_of_range))
-      Fail("keine Hexadezimalzahl: " + Piece(text));
-    if (error == std::errc::result_out_of_range) Fail(name + " außerhalb von 64 Bit: " + Piece(text));
+    const Parsed parsed = ParseWhole(text, value, 16);
+    if (parsed == Parsed::NoNumber) Fail("keine Hexadezimalzahl: " + Piece(text));
+    if (parsed == Parsed::TooLarge) Fail(name + " außerhalb von 64 Bit: " + Piece(text));
     return value;
   }
 
-  std::vector<uint8_t> HexBytes(const std::string& text, size_t size) const {
+  std::vector<uint8_t> HexBytes(std::string_view text, size_t size) const {
     if (text.size() % 2 != 0 || text.size() / 2 != size) Fail("die Länge der Daten passt nicht zu ihrer Größe");
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(Hex(text.substr(2 * i, 2), "Byte"));
@@ -176,20 +186,19 @@ class Reader {
   }
 
   // Seconds with exactly nine decimals, within RecordingLimits::EmulatedNs.
-  int64_t SecondsNs(const std::string& text, const std::string& name) const {
-    const RecordedRange range = RecordingLimits::EmulatedNs;
-    size_t dot = text.find('.');
-    if (dot == std::string::npos || text.size() - dot - 1 != 9) Fail("keine Zeitangabe: " + Piece(text));
-    const std::string beyond =
-        name + " außerhalb von 0 bis " + std::to_string(range.Max / NsPerSecond) + " Sekunden: " + Piece(text);
+  int64_t SecondsNs(std::string_view text, const std::string& name) const {
+    constexpr int64_t most = RecordingLimits::EmulatedNs.Max;
+    const size_t dot = text.find('.');
     int64_t seconds = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + dot, seconds);
-    if (end != text.data() + dot || (error != std::errc() && error != std::errc::result_out_of_range))
+    int64_t fraction = 0;
+    const Parsed whole = dot == std::string_view::npos ? Parsed::NoNumber : ParseWhole(text.substr(0, dot), seconds);
+    if (whole == Parsed::NoNumber || text.size() - dot - 1 != 9 ||
+        ParseWhole(text.substr(dot + 1), fraction) != Parsed::Number || fraction < 0)
       Fail("keine Zeitangabe: " + Piece(text));
-    if (error == std::errc::result_out_of_range || seconds < 0 || seconds > range.Max / NsPerSecond) Fail(beyond);
-    const int64_t ns = seconds * NsPerSecond + Number(text.substr(dot + 1), {0, NsPerSecond - 1}, name);
-    if (!range.Holds(ns)) Fail(beyond);
-    return ns;
+    if (whole == Parsed::TooLarge || seconds < 0 || seconds > most / NsPerSecond ||
+        seconds * NsPerSecond + fraction > most)
+      Fail(name + " außerhalb von 0 bis " + std::to_string(most / NsPerSecond) + " Sekunden: " + Piece(text));
+    return seconds * NsPerSecond + fraction;
   }
 
   bool YesNo(const std::string& text) const {
