@@ -45,7 +45,6 @@ bool IsProgramFile(const fs::path& file, const FileLocations& files) {
   return among(files.DataDirectory, DataFileNames()) || among(files.LevelDirectory, LevelFileNames());
 }
 
-
 // Whether the recording could be written there: a regular file one may write, or a name not taken
 // in a directory one may write in. Nothing is opened, so a FIFO cannot hold the start up.
 bool Writable(const fs::path& file) {
