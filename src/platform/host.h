@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace zz {
 
@@ -24,6 +25,11 @@ class Host {
 
   // Called when the program needs a key and none is buffered: returns once one is (or throws).
   virtual void WaitForKey(Machine& machine) = 0;
+
+  // A note of the host's own for whoever watches (a replay paused, say): shown beside the emulated
+  // screen where the host has room for it, never in its cells. Empty: no note. A host without a
+  // place for it shows none.
+  virtual void ShowNote(std::string_view note) { (void)note; }
 
   // Wall-clock nanoseconds since the epoch at which the emulated PC was switched on (local time of day
   // is derived from it), and whether a mouse driver is installed.

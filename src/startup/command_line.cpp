@@ -25,6 +25,12 @@ void TakeSpeed(CommandLine& line, std::string_view text) {
   line.ReplaySpeed = speed;
 }
 
+// An empty name names no file: taken, it would read as the option not given at all.
+void TakeFile(CommandLine& line, std::string_view option, std::string& into, std::string_view file) {
+  if (file.empty()) return Refuse(line, Quoted(option) + " braucht einen Dateinamen");
+  into = file;
+}
+
 // Options that only make sense together, or not at all together.
 void CheckCombination(CommandLine& line) {
   if (line.Do != CommandLine::Action::Play) return;
@@ -55,9 +61,9 @@ constexpr Option Options[] = {
     {"--version", "", "zeigt Name und Version",
      [](CommandLine& line, std::string_view) { line.Do = CommandLine::Action::ShowVersion; }},
     {"--record", "DATEI", "zeichnet die Sitzung in DATEI auf (zum Wiedersehen, für Fehlerberichte)",
-     [](CommandLine& line, std::string_view file) { line.RecordTo = file; }},
+     [](CommandLine& line, std::string_view file) { TakeFile(line, "--record", line.RecordTo, file); }},
     {"--replay", "DATEI", "spielt eine Aufnahme ab (Leertaste hält an, Esc beendet)",
-     [](CommandLine& line, std::string_view file) { line.ReplayFrom = file; }},
+     [](CommandLine& line, std::string_view file) { TakeFile(line, "--replay", line.ReplayFrom, file); }},
     {"--speed", "N", "spielt die Aufnahme N-mal so schnell ab (1 bis 100)", TakeSpeed},
 };
 

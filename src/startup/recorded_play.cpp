@@ -1,5 +1,7 @@
 #include "startup/recorded_play.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -44,16 +46,28 @@ bool IsProgramFile(const fs::path& file, const FileLocations& files) {
   return among(files.DataDirectory, DataFileNames()) || among(files.LevelDirectory, LevelFileNames());
 }
 
+// Whether the recording could be written there: a regular file one may write, or a name not taken
+// in a directory one may write in. Nothing is opened, so a FIFO cannot hold the start up.
+bool Writable(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (fs::exists(status)) return fs::is_regular_file(status) && access(file.c_str(), W_OK) == 0;
+  const fs::path directory = fs::absolute(file, error).parent_path();
+  return !error && fs::is_directory(directory, error) && access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace
 
 SessionRecorder::SessionRecorder(const std::string& file, const FileLocations& files) : file_(file) {
   if (IsProgramFile(file, files))
     throw RecordingError("Die Aufnahme " + file + " ginge über eine Datei des Spiels; bitte einen anderen Namen.");
-  out_.open(file, std::ios::binary | std::ios::trunc);
-  if (!out_) throw RecordingError("Die Aufnahme " + file + " lässt sich nicht anlegen.");
+  if (!Writable(file)) throw RecordingError("Die Aufnahme " + file + " lässt sich nicht anlegen.");
 }
 
 Host& SessionRecorder::Start(Host& played, const FileLocations& files, DelaySource delay) {
+  // Only now that the game can be shown is an earlier recording of this name replaced.
+  out_.open(file_, std::ios::binary | std::ios::trunc);
+  if (!out_) throw RecordingError("Die Aufnahme " + file_ + " lässt sich nicht anlegen.");
   RecordingHeader header;
   header.ProgramVersion = ProgramVersion();
   header.Calibrated = delay == DelaySource::Calibration;
@@ -81,7 +95,8 @@ int Replay(const std::string& file, int speed, const FileLocations& files) {
     const fs::path levels = Spelled(files.LevelDirectory);
     CheckReplayable(recording->Header, ProgramVersion(), DataFileNames(), PrintFiles(levels, LevelFileNames()));
     directory.emplace(recording->Header, levels);
-  } catch (const RecordingError& error) {
+  } catch (const std::exception& error) {
+    // A recording refused, or no directory to replay it in (the current one gone, say).
     return Report(error.what(), 1);
   }
   UseFileLocations({directory->Path(), directory->Path()});

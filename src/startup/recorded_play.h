@@ -18,11 +18,13 @@ class Machine;
 // Records the session that a host plays into a file, from the data files as they are at the start.
 class SessionRecorder {
  public:
-  // Opens the file for writing; throws RecordingError when it cannot be, or when it is one of the
-  // program's own files in `files`.
+  // Checks that the file can be written, and leaves it as it is until Start; throws RecordingError
+  // when it cannot be, when it is no regular file, or when it is one of the program's own files in
+  // `files`.
   SessionRecorder(const std::string& file, const FileLocations& files);
-  // Writes the header: the host's start, the data files and level files of `files` as they are now.
-  // The returned host is the one the machine is to run on.
+  // The session starts (its host is there): the file is written afresh, first the header: the
+  // host's start, the data files and level files of `files` as they are now. The returned host is
+  // the one the machine is to run on.
   Host& Start(Host& played, const FileLocations& files, DelaySource delay);
   // The program has ended with this exit code (by itself, or by a runtime error): the recording's
   // last line says so. Returns what kept it from being written (a full disk), empty when it was.

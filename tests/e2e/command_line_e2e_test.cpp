@@ -1,6 +1,8 @@
 // The command line of the built program: help, version and a wrong option answer without taking the
 // terminal; --quick comes to the main menu at once.
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 #include <string>
 
 #include "e2e/e2e.h"
@@ -29,6 +31,23 @@ TEST(CommandLineOfTheProgram, HelpVersionAndAWrongOptionAnswerOnTheirStreams) {
   EXPECT_EQ(wrong.Out, "");
   EXPECT_TRUE(wrong.Err.starts_with("zickzack: unbekannte Option »--schnell«\nAufruf: zickzack [")) << wrong.Err;
   EXPECT_EQ(std::count(wrong.Err.begin(), wrong.Err.end(), '\n'), 2) << wrong.Err;
+}
+
+// An empty file name is no file: refused with the usage, before the terminal is taken or anything is
+// played or recorded.
+TEST(CommandLineOfTheProgram, AnEmptyFileNameIsRefusedWithTheUsage) {
+  const std::vector<std::vector<std::string>> calls = {
+      {"--replay", ""}, {"--replay="}, {"--record", "", "--quick"}, {"--replay", "", "--record", "x.zzrec"}};
+  for (const std::vector<std::string>& arguments : calls) {
+    PlayDirectory play;
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Arguments = arguments, .Environment = {}});
+    const std::string shown = arguments[0] + " " + (arguments.size() > 1 ? arguments[1] : "");
+    EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 2) << shown << "\n" << terminal.Dump();
+    EXPECT_NE(terminal.Output().find("braucht einen Dateinamen"), std::string::npos) << shown << terminal.Output();
+    EXPECT_NE(terminal.Output().find("Aufruf: zickzack ["), std::string::npos) << shown << terminal.Output();
+    EXPECT_FALSE(std::filesystem::exists(play.Path() / "x.zzrec")) << shown;
+    EXPECT_FALSE(std::filesystem::exists(play.Path() / "records.dat")) << shown << ": the game was started";
+  }
 }
 
 // With no display to show it on, --window says so and ends at once instead of playing on in a window

@@ -3,8 +3,10 @@
 // player's own files.
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +59,73 @@ class ReplayInTerminal : public ::testing::Test {
   PlayDirectory play;
   fs::path recording = play.Path() / "session.zzrec";
 };
+
+// The names in a directory but for the data files, which a start makes before it looks for its
+// terminal.
+std::vector<std::string> NamesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(DataFiles.begin(), DataFiles.end(), name) == DataFiles.end()) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The main menu seen and left at once.
+void RecordMenuVisit(const PlayDirectory& play, const fs::path& recording) {
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", recording.string()}, {}});
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, StartTimeout)) << terminal.Dump();
+  LeaveProgram(terminal);
+}
+
+std::string TextOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// However TMPDIR is set, the replay finds a place for its directory (in /tmp where TMPDIR is of no
+// use) and leaves nothing behind there.
+TEST(ReplayWithTmpdir, UnusableIsNoReasonToRefuse) {
+  PlayDirectory play;
+  const fs::path recording = play.Path() / "menu.zzrec";
+  ASSERT_NO_FATAL_FAILURE(RecordMenuVisit(play, recording));
+  std::ofstream(play.Path() / "a-file") << "x";
+  for (const char* tmpdir : {"/nonexistent", "", "a-file", "relative"}) {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string()}, {{"TMPDIR", tmpdir}}});
+    EXPECT_EQ(terminal.WaitForExit(10s), 0) << "TMPDIR=" << tmpdir << "\n" << terminal.Dump();
+    EXPECT_NE(terminal.Output().find("Wiedergabe zu Ende."), std::string::npos) << tmpdir << "\n" << terminal.Output();
+  }
+}
+
+// A recorder killed within its first second leaves the header alone: the replay ends there, as every
+// cut-off recording does, instead of showing the main menu for ever.
+TEST(ReplayCutOffBeforeItsFirstEvent, EndsAtOnce) {
+  PlayDirectory play;
+  const fs::path recording = play.Path() / "menu.zzrec";
+  ASSERT_NO_FATAL_FAILURE(RecordMenuVisit(play, recording));
+  const std::string text = TextOf(recording);
+  const fs::path cut = play.Path() / "cut.zzrec";
+  std::ofstream(cut, std::ios::binary) << text.substr(0, text.find("\nmarks\n") + 7);
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", cut.string()}, {}});
+  EXPECT_EQ(terminal.WaitForExit(10s), 0) << terminal.Dump();
+  ExpectRestored(terminal);
+  EXPECT_NE(terminal.Output().find("Die Aufnahme bricht hier ab."), std::string::npos) << terminal.Output();
+}
+
+// Played where there are no level files at all, a recording says they are missing.
+TEST(ReplayWithoutLevelFiles, SaysTheyAreMissing) {
+  PlayDirectory play;
+  const fs::path recording = play.Path() / "menu.zzrec";
+  ASSERT_NO_FATAL_FAILURE(RecordMenuVisit(play, recording));
+  PlayDirectory empty;
+  for (const std::string& name : NamesIn(empty.Path())) fs::remove(empty.Path() / name);
+  const std::string home = empty.Path().string();
+  PtyTerminal terminal(ZZ_BINARY, empty.Path(),
+                       Launch{{"--replay", recording.string()}, {{"HOME", home}, {"XDG_DATA_HOME", home}}});
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << terminal.Dump();
+  EXPECT_NE(terminal.Output().find("Hier sind keine Level-Dateien"), std::string::npos) << terminal.Output();
+}
 
 TEST_F(ReplayInTerminal, AShortGameRecordedPlaysAgainToItsEndWithTheSameHighScoreFiles) {
   ASSERT_NO_FATAL_FAILURE(RecordShortGame());
@@ -172,6 +241,108 @@ TEST_F(ReplayInTerminal, ARecorderKilledWithSigkillLeavesARecordingThatPlaysUpTo
   EXPECT_EQ(terminal.WaitForExit(10s), 0) << terminal.Dump();
   ExpectRestored(terminal);
   EXPECT_NE(terminal.Output().find("Die Aufnahme bricht hier ab."), std::string::npos) << terminal.Dump();
+}
+
+// A paused replay says so outside the recorded screen: in the terminal's title (xterm has one), and
+// on the line below the screen where the terminal has such a line; the 80 × 25 cells of the recorded
+// screen stay as they are.
+TEST_F(ReplayInTerminal, APausedReplaySaysSoOutsideTheRecordedScreen) {
+  ASSERT_NO_FATAL_FAILURE(RecordShortGame());
+  constexpr std::string_view Paused = "Wiedergabe angehalten";
+  for (int rows : {25, 26}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string()}, {}}, 80, rows);
+    ASSERT_TRUE(terminal.WaitForText(27, 1, "Name : Erna", 10s)) << terminal.Dump();
+    ASSERT_TRUE(terminal.WaitUntil([&] { return !BlockCells(terminal, XtermWorm1).empty(); }, 5s)) << terminal.Dump();
+    EXPECT_EQ(terminal.CurrentModes().Title.find(Paused), std::string::npos) << terminal.CurrentModes().Title;
+    terminal.Send(" ");
+    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.CurrentModes().Title.find(Paused) != std::string::npos; }, 3s))
+        << "title: " << terminal.CurrentModes().Title;
+    terminal.Pump(200ms);
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += terminal.TextAt(1, row, 80) + "\n";
+    EXPECT_EQ(screen.find(Paused), std::string::npos) << "the note went into the recorded screen\n" << screen;
+    EXPECT_NE(screen.find("Name : Erna"), std::string::npos) << screen;
+    if (rows > 25) {
+      EXPECT_NE(terminal.TextAt(1, 26, 80).find(Paused), std::string::npos) << terminal.Dump();
+    }
+    terminal.Send(" ");
+    terminal.Pump(300ms);
+    EXPECT_EQ(terminal.Dump().find(Paused), std::string::npos) << "still said after the replay went on\n" << terminal.Dump();
+    terminal.PressKey(VTERM_KEY_ESCAPE);
+    EXPECT_EQ(terminal.WaitForExit(5s), 0) << terminal.Dump();
+  }
+}
+
+// A recording is read without blocking and only as far as a recording can go: a FIFO nobody writes
+// to, a device that never ends and a file far larger than any recording are refused at once, with a
+// short message.
+TEST(ReplayOfAFileThatIsNoRecording, IsRefusedAtOnce) {
+  PlayDirectory play;
+  const fs::path fifo = play.Path() / "fifo.zzrec";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path large = play.Path() / "large.zzrec";
+  std::ofstream(large, std::ios::binary) << "zickzack-recording 1\n";
+  fs::resize_file(large, 300u << 20);  // sparse: a 300 MB line of zero bytes
+  const struct {
+    std::string File;
+    const char* Said;
+  } cases[] = {
+      {fifo.string(), "ist keine gewöhnliche Datei."},
+      {"/dev/zero", "ist keine gewöhnliche Datei."},
+      {play.Path().string(), "ist keine gewöhnliche Datei."},
+      {large.string(), "ist größer als 16777216 Bytes"},
+  };
+  for (const auto& c : cases) {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", c.File}, {}});
+    EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << c.File << "\n" << terminal.Dump();
+    EXPECT_NE(terminal.Output().find(c.Said), std::string::npos) << c.File << "\n" << terminal.Output();
+    EXPECT_LT(terminal.Output().size(), 500u) << c.File;
+  }
+}
+
+// A session that cannot start (no terminal it knows, no display for the window) leaves the file it
+// was to be recorded into as it was: an earlier recording there is kept, and where there was none,
+// none is made; nothing else is left in the directory either.
+TEST(RecordingOfASessionThatCannotStart, LeavesTheFileAsItWas) {
+  const struct {
+    const char* Name;
+    Launch How;
+  } cases[] = {
+      {"an unknown terminal", Launch{{"--quick", "--record", "kept.zzrec"}, {}, "no-such-terminal"}},
+      {"a window without a display",
+       Launch{{"--quick", "--window", "--record", "kept.zzrec"},
+              {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}}},
+  };
+  for (const auto& c : cases) {
+    for (bool earlier : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (earlier ? ", over an earlier recording" : ", where there was none"));
+      PlayDirectory play;
+      const fs::path kept = play.Path() / "kept.zzrec";
+      const std::string earlierText = "zickzack-recording 1\nprogram 1.0\n";
+      if (earlier) std::ofstream(kept, std::ios::binary) << earlierText;
+      const std::vector<std::string> before = NamesIn(play.Path());
+      PtyTerminal terminal(ZZ_BINARY, play.Path(), c.How);
+      EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << terminal.Dump();
+      EXPECT_EQ(NamesIn(play.Path()), before);
+      if (earlier) {
+        EXPECT_EQ(TextOf(kept), earlierText);
+      }
+    }
+  }
+}
+
+// A recording is written only into a regular file: a FIFO (whose open would wait for a reader) and a
+// directory are refused before the game starts.
+TEST(RecordingIntoAFileThatIsNoRegularOne, IsRefusedAtOnce) {
+  PlayDirectory play;
+  ASSERT_EQ(mkfifo((play.Path() / "fifo.zzrec").c_str(), 0600), 0);
+  fs::create_directory(play.Path() / "directory.zzrec");
+  for (const char* name : {"fifo.zzrec", "directory.zzrec", "no/such/directory.zzrec"}) {
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", name}, {}});
+    EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 1) << name << "\n" << terminal.Dump();
+    EXPECT_NE(terminal.Output().find("lässt sich nicht anlegen"), std::string::npos) << name << "\n" << terminal.Output();
+  }
 }
 
 // A recording asked for under the name of one of the program's own files, however spelled, is refused

@@ -29,6 +29,7 @@ int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
   switch (prop) {
     case VTERM_PROP_ALTSCREEN: modes->AltScreen = value->boolean; break;
     case VTERM_PROP_MOUSE: modes->Mouse = value->number; break;
+    case VTERM_PROP_TITLE: modes->Title = value->string ? value->string : ""; break;
     default: break;
   }
   return 1;

@@ -95,6 +95,7 @@ class PtyTerminal {
     bool AltScreen = false;
     bool CursorVisible = true;
     int Mouse = 0;  // libvterm's VTERM_PROP_MOUSE_* value
+    std::string Title;  // the window title, as the program last set it
   };
   const Modes& CurrentModes() const { return modes_; }
   // Whether the line discipline is back to lines, echo and signal keys, as the pty started.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -200,6 +203,43 @@ TEST_F(ReplayTest, ARunThatPartsFromItsRecordingStopsAndSaysWhere) {
   }
 }
 
+// Where a run and its recording part, the message names what the recording has there in whole
+// German, whatever kind of line it is: never "bei die Taste".
+TEST_F(ReplayTest, EveryKindOfLineIsNamedInWholeGermanWhereTheRunParts) {
+  struct Case {
+    const char* Kind;
+    std::function<void(HeadlessHost&)> Script;
+    std::string Said;  // what the message says the recording has there
+  };
+  const Case cases[] = {
+      {"key", OnePlayerGame, "die Aufnahme hat hier die Taste 115/31 bei q="},
+      {"mouse", MouseTour, "die Aufnahme hat hier einen Mausstand (Tasten 0, Zeiger bei 100,50) bei q="},
+      {"skip", TwoPlayerGame, "die Aufnahme hat hier einen Zeitsprung um 1000000 ns bei q="},
+      {"running", OnePlayerGame, "die Aufnahme hat hier ein Lebenszeichen des Programms bei q="},
+      {"stopped", StoppedFromOutside, "die Aufnahme hat hier den Abbruch der Sitzung bei q="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    HeadlessHost host;
+    c.Script(host);
+    std::string recorded = RecordRun(host).Recording;
+    // The first line of this kind, with another screen.
+    const size_t line = recorded.find("\n" + std::string(c.Kind) + " ") + 1;
+    const size_t screen = recorded.find("screen=", line) + 7;
+    recorded[screen] = recorded[screen] == '0' ? '1' : '0';
+    try {
+      ReplayRun(recorded);
+      ADD_FAILURE() << "replayed without complaint";
+    } catch (const ReplayDiverged& diverged) {
+      const std::string said = diverged.what();
+      EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+      EXPECT_NE(said.find(", aber mit einem anderen Bildschirm"), std::string::npos) << said;
+      for (const char* wrong : {"bei die ", "bei einen ", "bei das ", "bei den "})
+        EXPECT_EQ(said.find(wrong), std::string::npos) << said;
+    }
+  }
+}
+
 TEST_F(ReplayTest, ARunThatEndsBeforeItsRecordingOrWithOtherFilesIsADivergence) {
   HeadlessHost host;
   host.WaitForText(Welcome).Type("v");
@@ -259,6 +299,98 @@ TEST_F(ReplayTest, ACutOffRecordingPlaysUpToItsEnd) {
   }
 }
 
+// A session that goes on beyond what a recording holds (here a pause of eight days at the level
+// start, as only a test host can make) is recorded up to there: the file stays readable, and its
+// replay ends there as a cut-off one.
+TEST_F(ReplayTest, ASessionBeyondTheRoomOfARecordingIsRecordedUpToThere) {
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("s").WaitForText("SPIELERZAHL").Type("1\rAnna\r20\r\r").WaitForText("LEERTASTE")
+      .WaitMs(8LL * 86'400'000).Key(' ', Scan::Space).WaitMs(300).Key(27, Scan::Escape).WaitForText("Abbrechen")
+      .Type("a").WaitForText(Welcome).Type("v");
+  const std::string recorded = RecordRun(host).Recording;
+  ASSERT_TRUE(host.ScriptDone()) << host.Dump();
+  const Recording recording = Parse(recorded);
+  ASSERT_FALSE(recording.Complete()) << recorded.substr(recorded.size() - 200);
+  for (const Mark& mark : recording.Marks) EXPECT_TRUE(WithinLimits(mark)) << FormatMark(mark);
+  EXPECT_EQ(CountLines(recorded, "skip"), 0);
+  try {
+    ReplayRun(recording);
+    ADD_FAILURE() << "the replay ran past the end of its recording";
+  } catch (const ReplayOver& over) {
+    EXPECT_EQ(over.Why, ReplayOver::Reason::RecordingCutOff);
+  }
+}
+
+// A data file larger than any recording holds is refused when the recording starts: no replay could
+// read what would be written.
+TEST_F(ReplayTest, ADataFileBeyondTheRoomOfARecordingIsRefusedAtTheStart) {
+  WriteBytes("records.dat", std::vector<unsigned char>(5000, 0x20));
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("v");
+  try {
+    RecordRun(host);
+    ADD_FAILURE() << "recorded";
+  } catch (const RecordingError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Die Sitzung lässt sich nicht aufnehmen: die Datei records.dat ist mit 5000 Bytes größer, als eine "
+              "Aufnahme sie fasst (4096 Bytes).");
+  }
+}
+
+// TMPDIR as it is while a test runs, and as it was afterwards.
+class TmpdirSetTo {
+ public:
+  explicit TmpdirSetTo(const char* value) {
+    if (const char* was = std::getenv("TMPDIR")) was_ = was;
+    if (value)
+      setenv("TMPDIR", value, 1);
+    else
+      unsetenv("TMPDIR");
+  }
+  ~TmpdirSetTo() {
+    if (was_)
+      setenv("TMPDIR", was_->c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> was_;
+};
+
+// The replay's directory is made where TMPDIR says when it names a directory, and in /tmp where it
+// does not (not there, empty, a file, a relative path to nothing), as the C library's own
+// temporary files are; it goes when the replay ends.
+TEST_F(ReplayTest, TheReplayDirectoryGoesToTmpWhereTmpdirIsUnusable) {
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("v");
+  const Recording recording = Parse(RecordRun(host).Recording);
+  WriteBytes("a-file", {1});
+  std::filesystem::create_directory("own-tmp");
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::string ownTmp = (here / "own-tmp").string();
+  const struct {
+    const char* Tmpdir;
+    std::filesystem::path Base;
+  } cases[] = {
+      {"/nonexistent", "/tmp"}, {"", "/tmp"},         {"a-file", "/tmp"},           {"relative/to/nothing", "/tmp"},
+      {nullptr, "/tmp"},        {"own-tmp", here / "own-tmp"}, {ownTmp.c_str(), here / "own-tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Tmpdir ? std::string("TMPDIR=") + c.Tmpdir : "no TMPDIR");
+    TmpdirSetTo tmpdir(c.Tmpdir);
+    std::filesystem::path made;
+    {
+      ReplayDirectory directory(recording.Header, ZZ_LEVEL_DIR);
+      made = directory.Path();
+      EXPECT_EQ(made.parent_path(), c.Base);
+      EXPECT_TRUE(made.is_absolute()) << made;
+      EXPECT_TRUE(std::filesystem::exists(made / "Level.017")) << made;
+    }
+    EXPECT_FALSE(std::filesystem::exists(made)) << made;
+  }
+}
+
 TEST_F(ReplayTest, AnotherProgramVersionOrOtherLevelFilesAreRefused) {
   HeadlessHost host;
   host.WaitForText(Welcome).Type("v");
@@ -284,6 +416,36 @@ TEST_F(ReplayTest, AnotherProgramVersionOrOtherLevelFilesAreRefused) {
   recording = Parse(recorded);
   recording.Header.DataFiles[0].Name = "../records.dat";
   EXPECT_THROW(ReplayRun(recording), RecordingError);
+}
+
+// Level files that are not there are missing, not other ones: the message says so.
+TEST_F(ReplayTest, MissingLevelFilesAreNamedAsMissing) {
+  HeadlessHost host;
+  host.WaitForText(Welcome).Type("v");
+  const Recording recording = Parse(RecordRun(host).Recording);
+  std::vector<FilePrint> here = PrintFiles(ZZ_LEVEL_DIR, LevelFileNames());
+  const struct {
+    const char* Name;
+    std::vector<size_t> Missing;
+    const char* Said;
+  } cases[] = {
+      {"none at all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+       "Hier sind keine Level-Dateien: ohne sie lässt sich die Aufnahme nicht abspielen."},
+      {"two of them", {2, 6},
+       "Hier fehlen Level-Dateien der Aufnahme (Level.003, Level.007): ohne sie lässt sich die Aufnahme nicht "
+       "abspielen."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<FilePrint> levels = here;
+    for (size_t missing : c.Missing) levels[missing] = {levels[missing].Name, std::nullopt, 0};
+    try {
+      CheckReplayable(recording.Header, TestProgramVersion, DataFileNames(), levels);
+      ADD_FAILURE() << "played without its level files";
+    } catch (const RecordingError& error) {
+      EXPECT_EQ(std::string(error.what()), c.Said);
+    }
+  }
 }
 
 }  // namespace

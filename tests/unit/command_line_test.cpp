@@ -71,6 +71,12 @@ TEST(CommandLineTest, RecordReplayAndSpeedTakeTheirArgumentsAndGoTogetherOnlyAsT
       {{"--replay", "x", "--speed", "1"}, "", "x", 1, ""},
       {{"--replay", "x", "--speed", "101"}, "", "x", std::nullopt, "»--speed« braucht eine Zahl von 1 bis 100, nicht »101«"},
       {{"--record"}, "", "", std::nullopt, "»--record« braucht ein Argument"},
+      // An empty name names no file: refused, however it was given, and whatever follows.
+      {{"--record", ""}, "", "", std::nullopt, "»--record« braucht einen Dateinamen"},
+      {{"--replay="}, "", "", std::nullopt, "»--replay« braucht einen Dateinamen"},
+      {{"--replay", ""}, "", "", std::nullopt, "»--replay« braucht einen Dateinamen"},
+      {{"--replay", "", "--record", "x"}, "", "", std::nullopt, "»--replay« braucht einen Dateinamen"},
+      {{"--record=", "--quick"}, "", "", std::nullopt, "»--record« braucht einen Dateinamen"},
       {{"--speed", "4"}, "", "", 4, "»--speed« gilt nur mit »--replay«"},
       {{"--replay", "x", "--speed", "0"}, "", "x", std::nullopt, "»--speed« braucht eine Zahl von 1 bis 100, nicht »0«"},
       {{"--replay", "x", "--speed", "2x"}, "", "x", std::nullopt, "»--speed« braucht eine Zahl von 1 bis 100, nicht »2x«"},

@@ -2,10 +2,12 @@
 // the line that is wrong.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "hosts/recording/recording.h"
+#include "support/named_case.h"
 
 namespace zz {
 namespace {
@@ -78,13 +80,14 @@ TEST(RecordingFormatTest, ADamagedRecordingIsRefusedWithItsLine) {
       {"zickzack-recording 1\ndata-file data.ini 2 00\nmarks\n",
        "Aufnahme, Zeile 2: die Länge der Daten passt nicht zu ihrer Größe"},
       {"zickzack-recording 1\ndata-file data.ini 9223372036854775809 00\nmarks\n",
-       "Aufnahme, Zeile 2: die Länge der Daten passt nicht zu ihrer Größe"},
+       "Aufnahme, Zeile 2: Größe außerhalb von 0 bis 4096: 9223372036854775809"},
       {"zickzack-recording 1\nwindow 80x25\nmarks\n", "Aufnahme, Zeile 2: unbekannte Angabe: window"},
       {header + "jump q=1 p=1 t=0.000000000 screen=0\n", "Aufnahme, Zeile 12: unbekannte Art: jump"},
       {header + "key q=1 t=0.000000000 screen=0 ascii=1 scan=1\n", "Aufnahme, Zeile 12: es fehlt p="},
       {header + "key q=1 p=x t=0.000000000 screen=0 ascii=1 scan=1\n", "Aufnahme, Zeile 12: keine Zahl: x"},
       {header + "key q=1 p=1 t=0.5 screen=0 ascii=1 scan=1\n", "Aufnahme, Zeile 12: keine Zeitangabe: 0.5"},
-      {header + "key q=1 p=1 t=0.000000000 screen=0 ascii=300 scan=1\n", "Aufnahme, Zeile 12: keine Zahl: 300"},
+      {header + "key q=1 p=1 t=0.000000000 screen=0 ascii=300 scan=1\n",
+       "Aufnahme, Zeile 12: ascii außerhalb von 0 bis 255: 300"},
       {header + "key q=1 p=1 t=0.000000000 screen=0 ascii=1 scan=1 shift=1\n",
        "Aufnahme, Zeile 12: unbekannte Angabe in der Zeile"},
       {header + key + "key q=4 p=2 t=0.000454545 screen=00 ascii=97 scan=30\n",
@@ -101,6 +104,136 @@ TEST(RecordingFormatTest, ADamagedRecordingIsRefusedWithItsLine) {
       EXPECT_EQ(std::string(error.what()), c.Error) << c.Text;
     }
   }
+}
+
+
+// A recording is outside input: whatever the format cannot hold is refused when it is read, with its
+// line and at most a short piece of what stands there, before it can take memory or overflow a number.
+struct BeyondCase {
+  const char* Name;
+  std::string Header;  // lines after the first, up to and without "marks"
+  std::string Marks;   // lines after "marks"
+  std::string Error;
+};
+
+void PrintTo(const BeyondCase& c, std::ostream* out) { *out << c.Name; }
+
+class RecordingBeyondItsFormat : public ::testing::TestWithParam<BeyondCase> {};
+
+const std::string First = "zickzack-recording 1\n";
+const std::string Place = "q=1 p=1 t=0.000000000 screen=0";
+
+std::string Lines(int count, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+const BeyondCase BeyondCases[] = {
+    {"StartTimeBeyondADay", "start-time 9223372036854775807 12:00:00.00\n", "",
+     "Aufnahme, Zeile 2: start-time außerhalb von 0 bis 86399999999999: 9223372036854775807"},
+    {"StartTimeBeforeMidnight", "start-time -1 12:00:00.00\n", "",
+     "Aufnahme, Zeile 2: start-time außerhalb von 0 bis 86399999999999: -1"},
+    {"SkipBeyondAWeek", "", "skip " + Place + " ns=9223372036854775807\n",
+     "Aufnahme, Zeile 3: ns außerhalb von 0 bis 604800000000000: 9223372036854775807"},
+    {"SkipBack", "", "skip " + Place + " ns=-5\n", "Aufnahme, Zeile 3: ns außerhalb von 0 bis 604800000000000: -5"},
+    {"TimeBeyondAWeek", "", "running q=1 p=1 t=99999999999.000000000 screen=0\n",
+     "Aufnahme, Zeile 3: t außerhalb von 0 bis 604800 Sekunden: 99999999999.000000000"},
+    {"TimeBeyondEveryNumber", "", "running q=1 p=1 t=99999999999999999999.000000000 screen=0\n",
+     "Aufnahme, Zeile 3: t außerhalb von 0 bis 604800 Sekunden: 99999999999999999999.000000000"},
+    {"NegativeTime", "", "running q=1 p=1 t=-1.000000000 screen=0\n",
+     "Aufnahme, Zeile 3: t außerhalb von 0 bis 604800 Sekunden: -1.000000000"},
+    {"QueriesBelowZero", "", "running q=-1 p=1 t=0.000000000 screen=0\n",
+     "Aufnahme, Zeile 3: q außerhalb von 0 bis 1000000000000: -1"},
+    {"PollsBeyondEveryNumber", "", "running q=1 p=99999999999999999999 t=0.000000000 screen=0\n",
+     "Aufnahme, Zeile 3: p außerhalb von 0 bis 1000000000000: 99999999999999999999"},
+    {"ScreenDigestBeyond64Bits", "", "running q=1 p=1 t=0.000000000 screen=10000000000000000\n",
+     "Aufnahme, Zeile 3: screen außerhalb von 64 Bit: 10000000000000000"},
+    {"AFourthMouseButton", "", "mouse " + Place + " buttons=8 x=0 y=0\n",
+     "Aufnahme, Zeile 3: buttons außerhalb von 0 bis 7: 8"},
+    {"PointerRightOfTheScreen", "", "mouse " + Place + " buttons=0 x=640 y=0\n",
+     "Aufnahme, Zeile 3: x außerhalb von 0 bis 639: 640"},
+    {"PointerAboveTheScreen", "", "mouse " + Place + " buttons=0 x=0 y=-1\n",
+     "Aufnahme, Zeile 3: y außerhalb von 0 bis 199: -1"},
+    {"ExitStatusBeyondAByte", "", "ended " + Place + " exit=256 files=0\n",
+     "Aufnahme, Zeile 3: exit außerhalb von 0 bis 255: 256"},
+    {"ADataFileBeyondItsRoom", "data-file records.dat 4097 " + std::string(8194, 'a') + "\n", "",
+     "Aufnahme, Zeile 2: Größe außerhalb von 0 bis 4096: 4097"},
+    {"ALevelFileBeyondItsRoom", "level-file Level.001 1048577 0\n", "",
+     "Aufnahme, Zeile 2: Größe außerhalb von 0 bis 1048576: 1048577"},
+    {"AHeaderLineBeyondTheLongest", "data-file records.dat 4096 " + std::string(8300, 'a') + "\n", "",
+     "Aufnahme, Zeile 2: die Zeile ist länger als 8256 Zeichen"},
+    {"AMarkLineBeyondTheLongest", "", "running " + Place + std::string(300, ' ') + "\n",
+     "Aufnahme, Zeile 3: die Zeile ist länger als 256 Zeichen"},
+    // What /dev/zero gives: no line end ever comes.
+    {"ZeroBytesWithoutEnd", std::string(100'000, '\0'), "", "Aufnahme, Zeile 2: die Zeile ist länger als 8256 Zeichen"},
+    // A terminal's control sequence would reach the terminal with the message.
+    {"AControlCharacter", "program 1.0\x1b[2J\n", "", "Aufnahme, Zeile 2: unzulässiges Zeichen (Byte 1b)"},
+    {"ATab", "", "running\t" + Place + "\n", "Aufnahme, Zeile 3: unzulässiges Zeichen (Byte 09)"},
+    {"ALongWordQuotedShort", "mouse-driver " + std::string(5000, 'y') + "\n", "",
+     "Aufnahme, Zeile 2: yes oder no erwartet: " + std::string(40, 'y') + "…"},
+    {"AProgramVersionBeyondItsRoom", "program " + std::string(33, '1') + "\n", "",
+     "Aufnahme, Zeile 2: die Programmversion ist länger als 32 Zeichen"},
+    {"ANameBeyondItsRoom", "data-file " + std::string(33, 'a') + " absent\n", "",
+     "Aufnahme, Zeile 2: kein Dateiname: " + std::string(33, 'a')},
+    {"ANameWithAPath", "level-file ../Level.001 absent\n", "", "Aufnahme, Zeile 2: kein Dateiname: ../Level.001"},
+    {"ALineTwice", "program 1.0\nmouse-driver yes\nprogram 1.0\n", "", "Aufnahme, Zeile 4: doppelte Angabe: program"},
+    {"MoreDataFilesThanTheProgramHas", Lines(7, "data-file data.ini absent\n"), "",
+     "Aufnahme, Zeile 8: mehr als 6 Angaben data-file"},
+    {"MoreLevelFilesThanTheProgramHas", Lines(18, "level-file Level.001 absent\n"), "",
+     "Aufnahme, Zeile 19: mehr als 17 Angaben level-file"},
+    {"AFieldTwice", "", "running q=1 q=2 p=1 t=0.000000000 screen=0\n", "Aufnahme, Zeile 3: doppelte Angabe: q"},
+};
+
+TEST_P(RecordingBeyondItsFormat, IsRefusedWithItsLine) {
+  const BeyondCase& c = GetParam();
+  const std::string text = First + c.Header + "marks\n" + c.Marks;
+  try {
+    Read(text);
+    ADD_FAILURE() << "read without complaint";
+  } catch (const RecordingError& error) {
+    EXPECT_EQ(std::string(error.what()), c.Error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, RecordingBeyondItsFormat, ::testing::ValuesIn(BeyondCases), test::CaseName<BeyondCase>);
+
+TEST(RecordingFormatTest, TheLargestValuesTheFormatHoldsReadBack) {
+  RecordingHeader header;
+  header.ProgramVersion = std::string(32, 'v');
+  header.StartTimeOfDayNs = 86'399'999'999'999;
+  header.DataFiles = {{"records2.dat", std::vector<uint8_t>(4096, 0xAB)}};
+  header.LevelFiles = {{"Level.017", 1 << 20, ~uint64_t{0}}};
+  const MarkPlace last{{1'000'000'000'000, 1'000'000'000'000}, 604'800'000'000'000, ~uint64_t{0}};
+  const Mark marks[] = {{last, MouseInput{7, 639, 199}}, {last, SkippedAhead{604'800'000'000'000}},
+                        {last, SessionStopped{255, ~uint64_t{0}}}};
+  std::string text = FormatHeader(header);
+  for (const Mark& mark : marks) text += FormatMark(mark);
+  const Recording recording = Read(text);
+  EXPECT_EQ(recording.Header, header);
+  ASSERT_EQ(recording.Marks.size(), std::size(marks));
+  for (size_t i = 0; i < std::size(marks); ++i) EXPECT_EQ(recording.Marks[i], marks[i]);
+}
+
+// However its lines are, a recording holds at most 16 MiB: a reader never takes more than that in.
+TEST(RecordingFormatTest, ARecordingBeyondItsRoomIsRefusedAtTheLineThatPassesIt) {
+  const std::string header = First + "marks\n";
+  std::string text = header;
+  int lines = 2;
+  while (text.size() <= (16u << 20)) {
+    text += "running q=" + std::to_string(lines) + " p=0 t=0.000000000 screen=0\n";
+    ++lines;
+  }
+  try {
+    Read(text);
+    ADD_FAILURE() << "read without complaint";
+  } catch (const RecordingError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Aufnahme, Zeile " + std::to_string(lines) + ": die Aufnahme ist größer als 16777216 Bytes");
+  }
+  // One line fewer is a recording like any other.
+  text.resize(text.rfind("running"));
+  EXPECT_EQ(Read(text).Marks.size(), static_cast<size_t>(lines - 3));
 }
 
 }  // namespace

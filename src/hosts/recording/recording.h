@@ -20,6 +20,39 @@ class VideoMemory;
 
 inline constexpr int RecordingFormatVersion = 1;
 
+// The smallest and largest value a number of a recording may have.
+struct RecordedRange {
+  int64_t Min = 0;
+  int64_t Max = 0;
+  bool Holds(int64_t value) const { return value >= Min && value <= Max; }
+};
+
+// What a recording can hold. A recording is outside input: its reader refuses anything beyond this
+// before it takes memory for it or does arithmetic with it, and the recorder writes nothing beyond
+// it. The room is far more than a session fills: a day in the main menu takes under 3 MB.
+namespace RecordingLimits {
+inline constexpr size_t FileBytes = 16 << 20;
+inline constexpr size_t DataFiles = 6;    // data-file lines: the program's six data files
+inline constexpr size_t LevelFiles = 17;  // level-file lines
+inline constexpr size_t NameLength = 32;  // a file's name: letters, digits, '.', '_' and '-'
+inline constexpr size_t ProgramVersionLength = 32;
+inline constexpr RecordedRange DataFileBytes{0, 4096};  // the largest data file has 1100
+inline constexpr RecordedRange LevelFileBytes{0, 1 << 20};
+inline constexpr RecordedRange StartTimeNs{0, 86'400'000'000'000 - 1};  // a time of day
+// Emulated time and the time skipped at once: a week.
+inline constexpr RecordedRange EmulatedNs{0, 7 * 86'400'000'000'000};
+// Clock queries and input polls so far: a week of emulated time has fewer than 10^11 of either.
+inline constexpr RecordedRange PointCount{0, 1'000'000'000'000};
+inline constexpr RecordedRange MouseButtons{0, 7};
+inline constexpr RecordedRange PointerX{0, 639};
+inline constexpr RecordedRange PointerY{0, 199};
+inline constexpr RecordedRange KeyCode{0, 255};  // ASCII and scan code
+inline constexpr RecordedRange ExitStatus{0, 255};
+// The longest lines: a data file of the largest size, and an event with every number at its largest.
+inline constexpr size_t HeaderLineBytes = 2 * DataFileBytes.Max + 64;
+inline constexpr size_t MarkLineBytes = 256;
+}  // namespace RecordingLimits
+
 // A recording that cannot be read, or cannot be played by this program; the text says why (German,
 // for the player).
 class RecordingError : public std::runtime_error {
@@ -128,6 +161,9 @@ struct DataFilesAt {
   std::vector<std::string> Names;
 };
 
+// Whether every number of `mark` lies within RecordingLimits.
+bool WithinLimits(const Mark& mark);
+
 // 64-bit FNV-1a, for screens and files.
 uint64_t Digest(std::span<const uint8_t> bytes);
 uint64_t ScreenDigest(const VideoMemory& video);
@@ -137,8 +173,11 @@ std::string FormatHeader(const RecordingHeader& header);
 std::string FormatMark(const Mark& mark);
 
 // Reads a whole recording; a last line without its line feed (cut off while being written) is left
-// out. Throws RecordingError naming the line.
+// out. Throws RecordingError naming the line, for anything beyond RecordingLimits too; at most
+// RecordingLimits::FileBytes are read.
 Recording ReadRecording(std::istream& in);
+// The same from a file, which must be a regular one: opened without blocking, so that a FIFO or a
+// device is refused, not waited on.
 Recording ReadRecordingFile(const std::string& path);
 
 }  // namespace zz

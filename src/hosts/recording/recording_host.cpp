@@ -1,5 +1,8 @@
 #include "hosts/recording/recording_host.h"
 
+#include <sstream>
+#include <string>
+
 #include "hosts/recording/start_files.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
@@ -12,8 +15,22 @@ RecordingHost::RecordingHost(Host& inner, std::ostream& out, RecordingHeader hea
   constexpr int64_t nsPerDay = 86'400'000'000'000;
   header.StartTimeOfDayNs = inner.StartTimeOfDayNs() % nsPerDay;
   header.MouseDriver = inner.HasMouseDriver();
-  out_ << FormatHeader(header) << std::flush;
+  for (const StartFile& file : header.DataFiles)
+    if (file.Bytes && !RecordingLimits::DataFileBytes.Holds(static_cast<int64_t>(file.Bytes->size())))
+      throw RecordingError("Die Sitzung lässt sich nicht aufnehmen: die Datei " + file.Name + " ist mit " +
+                           std::to_string(file.Bytes->size()) + " Bytes größer, als eine Aufnahme sie fasst (" +
+                           std::to_string(RecordingLimits::DataFileBytes.Max) + " Bytes).");
+  const std::string text = FormatHeader(header);
+  // What a reader would refuse is never written: read back, the header names its fault.
+  std::istringstream written(text);
+  try {
+    ReadRecording(written);
+  } catch (const RecordingError& error) {
+    throw RecordingError(std::string("Die Sitzung lässt sich nicht aufnehmen: ") + error.what());
+  }
+  out_ << text << std::flush;
   if (!out_) throw RecordingError("Die Aufnahme lässt sich nicht schreiben.");
+  bytes_ = text.size();
 }
 
 MarkPlace RecordingHost::PlaceOf(Machine& machine) const {
@@ -21,8 +38,16 @@ MarkPlace RecordingHost::PlaceOf(Machine& machine) const {
 }
 
 void RecordingHost::Write(const Mark& mark) {
-  out_ << FormatMark(mark) << std::flush;
+  if (full_) return;
+  const std::string line = FormatMark(mark);
+  // Beyond its room the recording stops; what it holds stays readable, and replays as cut off here.
+  if (!WithinLimits(mark) || bytes_ + line.size() > RecordingLimits::FileBytes) {
+    full_ = true;
+    return;
+  }
+  out_ << line << std::flush;
   if (!out_) throw RecordingError("Die Aufnahme lässt sich nicht weiterschreiben.");
+  bytes_ += line.size();
   lastMarkNs_ = mark.Place.EmulatedNs;
 }
 

@@ -19,7 +19,9 @@ class RecordingHost : public Host {
   static constexpr int64_t RunningMarkIntervalNs = 2'000'000'000;
 
   // Writes the header at once, with the start time and the mouse driver of `inner`. Every line goes
-  // out whole and is flushed before the program goes on. Throws RecordingError when `out` fails.
+  // out whole and is flushed before the program goes on. Throws RecordingError when `out` fails, or
+  // when the header would be beyond RecordingLimits (a data file too large). A session that goes
+  // beyond them later is recorded up to there, and nothing after.
   // `files` is where the session keeps its data files, for the digest its end is written with.
   RecordingHost(Host& inner, std::ostream& out, RecordingHeader header, DataFilesAt files);
 
@@ -47,7 +49,9 @@ class RecordingHost : public Host {
   DataFilesAt files_;
   int64_t polls_ = 0;
   int64_t lastMarkNs_ = 0;
+  size_t bytes_ = 0;    // written so far
   bool ended_ = false;
+  bool full_ = false;   // beyond RecordingLimits: nothing more is written
 };
 
 }  // namespace zz

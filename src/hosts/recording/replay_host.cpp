@@ -18,19 +18,22 @@ std::string PointText(RunPoint point, int64_t emulatedNs) {
   return text;
 }
 
-std::string MarkText(const Mark& mark) {
+// What the recording has at a mark, whole, as the object of "die Aufnahme hat": every message
+// that names a mark says it in that one place of the sentence, so each kind is written out once,
+// in the case it stands there in.
+std::string RecordedThere(const Mark& mark) {
   struct Visitor {
     std::string operator()(const KeyInput& key) const {
       return "die Taste " + std::to_string(key.Key.Ascii) + "/" + std::to_string(key.Key.Scan);
     }
     std::string operator()(const MouseInput& mouse) const {
-      return "die Maus (Tasten " + std::to_string(mouse.Buttons) + " bei " + std::to_string(mouse.X) + "," +
-             std::to_string(mouse.Y) + ")";
+      return "einen Mausstand (Tasten " + std::to_string(mouse.Buttons) + ", Zeiger bei " + std::to_string(mouse.X) +
+             "," + std::to_string(mouse.Y) + ")";
     }
     std::string operator()(const SkippedAhead& skip) const {
       return "einen Zeitsprung um " + std::to_string(skip.Ns) + " ns";
     }
-    std::string operator()(const StillRunning&) const { return "das laufende Programm"; }
+    std::string operator()(const StillRunning&) const { return "ein Lebenszeichen des Programms"; }
     std::string operator()(const zz::ProgramEnded& end) const {
       return "das Programmende mit Code " + std::to_string(end.ExitCode);
     }
@@ -90,8 +93,15 @@ void ReplayHost::Show(Machine& machine, Call call) {
 }
 
 void ReplayHost::Obey(Machine& machine, uint8_t ascii) {
-  if (ascii == ' ') paused_ = !paused_;
-  if (ascii == 27 || ascii == 'q' || ascii == 'Q') throw ReplayOver(ReplayOver::Reason::ViewerStopped, Here(machine));
+  if (ascii == ' ') {
+    paused_ = !paused_;
+    // The recorded screen stays as it was: the display says it beside it.
+    display_->ShowNote(paused_ ? PausedNote : "");
+  }
+  if (ascii == 27 || ascii == 'q' || ascii == 'Q') {
+    if (paused_) display_->ShowNote("");
+    throw ReplayOver(ReplayOver::Reason::ViewerStopped, Here(machine));
+  }
 }
 
 void ReplayHost::WaitWhilePaused(Machine& machine) {
@@ -106,9 +116,9 @@ void ReplayHost::WaitWhilePaused(Machine& machine) {
 
 void ReplayHost::Check(Machine& machine, const Mark& mark) const {
   if (machine.EmulatedNs() != mark.Place.EmulatedNs)
-    Diverge(machine, "die Aufnahme hat hier " + MarkText(mark) + ", zu einer anderen Zeit");
+    Diverge(machine, "die Aufnahme hat hier " + RecordedThere(mark) + ", aber zu einer anderen Zeit");
   if (ScreenDigest(machine.ShownVideo()) != mark.Place.Screen)
-    Diverge(machine, "der Bildschirm ist ein anderer als bei " + MarkText(mark));
+    Diverge(machine, "die Aufnahme hat hier " + RecordedThere(mark) + ", aber mit einem anderen Bildschirm");
 }
 
 void ReplayHost::CheckFiles(Machine& machine, uint64_t recorded) const {
@@ -124,7 +134,7 @@ void ReplayHost::Arrive(Machine& machine) {
       if (std::holds_alternative<zz::ProgramEnded>(mark.What))
         Diverge(machine, "das Programm läuft weiter, in der Aufnahme endete es bei " +
                              PointText(mark.Place.Point, mark.Place.EmulatedNs));
-      Diverge(machine, "die Aufnahme hat " + MarkText(mark) + ", diese Stelle hat der Lauf übergangen");
+      Diverge(machine, "die Aufnahme hat " + RecordedThere(mark) + ", diese Stelle hat der Lauf übergangen");
     }
     if (mark.Place.Point != here) return;
     // The program's end is checked when it comes, with the screen it leaves.
@@ -142,8 +152,9 @@ void ReplayHost::Arrive(Machine& machine) {
       throw ReplayOver(ReplayOver::Reason::SessionStopped, here);
     }
   }
-  if (!recording_.Complete() && !marks.empty() && here.Passed(marks.back().Place.Point))
-    throw ReplayOver(ReplayOver::Reason::RecordingCutOff, here);
+  // A recording cut off before its first event ends at the start of the run.
+  const RunPoint last = marks.empty() ? RunPoint{} : marks.back().Place.Point;
+  if (!recording_.Complete() && here.Passed(last)) throw ReplayOver(ReplayOver::Reason::RecordingCutOff, here);
 }
 
 void ReplayHost::Attach(Machine& machine) {
@@ -172,7 +183,7 @@ void ReplayHost::WaitForKey(Machine& machine) {
     if (!recording_.Complete()) throw ReplayOver(ReplayOver::Reason::RecordingCutOff, Here(machine));
     Diverge(machine, "das Programm wartet auf eine Taste, die Aufnahme ist zu Ende");
   }
-  Diverge(machine, "das Programm wartet auf eine Taste, die Aufnahme hat als Nächstes " + MarkText(marks[next_]));
+  Diverge(machine, "das Programm wartet auf eine Taste, die Aufnahme hat als Nächstes " + RecordedThere(marks[next_]));
 }
 
 void ReplayHost::ProgramEnded(Machine& machine, int exitCode) {
@@ -187,7 +198,7 @@ void ReplayHost::ProgramEnded(Machine& machine, int exitCode) {
       return;
     }
     Diverge(machine, "das Programm endete mit Code " + std::to_string(exitCode) + ", die Aufnahme hat als Nächstes " +
-                         MarkText(mark));
+                         RecordedThere(mark));
   }
   Diverge(machine, "das Programm endete mit Code " + std::to_string(exitCode));
 }

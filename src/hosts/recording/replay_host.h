@@ -34,6 +34,9 @@ class ReplayOver : public std::runtime_error {
 
 class ReplayHost : public Host {
  public:
+  // What the display is asked to show beside the screen while the replay is paused.
+  static constexpr const char* PausedNote = "Wiedergabe angehalten: Leertaste setzt fort, Esc beendet";
+
   // `display`, when given, shows the run and paces it (as it would a live one); what is typed there
   // is not the program's: the space bar pauses and resumes the replay, Esc or Q stops it, and every
   // other key is ignored.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 
 #include "hosts/signals/ending_signals.h"
@@ -110,28 +111,62 @@ void CheckReplayable(const RecordingHeader& header, const std::string& programVe
   if (header.ProgramVersion != programVersion)
     throw RecordingError("Die Aufnahme stammt von ZickZack " + header.ProgramVersion + ", dies ist ZickZack " +
                          programVersion + ": sie lässt sich nur mit derselben Version abspielen.");
+  // A level file the recording has and this place lacks is missing; any other mismatch is a file
+  // other than the recording's.
+  bool noneHere = true;
+  for (const FilePrint& here : levelsHere) noneHere = noneHere && !here.Size;
+  if (noneHere && !levelsHere.empty())
+    throw RecordingError("Hier sind keine Level-Dateien: ohne sie lässt sich die Aufnahme nicht abspielen.");
+  std::string missing;
   std::string differing;
   for (const FilePrint& recorded : header.LevelFiles) {
     bool same = false;
-    for (const FilePrint& here : levelsHere) same = same || here == recorded;
-    if (!same) differing += (differing.empty() ? "" : ", ") + recorded.Name;
+    bool lacking = false;
+    for (const FilePrint& here : levelsHere) {
+      same = same || here == recorded;
+      lacking = lacking || (here.Name == recorded.Name && recorded.Size && !here.Size);
+    }
+    std::string& list = lacking ? missing : differing;
+    if (!same) list += (list.empty() ? "" : ", ") + recorded.Name;
   }
+  if (!missing.empty())
+    throw RecordingError("Hier fehlen Level-Dateien der Aufnahme (" + missing +
+                         "): ohne sie lässt sich die Aufnahme nicht abspielen.");
   if (header.LevelFiles.size() != levelsHere.size() && differing.empty()) differing = "ihre Anzahl";
   if (!differing.empty())
     throw RecordingError("Die Level-Dateien sind nicht die der Aufnahme (" + differing +
                          "): sie lässt sich nicht abspielen.");
 }
 
+namespace {
+
+// In TMPDIR where it names a directory one can be made in (a relative one taken from here), else in
+// /tmp, as the C library does for its own temporary files: an unusable TMPDIR is no reason to refuse.
+fs::path MakeTemporaryDirectory() {
+  std::vector<fs::path> bases;
+  if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && *tmpdir != '\0') {
+    std::error_code error;
+    fs::path base = fs::absolute(tmpdir, error);
+    if (!error && fs::is_directory(base, error)) bases.push_back(base);
+  }
+  bases.push_back("/tmp");
+  for (const fs::path& base : bases) {
+    std::string pattern = (base / "zickzack-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data())) return pattern;
+  }
+  throw RecordingError("Kein temporäres Verzeichnis für die Wiedergabe: weder in TMPDIR noch in /tmp lässt sich eines anlegen.");
+}
+
+}  // namespace
+
 ReplayDirectory::ReplayDirectory(const RecordingHeader& header, const fs::path& levelDirectory) {
-  std::string pattern = (fs::temp_directory_path() / "zickzack-replay-XXXXXX").string();
   {
     // Made and handed to the signal policy in one step: a signal that ends the program from its
     // handler finds it and removes it.
     EndingSignalsHeld held;
-    if (!mkdtemp(pattern.data())) throw RecordingError("Kein temporäres Verzeichnis für die Wiedergabe.");
-    SetDirectoryToRemove(pattern);
+    path_ = MakeTemporaryDirectory();
+    SetDirectoryToRemove(path_.string());
   }
-  path_ = pattern;
   try {
     for (const StartFile& file : header.DataFiles)
       if (file.Bytes) WriteFile(path_ / file.Name, *file.Bytes);

@@ -61,7 +61,9 @@ bool ScreenRenderer::Draw(const ShownScreen& screen) {
     clearok(curscr, TRUE);
     fresh_ = false;
     shown_.fill(NothingShown);
+    noteShown_ = false;  // erased with the rest
   }
+  if (!noteShown_) DrawNote();
   bool blinks = false;
   changed_.clear();
   const auto& bytes = screen.Video->Bytes();
@@ -107,6 +109,21 @@ void ScreenRenderer::PlaceCursor(const ShownScreen& screen) {
     curs_set(visible);
     cursorShown_ = visible;
   }
+}
+
+void ScreenRenderer::SetNote(std::string_view note) {
+  note_ = note;
+  noteShown_ = false;
+}
+
+void ScreenRenderer::DrawNote() {
+  noteShown_ = true;
+  if (rows_ <= ScreenRows) return;  // no row to spare: the host says it elsewhere, or not at all
+  const int row = top_ + ScreenRows;
+  wmove(stdscr, row, 0);
+  wclrtoeol(stdscr);
+  const int length = Utf8Length(note_);
+  if (length > 0) mvwaddnstr(stdscr, row, columns_ > length ? (columns_ - length) / 2 : 0, note_.c_str(), -1);
 }
 
 void ScreenRenderer::DrawNotice() {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/display/shown_cell.h"
@@ -37,6 +39,10 @@ class ScreenRenderer {
   // Asks for a larger terminal, in whatever room there is.
   void DrawNotice();
 
+  // A line of the host's own on the terminal's row below the screen, where it has one (UTF-8; empty
+  // for none); drawn with the next picture. The screen's own cells are never touched.
+  void SetNote(std::string_view note);
+
   // Where the emulated screen's column 1, row 1 stands on the terminal (counted from 1).
   int FirstColumn() const { return left_ + 1; }
   int FirstRow() const { return top_ + 1; }
@@ -44,6 +50,7 @@ class ScreenRenderer {
  private:
   void PutCell(int index, const ShownCell& cell, const DrawnCell& drawn, const CellLook& look);
   void PlaceCursor(const ShownScreen& screen);
+  void DrawNote();
 
   ColourDepth depth_;
   short greyPair_;
@@ -52,6 +59,8 @@ class ScreenRenderer {
   int left_ = 0;
   int top_ = 0;
   bool fresh_ = true;  // nothing of the picture is on the terminal yet
+  std::string note_;
+  bool noteShown_ = true;  // the note row shows note_
   int cursorShown_ = -1;  // what curs_set last got
   std::array<uint16_t, ScreenColumns * ScreenRows> shown_{};  // character and attribute per cell
   struct Changed {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <string>
 #include <variant>
 
 #include "hosts/signals/ending_signals.h"
@@ -45,6 +46,12 @@ void TerminalHost::BeforeInput(Machine& machine) {
 
 void TerminalHost::WaitForKey(Machine& machine) {
   pacing_.WaitForKey(machine.EmulatedNs(), [&machine] { return !machine.Keys().Empty(); });
+}
+
+void TerminalHost::ShowNote(std::string_view note) {
+  session_.ShowTitle(note.empty() ? "" : "ZickZack - " + std::string(note));
+  renderer_.SetNote(note);
+  if (machine_ != nullptr) pacing_.Show(pacing_.NowNs());
 }
 
 void TerminalHost::Wait(int64_t untilNs, bool blocked) {

@@ -34,8 +34,12 @@ class TerminalHost : public Host, private PacedHost {
   explicit TerminalHost(int speed = 1);
   ~TerminalHost() override;
 
-  // Gives the terminal back; afterwards the program may print. Safe to call more than once.
-  void Restore() { session_.Restore(); }
+  // Gives the terminal back, its title as it was; afterwards the program may print. Safe to call
+  // more than once.
+  void Restore() {
+    session_.ShowTitle("");
+    session_.Restore();
+  }
   // The program has come to its end by itself (or by a runtime error): it may have run ahead of the
   // wall clock, so its last moment is let come at its time, and then the terminal is given back.
   void Finish(Machine& machine);
@@ -44,6 +48,8 @@ class TerminalHost : public Host, private PacedHost {
   void AfterClockQuery(Machine& machine) override;
   void BeforeInput(Machine& machine) override;
   void WaitForKey(Machine& machine) override;
+  // On the row below the screen where the terminal has one, and in its title where it has one.
+  void ShowNote(std::string_view note) override;
   int64_t StartTimeOfDayNs() const override { return startTimeOfDayNs_; }
   bool HasMouseDriver() const override { return session_.MouseReporting(); }
 

@@ -231,6 +231,26 @@ void TerminalSession::HangUp() {
   close(null);
 }
 
+void TerminalSession::ShowTitle(std::string_view text) {
+  if (restored_ || hungUp_ || (text.empty() && !titled_)) return;
+  const std::string start = Capability("tsl");
+  const std::string end = Capability("fsl");
+  if (tigetflag("hs") > 0 && !start.empty() && !end.empty()) {
+    // A status line: cleared where the terminal can, else left saying the program's name.
+    const std::string clear = Capability("dsl");
+    WriteAll(!text.empty() ? start + std::string(text) + end : !clear.empty() ? clear : start + "ZickZack" + end);
+  } else if (tigetflag("XT") > 0) {
+    // xterm's stack of titles: pushed before the first, popped after the last. A terminal without
+    // the stack is at least left saying the program's name.
+    if (!titled_) WriteAll("\x1b[22;0t");
+    WriteAll("\x1b]2;" + (text.empty() ? std::string("ZickZack") : std::string(text)) + "\x07");
+    if (text.empty()) WriteAll("\x1b[23;0t");
+  } else {
+    return;
+  }
+  titled_ = !text.empty();
+}
+
 int TerminalSession::WakeFd() const { return SignalWakeFd(); }
 
 bool TerminalSession::SignalsPending() const {

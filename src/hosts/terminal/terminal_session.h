@@ -4,6 +4,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <string_view>
 
 #include "hosts/terminal/terminal_colours.h"
 
@@ -41,6 +42,10 @@ class TerminalSession {
   // After a stop from outside (SIGSTOP): raw input and mouse reporting again.
   void TakeOver();
   bool HungUp() const { return hungUp_; }
+  // Shows `text` as the terminal's title where its terminfo entry offers one: a status line
+  // (tsl, fsl), or xterm's title for an entry marked XT, which keeps the player's own title and
+  // brings it back once the text goes. Empty: the title shown before.
+  void ShowTitle(std::string_view text);
 
   int InputFd() const { return 0; }
   // Readable when a signal has arrived; TakeSignals empties it.
@@ -70,6 +75,7 @@ class TerminalSession {
   bool mouse_ = false;
   bool restored_ = false;
   bool hungUp_ = false;
+  bool titled_ = false;  // ShowTitle has set a title
   std::array<bool, 3> onTerminal_{};  // standard input, output, error
 };
 
