@@ -321,20 +321,20 @@ TEST_F(ReplayTest, ASessionBeyondTheRoomOfARecordingIsRecordedUpToThere) {
   }
 }
 
-// A data file larger than any recording holds is refused when the recording starts: no replay could
-// read what would be written.
-TEST_F(ReplayTest, ADataFileBeyondTheRoomOfARecordingIsRefusedAtTheStart) {
+// A data file longer than the program ever reads is recorded only as far as it is read: the
+// recording keeps within its room, and the session replays to the same end.
+TEST_F(ReplayTest, ADataFileLongerThanTheProgramReadsIsRecordedAsFarAsItIsRead) {
   WriteBytes("records.dat", std::vector<unsigned char>(5000, 0x20));
   HeadlessHost host;
   host.WaitForText(Welcome).Type("v");
-  try {
-    RecordRun(host);
-    ADD_FAILURE() << "recorded";
-  } catch (const RecordingError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Die Sitzung lässt sich nicht aufnehmen: die Datei records.dat ist mit 5000 Bytes größer, als eine "
-              "Aufnahme sie fasst (4096 Bytes).");
-  }
+  const RecordedRun run = RecordRun(host);
+  const Recording recording = Parse(run.Recording);
+  const auto records = std::find_if(recording.Header.DataFiles.begin(), recording.Header.DataFiles.end(),
+                                    [](const StartFile& file) { return file.Name == "records.dat"; });
+  ASSERT_NE(records, recording.Header.DataFiles.end());
+  ASSERT_TRUE(records->Bytes);
+  EXPECT_EQ(records->Bytes->size(), DataFileBytesRead);
+  EXPECT_EQ(ReplayRun(run.Recording).Text(), run.Outcome.Text());
 }
 
 // TMPDIR as it is while a test runs, and as it was afterwards.

@@ -15,11 +15,6 @@ RecordingHost::RecordingHost(Host& inner, std::ostream& out, RecordingHeader hea
   constexpr int64_t nsPerDay = 86'400'000'000'000;
   header.StartTimeOfDayNs = inner.StartTimeOfDayNs() % nsPerDay;
   header.MouseDriver = inner.HasMouseDriver();
-  for (const StartFile& file : header.DataFiles)
-    if (file.Bytes && !RecordingLimits::DataFileBytes.Holds(static_cast<int64_t>(file.Bytes->size())))
-      throw RecordingError("Die Sitzung lässt sich nicht aufnehmen: die Datei " + file.Name + " ist mit " +
-                           std::to_string(file.Bytes->size()) + " Bytes größer, als eine Aufnahme sie fasst (" +
-                           std::to_string(RecordingLimits::DataFileBytes.Max) + " Bytes).");
   const std::string text = FormatHeader(header);
   // What a reader would refuse is never written: read back, the header names its fault.
   std::istringstream written(text);
