@@ -59,7 +59,7 @@ std::string PlayOnce() {
 std::string WatchOnce() {
   class PageViewer : public zz::ReplayViewer {
    public:
-    zz::Host& Open() override { return host_.emplace(); }
+    zz::Host& Open() override { return host_.emplace(zz::ReplaySpeed()); }
     void Finish(zz::Machine& machine) override { host_->Finish(machine); }
     void Restore() override {}
 

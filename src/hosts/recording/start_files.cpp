@@ -54,7 +54,8 @@ uint64_t DigestOf(const DataFilesAt& files) {
     all.insert(all.end(), file.Name.begin(), file.Name.end());
     all.push_back(file.Bytes ? 1 : 0);
     if (!file.Bytes) continue;
-    for (int shift = 0; shift < 64; shift += 8) all.push_back(static_cast<uint8_t>(file.Bytes->size() >> shift));
+    const uint64_t size = file.Bytes->size();  // eight bytes wherever size_t is narrower
+    for (int shift = 0; shift < 64; shift += 8) all.push_back(static_cast<uint8_t>(size >> shift));
     all.insert(all.end(), file.Bytes->begin(), file.Bytes->end());
   }
   return Digest(all);

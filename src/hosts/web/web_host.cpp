@@ -36,6 +36,7 @@ EM_JS(int, zz_page_yield_due, (void), { return Module.zzYieldDue() ? 1 : 0; });
 EM_JS(void, zz_page_system_pointer, (int shown), { Module.zzSystemPointer(shown != 0); });
 
 EM_JS(int, zz_page_replay_waiting, (void), { return Module.zzReplayWaiting ? 1 : 0; });
+EM_JS(int, zz_page_replay_speed, (void), { return Module.zzReplaySpeed(); });
 EM_JS(void, zz_page_take_replay, (void), { Module.zzReplayWaiting = false; });
 
 EM_ASYNC_JS(int, zz_page_end_and_wait, (const char* text), {
@@ -93,13 +94,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const ShownScreen* zz_shown_screen() { return &s
 
 bool ReplayWaiting() { return zz_page_replay_waiting() != 0; }
 void TakeWaitingReplay() { zz_page_take_replay(); }
+int ReplaySpeed() { return std::clamp(zz_page_replay_speed(), 1, 100); }
 
 NextSession ShowEndAndWait(std::string_view text) {
   return zz_page_end_and_wait(std::string(text).c_str()) == 1 ? NextSession::Replay : NextSession::Play;
 }
 
-WebHost::WebHost()
-    : pacing_(clock_, *this), canvasBytes_(static_cast<size_t>(PictureWidth * PictureHeight * 4)) {
+WebHost::WebHost(int speed)
+    : clock_(speed), pacing_(clock_, *this), canvasBytes_(static_cast<size_t>(PictureWidth * PictureHeight * 4)) {
   startTimeOfDayNs_ = LocalTimeNs();
 }
 
@@ -124,10 +126,11 @@ void WebHost::Wait(int64_t untilNs, bool blocked) {
   int64_t now = pacing_.NowNs();
   int64_t until = untilNs;
   if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = until < 0 ? picture : std::min(until, picture);
-  int timeoutMs = until < 0 ? -1 : static_cast<int>((std::max<int64_t>(until - now, 0) + 999'999) / 1'000'000);
+  int64_t sleepNs = clock_.RealNs(std::max<int64_t>(until - now, 0));
+  int timeoutMs = until < 0 ? -1 : static_cast<int>((sleepNs + 999'999) / 1'000'000);
   // A mere look hands the tab back only now and then: input comes only while the page has it, but
   // every sleep costs the program's whole stack unwound and wound up again.
-  if (timeoutMs > 0 || zz_page_yield_due()) zz_page_wait(timeoutMs);
+  if (timeoutMs != 0 || zz_page_yield_due()) zz_page_wait(timeoutMs);
   TakeEvents();
   // Another session is wanted: this one ends as a window closed under it does.
   if (ReplayWaiting()) throw ProgramExit(128 + SIGHUP, "");
@@ -266,7 +269,7 @@ void WebHost::PutOnCanvas(const std::bitset<PictureHeight>& lines) {
 
 void WebHost::Finish(Machine& machine) {
   int64_t lead = pacing_.WallOf(machine.EmulatedNs()) - pacing_.NowNs();
-  if (lead > 0) zz_page_wait(static_cast<int>(std::min(lead, Pacing::RunAheadNs) / 1'000'000));
+  if (lead > 0) zz_page_wait(static_cast<int>(clock_.RealNs(std::min(lead, Pacing::RunAheadNs)) / 1'000'000));
 }
 
 void WebHost::ShowExitMessage(Machine& machine, std::string_view message) {

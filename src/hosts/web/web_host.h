@@ -32,7 +32,8 @@ class WebHost : public Host, private PacedHost {
   static constexpr int64_t BlinkHalfPeriodNs = 16 * VgaFrameNs;
   static constexpr int64_t CursorHalfPeriodNs = 8 * VgaFrameNs;
 
-  WebHost();
+  // With a `speed` above 1 the emulated PC runs that many times as fast as the wall clock (a replay).
+  explicit WebHost(int speed = 1);
   ~WebHost() override;
 
   // The program has come to its end: its last moment is let come at its time.
@@ -71,7 +72,7 @@ class WebHost : public Host, private PacedHost {
   bool BlinkDue(int64_t atNs) const { return blinks_ && atNs >= nextBlinkNs_; }
   int64_t NextPictureNs(bool blocked) const;
 
-  MonotonicClock clock_;
+  SpedUpClock clock_;
   Pacing pacing_;
   Machine* machine_ = nullptr;
   TextRasteriser rasteriser_;
@@ -99,6 +100,8 @@ enum class NextSession { Play, Replay };
 // makes it the one watched now.
 bool ReplayWaiting();
 void TakeWaitingReplay();
+// How many times as fast as it was played the viewer wants a recording shown (1 to 100).
+int ReplaySpeed();
 // Shows the end of a session under the canvas (German, for the player) and sleeps until the page
 // asks for another session.
 NextSession ShowEndAndWait(std::string_view text);

@@ -165,6 +165,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   });
+  Module.zzReplaySpeed = () => parseInt(byId('replay-speed').value, 10) || 1;
   function watch(file) {
     if (!file) return;
     file.arrayBuffer().then(buffer => {
