@@ -86,6 +86,8 @@ bench:
 	$(configure)
 	cmake --build $(BUILD_DIR) --target zz_bench
 	$(BUILD_DIR)/zz_bench
+	@if ninja -C $(BUILD_DIR) -t targets all | grep -q '^web_bench:'; then cmake --build $(BUILD_DIR) --target web_bench; \
+	else echo "No web page figures: emscripten, chromium, chromium-driver or python3-selenium missing"; fi
 
 install:
 	$(call need,$(RUN_PACKAGES))

@@ -49,3 +49,10 @@ else()
   message(STATUS "emscripten, chromium, chromium-driver or python3-selenium not found: the web page's tests "
                  "and benchmarks are not built (Debian packages emscripten chromium chromium-driver python3-selenium)")
 endif()
+
+# make bench: the page's figures beside the other hosts'.
+if(TARGET web_page)
+  add_custom_target(web_bench
+    COMMAND ${SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/bench/web_bench.py ${WEB_PAGE_DIR}
+    DEPENDS web_page USES_TERMINAL)
+endif()

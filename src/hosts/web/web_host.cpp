@@ -231,7 +231,6 @@ void WebHost::Present(int64_t nowNs) {
   picture.CursorEnd = overlay.CursorEnd;
   picture.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
   PaintResult painted = rasteriser_.Paint(picture);
-  if (painted.Changed() || redraw_) PutOnCanvas(redraw_ ? std::bitset<PictureHeight>().set() : painted.Lines);
   shownScreen = {*picture.Cells,
                  picture.PointerCell,
                  picture.BlinkOn,
@@ -240,6 +239,8 @@ void WebHost::Present(int64_t nowNs) {
                  static_cast<uint8_t>(picture.CursorRow),
                  picture.CursorStart,
                  picture.CursorEnd};
+  // The screen is told before the picture, for whoever watches the page's pictures come.
+  if (painted.Changed() || redraw_) PutOnCanvas(redraw_ ? std::bitset<PictureHeight>().set() : painted.Lines);
   redraw_ = false;
   blinks_ = painted.Blinks || overlay.CursorVisible;
   int64_t period = overlay.CursorVisible ? CursorHalfPeriodNs : BlinkHalfPeriodNs;

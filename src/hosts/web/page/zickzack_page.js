@@ -49,7 +49,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.zzPutLines = (bytes, first, count) => {
     const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * Width * 4);
     context.putImageData(new ImageData(pixels, Width, count), 0, first);
-    if (Module.zzFirstPictureAt === undefined) Module.zzFirstPictureAt = performance.now();
+    if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
   };
   Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
   // The largest whole factor of 720 x 540 that fits, or as large as fits at 4:3.
