@@ -8,11 +8,12 @@ PREFIX ?= /usr/local
 RUN_PACKAGES := g++ cmake ninja-build libncurses-dev libsdl2-dev console-setup-linux
 # The window's end-to-end tests and benchmarks run under an X server of their own.
 XVFB_PACKAGES := xvfb xdotool x11-apps libxfixes-dev
-# The web page (make web) is built with emscripten; its tests and benchmarks play it in Chromium.
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES)
+BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES)
+# The web page (make web) is built with emscripten. Its tests and benchmarks play it in Chromium, in
+# make test and make bench where these are installed (make deps installs them, and CI always has them).
 WEB_PACKAGES := emscripten cmake ninja-build console-setup-linux
 BROWSER_PACKAGES := $(WEB_PACKAGES) chromium chromium-driver python3-selenium
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES) $(BROWSER_PACKAGES)
-BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES) $(BROWSER_PACKAGES)
 # `make fuzz`: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, each target FUZZ_SECONDS long.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 FUZZ_DIR ?= build-fuzz
@@ -22,7 +23,7 @@ WEB_PORT ?= 8080
 # comes first in PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 FUZZ_SECONDS ?= 60
-ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES))
+ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(BROWSER_PACKAGES))
 
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 CONFIGURED_WITH := $(BUILD_DIR)/configured-with

@@ -236,8 +236,25 @@ class WebPage(PageTest):
         self.keys('v')
         self.wait_for(self.end_text, 10, 'the end of the session')
         self.assertIn('beendet', self.end_text())
+        # What the program left on the screen stays: VERLASSEN clears it.
+        self.assertEqual(self.screen().strip(), '')
+        self.assert_canvas_is_rasterised()
         self.browser.find_element(By.ID, 'again').click()
         self.wait_for_text('HERZLICH WILLKOMMEN', 10)
+
+    def test_RuntimeErrorShowsOnTheCanvas(self):
+        # A high-score table cut short, stored in the browser's storage: the next start reads past its end.
+        stored = self.browser.execute_async_script('''
+            const done = arguments[0];
+            Module.FS.writeFile('/zickzack/daten/records.dat', new Uint8Array(3));
+            Module.FS.syncfs(false, error => done(error ? String(error) : ''));''')
+        self.assertEqual(stored, '')
+        self.browser.refresh()
+        self.wait_for(lambda: self.browser.execute_script('return !!Module.calledRun'), 20, 'the program to start')
+        self.wait_for(self.end_text, 20, 'the end of the session')
+        self.assertIn('beendet', self.end_text())
+        self.wait_for_text('Runtime error 100 at 0200:0003.')
+        self.assert_canvas_is_rasterised()
 
     def test_GoldenRecordingReplaysToItsEnd(self):
         golden = os.path.join(ARGS.golden, 'options_menu_edited.zzrec')

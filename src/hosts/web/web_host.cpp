@@ -271,6 +271,7 @@ void WebHost::PutOnCanvas(const std::bitset<PictureHeight>& lines) {
 void WebHost::Finish(Machine& machine) {
   int64_t lead = pacing_.WallOf(machine.EmulatedNs()) - pacing_.NowNs();
   if (lead > 0) zz_page_wait(static_cast<int>(clock_.RealNs(std::min(lead, Pacing::RunAheadNs)) / 1'000'000));
+  pacing_.Show(pacing_.NowNs());  // the page keeps the last picture: what the program left on the screen
 }
 
 void WebHost::ShowExitMessage(Machine& machine, std::string_view message) {

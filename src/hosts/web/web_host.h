@@ -36,7 +36,8 @@ class WebHost : public Host, private PacedHost {
   explicit WebHost(int speed = 1);
   ~WebHost() override;
 
-  // The program has come to its end: its last moment is let come at its time.
+  // The program has come to its end: its last moment is let come at its time, and its last screen
+  // stays on the canvas.
   void Finish(Machine& machine);
   // DOS writes the message at the cursor: it stays on the canvas.
   void ShowExitMessage(Machine& machine, std::string_view message);
