@@ -114,6 +114,15 @@ def main():
               for (let i = 0; i < cells.length; i += 2) text += String.fromCharCode(cells[i]);
               if (text.includes('HERZLICH WILLKOMMEN')) Module.zzMenuAt = performance.now();
             } };'''})
+        # In play: the moments the field changed on the canvas, one for each step of the worm.
+        steps_script = '''
+            Module.zzSteps = [];
+            let field = '';
+            Module.zzPictureShown = () => {
+              const cells = Module.zzShownScreen().cells.slice(2 * 160, 24 * 160).join();
+              if (cells !== field) Module.zzSteps.push(performance.now());
+              field = cells;
+            };'''
         browser.execute_cdp_cmd('Network.enable', {})
         browser.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
         loads = []
@@ -129,7 +138,10 @@ def main():
 
         browser_pid = service.process.pid  # chromedriver: the browser and its processes are its children
         time.sleep(2)
+        sleeps = browser.execute_script('return Module.zzSleeps')
         menu = cpu_percent(browser_pid, MENU_SECONDS)
+        print('web page: in the main menu the program slept %.0f times a second' % (
+            (browser.execute_script('return Module.zzSleeps') - sleeps) / MENU_SECONDS))
         keys = lambda *k: ActionChains(browser).send_keys(*k).perform()
         keys('s')
         wait_for(browser, 'SPIELERZAHL (1-2) : ')
@@ -142,7 +154,18 @@ def main():
         keys(Keys.ENTER)
         wait_for(browser, 'Level 1 ---- LEERTASTE')
         keys(' ')
+        time.sleep(0.2)
+        browser.execute_script(steps_script)
+        sleeps = browser.execute_script('return Module.zzSleeps')
         play = cpu_percent(browser_pid, GAME_SECONDS)
+        sleeps = (browser.execute_script('return Module.zzSleeps') - sleeps) / GAME_SECONDS
+        steps = browser.execute_script('return Module.zzSteps')
+        periods = sorted(b - a for a, b in zip(steps, steps[1:]))
+        if periods:
+            print('web page: in play at speed 50, %d steps of the worm on the canvas %.1f ms apart on average '
+                  '(median %.1f, from %.1f to %.1f); the program slept %.0f times a second' % (
+                      len(steps), sum(periods) / len(periods), periods[len(periods) // 2], periods[0], periods[-1],
+                      sleeps))
         print('web page: CPU in the main menu %.1f %% (the renderer %.1f %%) over %d s, in play %.1f %% (the renderer '
               '%.1f %%) over %d s, all of the browser\'s processes; the window host\'s are window_menu_cpu_percent '
               'and window_game_cpu_percent above' % (menu[0], menu[1], MENU_SECONDS, play[0], play[1], GAME_SECONDS))

@@ -31,7 +31,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.zzYieldDue = () => performance.now() - lastYield >= 16;
   // The timer is set from a message, not from the timer that woke the program: timers set from timers
   // are held back to 4 ms after a few in a row, which would cost a sleep its precision.
+  Module.zzSleeps = 0;  // how often the program has handed the tab back
   Module.zzWait = ms => new Promise(resolve => {
+    ++Module.zzSleeps;
     let timer = 0;
     const done = () => {
       clearTimeout(timer);
