@@ -85,6 +85,18 @@ def wait_for(browser, text, seconds=10):
     raise SystemExit('web_bench: %r did not show' % text)
 
 
+def browser_floor(browser, pid):
+    """What the browser costs by itself: an empty page, then a timer as often as the menu sleeps."""
+    browser.get('data:text/html,<canvas id=c width=720 height=400></canvas>')
+    time.sleep(1)
+    empty = cpu_percent(pid, 5)[0]
+    browser.execute_script('''
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => setTimeout(() => channel.port2.postMessage(0), 20);
+        channel.port2.postMessage(0);''')
+    return empty, cpu_percent(pid, 5)[0]
+
+
 def main():
     page = sys.argv[1]
     sizes = {name: os.path.getsize(os.path.join(page, name)) for name in PAGE_FILES}
@@ -166,9 +178,12 @@ def main():
                   '(median %.1f, from %.1f to %.1f); the program slept %.0f times a second' % (
                       len(steps), sum(periods) / len(periods), periods[len(periods) // 2], periods[0], periods[-1],
                       sleeps))
+        floor = browser_floor(browser, browser_pid)
         print('web page: CPU in the main menu %.1f %% (the renderer %.1f %%) over %d s, in play %.1f %% (the renderer '
               '%.1f %%) over %d s, all of the browser\'s processes; the window host\'s are window_menu_cpu_percent '
               'and window_game_cpu_percent above' % (menu[0], menu[1], MENU_SECONDS, play[0], play[1], GAME_SECONDS))
+        print('web page: the browser alone, for comparison: %.1f %% with an empty page, %.1f %% with a timer 50 times '
+              'a second' % floor)
     finally:
         browser.quit()
         server.shutdown()
