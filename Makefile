@@ -109,7 +109,7 @@ fuzz:
 	cmake --build $(FUZZ_DIR) --target fuzz_targets
 	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The web page: index.html, zickzack.js and zickzack.wasm in $(WEB_DIR), for any static web server.
+# The web page: index.html, zickzack.js and zickzack.wasm in $(WEB_DIR)/page, for any static web server.
 web:
 	$(call need,$(WEB_PACKAGES))
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -117,7 +117,7 @@ web:
 
 web-run: web
 	@echo "ZickZack im Browser: http://127.0.0.1:$(WEB_PORT)/"
-	cd $(WEB_DIR) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+	cd $(WEB_DIR)/page && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -75,7 +75,8 @@ foreach(n RANGE 1 17)
 endforeach()
 add_custom_target(levels ALL DEPENDS ${LEVEL_FILES})
 
-# The page: index.html, zickzack.js (the page's own script first) and zickzack.wasm.
+# The page, alone in page/ so that a server of this directory serves nothing else: index.html,
+# zickzack.js (the page's own script first) and zickzack.wasm.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/hosts/web/page)
 add_executable(zickzack src/startup/web_main.cpp src/startup/recorded_play.cpp ${WEB_SOURCES})
@@ -89,5 +90,6 @@ target_link_options(zickzack PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,stringToUTF8,UTF8ToString]
   -lidbfs.js --pre-js ${PAGE_DIR}/zickzack_page.js
   --embed-file ${LEVEL_DIR}@/zickzack/levels)
-set_target_properties(zickzack PROPERTIES SUFFIX ".js" LINK_DEPENDS "${PAGE_DIR}/zickzack_page.js;${LEVEL_FILES}")
-configure_file(${PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+set_target_properties(zickzack PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
+  LINK_DEPENDS "${PAGE_DIR}/zickzack_page.js;${LEVEL_FILES}")
+configure_file(${PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/page/index.html COPYONLY)

@@ -41,7 +41,7 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
     ARecordingOfAnotherVersionIsRefused SessionDownloadedFromThePageReplaysInTheTerminal HighScoreStaysAfterReload)
   foreach(test ${WEB_E2E_TESTS})
     add_test(NAME WebPage.${test}
-      COMMAND ${SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/web_e2e.py --page ${WEB_PAGE_DIR}
+      COMMAND ${SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/web_e2e.py --page ${WEB_PAGE_DIR}/page
         --rasterise $<TARGET_FILE:zz_web_rasterise> --zickzack $<TARGET_FILE:zickzack> --levels ${GAME_DIR}
         --golden ${CMAKE_SOURCE_DIR}/tests/golden WebPage.test_${test})
     set_tests_properties(WebPage.${test} PROPERTIES LABELS "e2e;web" TIMEOUT 180)
@@ -54,6 +54,6 @@ endif()
 # make bench: the page's figures beside the other hosts'.
 if(TARGET web_page)
   add_custom_target(web_bench
-    COMMAND ${SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/bench/web_bench.py ${WEB_PAGE_DIR}
+    COMMAND ${SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/bench/web_bench.py ${WEB_PAGE_DIR}/page
     DEPENDS web_page USES_TERMINAL)
 endif()

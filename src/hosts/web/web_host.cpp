@@ -10,6 +10,7 @@
 #include "hosts/display/dos_console_text.h"
 #include "hosts/keyboard/dom_key_codes.h"
 #include "hosts/pacing/tap_hold.h"
+#include "platform/cp437.h"
 #include "platform/program_exit.h"
 
 // The page's side (zickzack_page.js): it queues input and wakes a sleeping program.
@@ -67,26 +68,6 @@ struct ShownScreen {
   uint8_t CursorEnd = 7;
 };
 ShownScreen shownScreen;
-
-std::string Utf8Of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -149,7 +130,11 @@ void WebHost::TakeEvents() {
       case KeyDown: {
         KeyPress press = keys_.Press(UsbKeyOfDomCode(code), static_cast<uint8_t>(fields[0]), typed_);
         // Ctrl+C is the browser's copy here, and Alt+Enter the page's full screen.
-        if (press.What == KeyPress::Kind::Text && fields[1] != 0) keys_.Text(Utf8Of(static_cast<char32_t>(fields[1])), typed_);
+        if (press.What == KeyPress::Kind::Text && fields[1] != 0) {
+          std::string text;
+          AppendUtf8(text, static_cast<char32_t>(fields[1]));
+          keys_.Text(text, typed_);
+        }
         break;
       }
       case KeyUp: keys_.Release(UsbKeyOfDomCode(code)); break;
