@@ -36,7 +36,7 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
 
   set(WEB_E2E_TESTS
     MenuOnTheCanvasIsTheWindowsPicture OnePlayerGameByKeysStepsAndIsAbandoned ClickOnAMenuItem TapOnAMenuItem
-    ArrowPadAndKeysUnderTheCanvas LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
+    AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
     GoldenRecordingReplaysToItsEnd
     ARecordingOfAnotherVersionIsRefused SessionDownloadedFromThePageReplaysInTheTerminal HighScoreStaysAfterReload)
   foreach(test ${WEB_E2E_TESTS})

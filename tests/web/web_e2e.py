@@ -224,13 +224,34 @@ class WebPage(PageTest):
         self.tap_cell(37, 17)  # BESTENLISTE
         self.wait_for_text('PLATZ          NAME')
 
-    def test_ArrowPadAndKeysUnderTheCanvas(self):
-        self.browser.find_element(By.CSS_SELECTOR, '#pad-keys button[data-code=Escape]')
+    def test_AGameWithoutAKeyboard(self):
+        # As on a touch screen: the pad and keys under the canvas, and the screen keyboard's input.
         self.browser.execute_script("for (const e of document.querySelectorAll('#pad, #pad-keys')) e.style.display = 'flex'")
-        self.click_cell(37, 20)
-        self.wait_for_text('TASTENBELEGUNG')
-        ActionChains(self.browser).click(self.browser.find_element(By.CSS_SELECTOR, '#pad [data-code=ArrowDown]')).perform()
-        self.wait_for(lambda: 'TASTENBELEGUNG' not in self.screen(), 5, 'the next page of the instructions')
+        press = lambda code: self.browser.find_element(By.CSS_SELECTOR, 'button[data-code=%s]' % code).click()
+        def type_in(text):
+            self.browser.execute_script('''
+                const field = document.getElementById('typing');
+                field.value = arguments[0];
+                field.dispatchEvent(new InputEvent('input', {data: arguments[0], inputType: 'insertText'}));''', text)
+        self.tap_cell(14, 17)  # SPIELEN
+        self.wait_for_text('SPIELERZAHL (1-2) : ')
+        type_in('1')
+        press('Enter')
+        self.wait_for_text('NAME [15 Zeichen] : ')
+        type_in('Ute')
+        press('Enter')
+        self.wait_for_text('SCHNECKE')
+        self.assertIn('Ute', self.screen())
+        type_in('50')
+        press('Enter')
+        self.wait_for_text("GEHT'S LOS")
+        press('Enter')
+        self.wait_for_text('Level 1 ---- LEERTASTE')
+        press('Space')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        press('ArrowUp')
+        press('Escape')
+        self.wait_for_text('Abbrechen')
 
     def test_LeavingShowsTheEndAndStartsAgain(self):
         self.keys('v')

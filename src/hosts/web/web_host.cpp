@@ -53,6 +53,7 @@ enum InputKind : int {
   KeyDown = 1,  // modifiers (HeldModifier bits); the key's code; the typed text as a code point
   KeyUp = 2,    // the key's code
   Pointer = 3,  // x, y on the 720 x 400 picture, buttons (bit 0 left, 1 right, 2 middle), over it
+  Text = 4,     // a character typed without a key (a touch screen's keyboard), as a code point
 };
 
 // What the canvas shows, for the page's tests and for whoever looks closer: the video memory and
@@ -125,19 +126,21 @@ void WebHost::Wait(int64_t untilNs, bool blocked) {
 void WebHost::TakeEvents() {
   int fields[5];
   char code[32];
+  auto type = [this](int codePoint) {
+    std::string text;
+    AppendUtf8(text, static_cast<char32_t>(codePoint));
+    keys_.Text(text, typed_);
+  };
   while (int kind = zz_page_next_input(fields, code, sizeof code)) {
     switch (kind) {
       case KeyDown: {
         KeyPress press = keys_.Press(UsbKeyOfDomCode(code), static_cast<uint8_t>(fields[0]), typed_);
         // Ctrl+C is the browser's copy here, and Alt+Enter the page's full screen.
-        if (press.What == KeyPress::Kind::Text && fields[1] != 0) {
-          std::string text;
-          AppendUtf8(text, static_cast<char32_t>(fields[1]));
-          keys_.Text(text, typed_);
-        }
+        if (press.What == KeyPress::Kind::Text && fields[1] != 0) type(fields[1]);
         break;
       }
       case KeyUp: keys_.Release(UsbKeyOfDomCode(code)); break;
+      case Text: type(fields[0]); break;
       case Pointer: QueueMouse(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0); break;
       default: break;
     }

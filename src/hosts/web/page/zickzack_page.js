@@ -93,6 +93,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
       return;
     }
+    // A touch screen's keyboard sends its characters as input to the field instead (see below).
+    if (!event.code || event.key === 'Unidentified' || event.key === 'Process') return;
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     const ctrl = event.ctrlKey && !altGraph;
     const modifiers = (event.shiftKey ? 1 : 0) | (ctrl ? 2 : 0) | (leftAlt ? 4 : 0) |
@@ -104,6 +106,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   });
   addEventListener('keyup', event => {
     if (event.code === 'AltLeft') leftAlt = false;
+    if (!event.code || event.key === 'Unidentified' || event.key === 'Process') return;
     queue(2, [0, 0, 0, 0, 0], event.code);
   });
   addEventListener('blur', () => { leftAlt = false; });
@@ -144,6 +147,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     button.addEventListener('pointercancel', release);
     button.addEventListener('contextmenu', event => event.preventDefault());
   }
+
+  // A touch screen's own keyboard, for the names and numbers the settings ask for: it types into a
+  // hidden field, whose text goes to the program as typed characters, without keys.
+  const typing = byId('typing');
+  byId('keyboard').addEventListener('click', () => typing.focus());
+  typing.addEventListener('input', event => {
+    if (event.inputType === 'deleteContentBackward') {
+      queue(1, [0, 0, 0, 0, 0], 'Backspace');
+      queue(2, [0, 0, 0, 0, 0], 'Backspace');
+    } else if (event.data) {
+      for (const character of event.data) queue(4, [character.codePointAt(0), 0, 0, 0, 0], '');
+    }
+    typing.value = '';
+  });
 
   // The end of a session, and the start of the next.
   let startNext = null;
