@@ -202,6 +202,23 @@ class WebPage(PageTest):
         self.assertEqual(self.browser.find_element(By.ID, 'screen').value_of_css_property('cursor'), 'none')
         self.assert_canvas_is_rasterised()
 
+    def test_PictureAtTheLargestWholeFactorThatFits(self):
+        for width, height, factor in ((1000, 900, 1), (1700, 1500, 2), (2400, 2000, 3), (600, 500, 0)):
+            self.browser.set_window_size(width, height)
+            def shown():
+                return self.browser.execute_script('''
+                    const stage = document.getElementById('stage'), box = document.getElementById('screen').getBoundingClientRect();
+                    return [stage.clientWidth, stage.clientHeight, box.width, box.height];''')
+            self.wait_for(lambda: shown()[0] <= width, 5, 'the new size')
+            stage_width, stage_height, shown_width, shown_height = shown()
+            if factor:
+                self.assertEqual(int(min(stage_width / 720, stage_height / 540)), factor, (width, height))
+                self.assertEqual((shown_width, shown_height), (720 * factor, 540 * factor), (width, height))
+            else:
+                self.assertLess(stage_width, 720)
+                self.assertAlmostEqual(shown_width, min(stage_width, stage_height * 4 / 3), delta=1)
+                self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1)
+
     def test_OnePlayerGameByKeysStepsAndIsAbandoned(self):
         self.start_one_player_game()
         self.keys(' ')

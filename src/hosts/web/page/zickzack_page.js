@@ -54,20 +54,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
   };
   Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
-  // The largest whole factor of 720 x 540 that fits, or as large as fits at 4:3.
+  // The largest whole factor of 720 x 540 that fits, counted in the screen's own pixels (a page
+  // zoomed or a screen of dense pixels has several to the page's pixel), or as large as fits at 4:3.
   function fit() {
     const stage = byId('stage');
-    const width = stage.clientWidth, height = stage.clientHeight;
+    const density = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * density, height = stage.clientHeight * density;
     const factor = Math.floor(Math.min(width / Width, height / ShownHeight));
     let shownWidth = Width * factor, shownHeight = ShownHeight * factor;
     if (factor < 1) {
       shownWidth = Math.max(1, Math.min(width, height * 4 / 3));
       shownHeight = shownWidth * 3 / 4;
     }
-    canvas.style.width = shownWidth + 'px';
-    canvas.style.height = shownHeight + 'px';
+    canvas.style.width = shownWidth / density + 'px';
+    canvas.style.height = shownHeight / density + 'px';
   }
-  addEventListener('resize', fit);
+  // The stage is what is left beside the controls, which wrap as the page narrows.
+  new ResizeObserver(fit).observe(byId('stage'));
+  addEventListener('resize', fit);  // a zoom changes the density alone
   fit();
 
   // What the canvas shows, as the program last drew it: for the page's tests and whoever looks closer.
