@@ -294,6 +294,21 @@ class WebPage(PageTest):
         self.wait_for_text('Runtime error 100 at 0200:0003.')
         self.assert_canvas_is_rasterised()
 
+    def test_ASecondTabWaitsForTheFirst(self):
+        first = self.browser.current_window_handle
+        self.browser.switch_to.new_window('tab')
+        self.browser.get(self.address)
+        waiting = lambda: self.browser.execute_script("return !document.getElementById('waiting').hidden")
+        self.wait_for(waiting, 10, 'the second tab to wait')
+        time.sleep(1)
+        self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
+        second = self.browser.current_window_handle
+        self.browser.switch_to.window(first)
+        self.browser.close()
+        self.browser.switch_to.window(second)
+        self.wait_for(lambda: not waiting(), 10, 'the second tab to start')
+        self.wait_for_text('HERZLICH WILLKOMMEN', 10)
+
     def test_GoldenRecordingReplaysToItsEnd(self):
         golden = os.path.join(ARGS.golden, 'options_menu_edited.zzrec')
         self.watch(golden, 10)

@@ -234,11 +234,22 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (written && !storeDue) { storeDue = true; setTimeout(store, 0); }
     };
     addRunDependency('zickzack-daten');
-    storing = true;
-    FS.syncfs(true, error => {
-      if (error) console.error('ZickZack: die Daten ließen sich nicht laden', error);
-      storing = false;
-      removeRunDependency('zickzack-daten');
+    const load = () => {
+      storing = true;
+      FS.syncfs(true, error => {
+        if (error) console.error('ZickZack: die Daten ließen sich nicht laden', error);
+        storing = false;
+        byId('waiting').hidden = true;
+        removeRunDependency('zickzack-daten');
+      });
+    };
+    // One page at a time plays on the stored files: another tab would store its own older copy over
+    // this one's saves. A second page waits until the first is closed, then loads what it left.
+    if (!navigator.locks) return load();  // no locks outside a secure context (https or 127.0.0.1)
+    navigator.locks.request('zickzack-daten', { ifAvailable: true }, lock => {
+      if (lock) { load(); return new Promise(() => {}); }
+      byId('waiting').hidden = false;
+      navigator.locks.request('zickzack-daten', () => { load(); return new Promise(() => {}); });
     });
   }]);
 })();
