@@ -10,16 +10,25 @@ RUN_PACKAGES := g++ cmake ninja-build libncurses-dev libsdl2-dev console-setup-l
 XVFB_PACKAGES := xvfb xdotool x11-apps libxfixes-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES)
 BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES)
+# The web page (make web) is built with emscripten. Its tests and benchmarks play it in Chromium, in
+# make test and make bench where these are installed (make deps installs them, and CI always has them).
+WEB_PACKAGES := emscripten cmake ninja-build console-setup-linux
+BROWSER_PACKAGES := $(WEB_PACKAGES) chromium chromium-driver python3-selenium
 # `make fuzz`: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, each target FUZZ_SECONDS long.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 FUZZ_DIR ?= build-fuzz
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+# Debian's emscripten finds its JavaScript modules in Debian's node module directory, whichever node
+# comes first in PATH.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 FUZZ_SECONDS ?= 60
-ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES))
+ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(BROWSER_PACKAGES))
 
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 CONFIGURED_WITH := $(BUILD_DIR)/configured-with
 
-.PHONY: all deps build run test bench install package fuzz clean
+.PHONY: all deps build run test bench install package fuzz web web-run clean
 
 all: build
 
@@ -78,6 +87,8 @@ bench:
 	$(configure)
 	cmake --build $(BUILD_DIR) --target zz_bench
 	$(BUILD_DIR)/zz_bench
+	@if ninja -C $(BUILD_DIR) -t targets all | grep -q '^web_bench:'; then cmake --build $(BUILD_DIR) --target web_bench; \
+	else echo "No web page figures: emscripten, chromium, chromium-driver or python3-selenium missing"; fi
 
 install:
 	$(call need,$(RUN_PACKAGES))
@@ -97,6 +108,16 @@ fuzz:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZZ_FUZZ=ON
 	cmake --build $(FUZZ_DIR) --target fuzz_targets
 	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The web page: index.html, zickzack.js and zickzack.wasm in $(WEB_DIR)/page, for any static web server.
+web:
+	$(call need,$(WEB_PACKAGES))
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR)
+
+web-run: web
+	@echo "ZickZack im Browser: http://127.0.0.1:$(WEB_PORT)/"
+	cd $(WEB_DIR)/page && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -85,9 +85,7 @@ std::string SessionRecorder::Finish(Machine& machine, int exitCode) {
   return {};
 }
 
-namespace {
-
-int Replay(const std::string& file, int speed, const FileLocations& files) {
+ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayViewer& viewer) {
   std::optional<Recording> recording;
   std::optional<ReplayDirectory> directory;
   try {
@@ -97,53 +95,69 @@ int Replay(const std::string& file, int speed, const FileLocations& files) {
     directory.emplace(recording->Header, levels);
   } catch (const std::exception& error) {
     // A recording refused, or no directory to replay it in (the current one gone, say).
-    return Report(error.what(), 1);
+    return {1, error.what(), ""};
   }
+  const FileLocations players = CurrentFileLocations();
+  struct Restored {
+    const FileLocations& Locations;
+    ~Restored() { UseFileLocations(Locations); }
+  } restored{players};
   UseFileLocations({directory->Path(), directory->Path()});
-  std::optional<TerminalHost> terminal;
+  Host* display = nullptr;
   try {
-    terminal.emplace(speed);
-  } catch (const NoTerminal& error) {
-    return Report(error.what(), 1);
+    display = &viewer.Open();
+  } catch (const std::exception& error) {
+    return {1, error.what(), ""};
   }
-  ReplayHost replay(*recording, {directory->Path(), DataFileNames()}, &*terminal);
+  ReplayHost replay(*recording, {directory->Path(), DataFileNames()}, display);
   std::optional<Machine> machine;
   const DelaySource delay = recording->Header.Calibrated ? DelaySource::Calibration : DelaySource::ClockRate;
   try {
     machine.emplace(replay);
     int code = RunProgram(*machine, delay);
     replay.ProgramEnded(*machine, code);
-    terminal->Finish(*machine);
-    return Report("Wiedergabe zu Ende.", 0);
+    viewer.Finish(*machine);
+    return {0, "Wiedergabe zu Ende.", ""};
   } catch (const ProgramExit& exit) {
-    terminal->Restore();
-    if (replay.DisplayEnded()) return exit.Code;
+    viewer.Restore();
+    if (replay.DisplayEnded()) return {exit.Code, "", ""};
     try {
       replay.ProgramEnded(*machine, exit.Code);
     } catch (const ReplayDiverged& diverged) {
-      return Report(diverged.what(), 1);
+      return {1, diverged.what(), ""};
     }
-    std::fputs(exit.Message.c_str(), stdout);
-    return Report("Wiedergabe zu Ende.", 0);
+    return {0, "Wiedergabe zu Ende.", exit.Message};
   } catch (const ReplayOver& over) {
-    terminal->Restore();
-    return Report(over.what(), 0);
+    viewer.Restore();
+    return {0, over.what(), ""};
   } catch (const ReplayDiverged& diverged) {
-    terminal->Restore();
-    return Report(diverged.what(), 1);
+    viewer.Restore();
+    return {1, diverged.what(), ""};
   } catch (const std::exception& error) {
-    terminal->Restore();
-    return Report(error.what(), 1);
+    viewer.Restore();
+    return {1, error.what(), ""};
   }
 }
 
-}  // namespace
-
 int ReplayInTerminal(const std::string& file, int speed, const FileLocations& files) {
+  class TerminalViewer : public ReplayViewer {
+   public:
+    explicit TerminalViewer(int speed) : speed_(speed) {}
+    Host& Open() override { return terminal_.emplace(speed_); }
+    void Finish(Machine& machine) override { terminal_->Finish(machine); }
+    void Restore() override { terminal_->Restore(); }
+
+   private:
+    int speed_;
+    std::optional<TerminalHost> terminal_;
+  } viewer(speed);
   // Caught before the temporary directory is made, and to the end of the process: whenever a signal
   // comes, the directory goes.
   CatchEndingSignals();
-  return EndingStatus(Replay(file, speed, files));
+  const ReplayEnd end = Replay(file, files, viewer);
+  if (end.Text.empty()) return EndingStatus(end.Status);
+  std::fputs(end.ProgramMessage.c_str(), stdout);
+  return EndingStatus(Report(end.Text, end.Status));
 }
 
 }  // namespace zz

@@ -1,5 +1,5 @@
-// Sessions kept in a file: a game in the terminal recorded as it is played (--record), and a
-// recording shown again in the terminal from the files it started with (--replay).
+// Sessions kept in a file: a game recorded as it is played (--record), and a recording shown again
+// from the files it started with (--replay in the terminal, or on the web page).
 #pragma once
 
 #include <filesystem>
@@ -35,6 +35,32 @@ class SessionRecorder {
   std::ofstream out_;
   std::optional<RecordingHost> recorder_;
 };
+
+// What shows a replay: a host that paces and shows it as it would a live session.
+class ReplayViewer {
+ public:
+  virtual ~ReplayViewer() = default;
+  // Opens the display once the recording has been accepted; throws std::exception where it cannot.
+  virtual Host& Open() = 0;
+  // The replayed program came to its end by itself: its last moment is let come.
+  virtual void Finish(Machine& machine) = 0;
+  // Any other end: the display is given back before a word is said.
+  virtual void Restore() = 0;
+};
+
+// How a replay ended, for the viewer: the text to say (none where the display itself ended it), the
+// program's own last words (a runtime error), and the exit status.
+struct ReplayEnd {
+  int Status = 0;
+  std::string Text;
+  std::string ProgramMessage;
+};
+
+// Plays the recording on the viewer's display from a fresh temporary copy of its start files; the
+// player's own files are never touched, and the file locations are the player's again afterwards.
+// The status: 0 when the replay came to its end or the viewer stopped it, 1 when the recording was
+// refused or the replay parted from it, a signal's status when one ended it.
+ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayViewer& viewer);
 
 // Shows the recording in the terminal, `speed` times as fast, from a fresh temporary copy of its
 // start files; the player's own files are never touched. Returns the exit status: 0 when the replay

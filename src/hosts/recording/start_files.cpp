@@ -95,7 +95,8 @@ uint64_t DigestOf(const DataFilesAt& files) {
     all.insert(all.end(), name.begin(), name.end());
     all.push_back(state);
     if (!bytes) continue;
-    for (int shift = 0; shift < 64; shift += 8) all.push_back(static_cast<uint8_t>(bytes->size() >> shift));
+    const uint64_t size = bytes->size();  // eight bytes wherever size_t is narrower
+    for (int shift = 0; shift < 64; shift += 8) all.push_back(static_cast<uint8_t>(size >> shift));
     all.insert(all.end(), bytes->begin(), bytes->end());
   }
   return Digest(all);

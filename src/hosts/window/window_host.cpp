@@ -11,6 +11,21 @@ namespace zz {
 
 namespace {
 
+// SDL's scancodes are the USB HID usages.
+static_assert(static_cast<int>(UsbKey::A) == SDL_SCANCODE_A && static_cast<int>(UsbKey::Keypad0) == SDL_SCANCODE_KP_0 &&
+              static_cast<int>(UsbKey::NonUsBackslash) == SDL_SCANCODE_NONUSBACKSLASH &&
+              static_cast<int>(UsbKey::RightAlt) == SDL_SCANCODE_RALT);
+UsbKey KeyOf(const SDL_Keysym& key) { return static_cast<UsbKey>(key.scancode); }
+
+uint8_t ModifiersOf(const SDL_Keysym& key) {
+  uint8_t held = 0;
+  if (key.mod & KMOD_SHIFT) held |= HeldShift;
+  if (key.mod & KMOD_CTRL) held |= HeldCtrl;
+  if (key.mod & KMOD_LALT) held |= HeldAlt;
+  if (key.mod & KMOD_NUM) held |= NumLockOn;
+  return held;
+}
+
 uint16_t ButtonBit(uint8_t button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 1;
@@ -21,27 +36,6 @@ uint16_t ButtonBit(uint8_t button) {
 }
 
 }  // namespace
-
-void TypeAtCursor(VideoMemory& video, TextCursor& cursor, std::string_view text) {
-  auto scroll = [&video] {
-    for (int row = 1; row < ScreenRows; ++row)
-      for (int column = 1; column <= ScreenColumns; ++column)
-        video.Store(column, row, video.Char(column, row + 1), video.Attr(column, row + 1));
-    for (int column = 1; column <= ScreenColumns; ++column) video.Store(column, ScreenRows, ' ', 0x07);
-  };
-  auto nextLine = [&] {
-    cursor.Column = 1;
-    if (cursor.Row < ScreenRows) ++cursor.Row;
-    else scroll();
-  };
-  for (char c : text) {
-    if (c == '\r') cursor.Column = 1;
-    if (c == '\n') nextLine();
-    if (c == '\r' || c == '\n') continue;
-    video.Store(cursor.Column, cursor.Row, static_cast<uint8_t>(c), video.Attr(cursor.Column, cursor.Row));
-    if (++cursor.Column > ScreenColumns) nextLine();
-  }
-}
 
 WindowHost::WindowHost() : pacing_(clock_, *this), window_(std::make_unique<SdlWindow>()) {
   CatchEndingSignals();
@@ -117,7 +111,7 @@ void WindowHost::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: HandleKey(event.key); break;
-    case SDL_KEYUP: keys_.Release(event.key.keysym.scancode); break;
+    case SDL_KEYUP: keys_.Release(KeyOf(event.key.keysym)); break;
     case SDL_TEXTINPUT: keys_.Text(event.text.text, typed_); break;
     case SDL_MOUSEMOTION: QueueMouse(event.motion.x, event.motion.y, buttons_); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -133,7 +127,7 @@ void WindowHost::Handle(const SDL_Event& event) {
 }
 
 void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
-  KeyPress press = keys_.Press(key.keysym.scancode, key.keysym.mod, typed_);
+  KeyPress press = keys_.Press(KeyOf(key.keysym), ModifiersOf(key.keysym), typed_);
   if (press.What == KeyPress::Kind::Break) throw ProgramExit(ExitStatusFor(SIGINT), "");
   if (press.What == KeyPress::Kind::FullScreen && !key.repeat) {
     window_->ToggleFullScreen();

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/display/dos_console_text.h"
 #include "hosts/display/shown_overlay.h"
 #include "hosts/pacing/pacing.h"
 #include "hosts/pacing/wall_clock.h"
-#include "hosts/window/key_map.h"
 #include "hosts/display/rasteriser.h"
+#include "hosts/keyboard/pc_keyboard.h"
 #include "hosts/window/sdl_window.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -100,10 +101,5 @@ class WindowHost : public Host, private PacedHost {
   uint64_t shownChanges_ = ~uint64_t{0};
   Overlay shownOverlay_;
 };
-
-// What DOS does with text written to the console: each character into the cell at the cursor, with
-// the attribute the cell has; a line end goes to the start of the next line, the screen scrolling up
-// at the bottom.
-void TypeAtCursor(VideoMemory& video, TextCursor& cursor, std::string_view text);
 
 }  // namespace zz

@@ -1,10 +1,10 @@
-// How the window puts a runtime error on the screen, as DOS wrote it: at the cursor, in the colours
+// How a host that draws pixels puts a runtime error on the screen, as DOS wrote it: at the cursor, in the colours
 // already there, wrapping at the right edge and scrolling at the bottom.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "hosts/window/window_host.h"
+#include "hosts/display/dos_console_text.h"
 
 namespace zz {
 namespace {
@@ -15,7 +15,7 @@ std::string TextOf(const VideoMemory& video, int column, int row, int length) {
   return text;
 }
 
-TEST(WindowExitMessage, WrittenAtTheCursorInTheCellsColours) {
+TEST(DosConsoleText, WrittenAtTheCursorInTheCellsColours) {
   VideoMemory video;
   video.Store(10, 5, 'x', 0x1E);
   TextCursor cursor;
@@ -28,7 +28,7 @@ TEST(WindowExitMessage, WrittenAtTheCursorInTheCellsColours) {
   EXPECT_EQ(cursor.Row, 6);
 }
 
-TEST(WindowExitMessage, WrapsAtTheRightEdgeAndScrollsAtTheBottom) {
+TEST(DosConsoleText, WrapsAtTheRightEdgeAndScrollsAtTheBottom) {
   VideoMemory video;
   video.Store(1, 3, 'A', 0x4F);
   TextCursor cursor;

@@ -1,0 +1,272 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <string>
+
+#include "hosts/display/dos_console_text.h"
+#include "hosts/keyboard/dom_key_codes.h"
+#include "hosts/pacing/tap_hold.h"
+#include "platform/cp437.h"
+#include "platform/program_exit.h"
+
+// The page's side (zickzack_page.js): it queues input and wakes a sleeping program.
+
+// Sleeps until `ms` have passed (-1: no limit) or the page has input; 0 gives the page a look.
+EM_ASYNC_JS(void, zz_page_wait, (int ms), { await Module.zzWait(ms); });
+
+// The next queued input into `fields` (kind, then its numbers) and a key's name into `code`;
+// returns 0 when none is left.
+EM_JS(int, zz_page_next_input, (int* fields, char* code, int codeSize), {
+  const input = Module.zzNextInput();
+  if (!input) return 0;
+  for (let i = 0; i < 5; ++i) HEAP32[(fields >> 2) + i] = input.numbers[i] | 0;
+  stringToUTF8(input.code || "", code, codeSize);
+  return input.kind;
+});
+
+EM_JS(void, zz_page_put_lines, (const uint8_t* rgba, int first, int count), {
+  Module.zzPutLines(HEAPU8.subarray(rgba, rgba + count * 720 * 4), first, count);
+});
+
+EM_JS(int, zz_page_yield_due, (void), { return Module.zzYieldDue() ? 1 : 0; });
+
+EM_JS(void, zz_page_system_pointer, (int shown), { Module.zzSystemPointer(shown != 0); });
+
+EM_JS(int, zz_page_replay_waiting, (void), { return Module.zzReplayWaiting ? 1 : 0; });
+EM_JS(int, zz_page_replay_speed, (void), { return Module.zzReplaySpeed(); });
+EM_JS(void, zz_page_take_replay, (void), { Module.zzReplayWaiting = false; });
+
+EM_ASYNC_JS(int, zz_page_end_and_wait, (const char* text), {
+  return await Module.zzEndAndWait(UTF8ToString(text));
+});
+
+namespace zz {
+
+namespace {
+
+// The kinds of input the page queues, with their numbers.
+enum InputKind : int {
+  KeyDown = 1,  // modifiers (HeldModifier bits); the key's code; the typed text as a code point
+  KeyUp = 2,    // the key's code
+  Pointer = 3,  // x, y on the 720 x 400 picture, buttons (bit 0 left, 1 right, 2 middle), over it
+  Text = 4,     // a character typed without a key (a touch screen's keyboard), as a code point
+};
+
+// What the canvas shows, for the page's tests and for whoever looks closer: the video memory and
+// what was drawn over it, as of the last picture.
+struct ShownScreen {
+  std::array<uint8_t, ScreenBytes> Cells{};
+  int32_t PointerCell = -1;
+  uint8_t BlinkOn = 1;
+  uint8_t CursorShown = 0;
+  uint8_t CursorColumn = 1;
+  uint8_t CursorRow = 1;
+  uint8_t CursorStart = 6;
+  uint8_t CursorEnd = 7;
+};
+ShownScreen shownScreen;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const ShownScreen* zz_shown_screen() { return &shownScreen; }
+
+bool ReplayWaiting() { return zz_page_replay_waiting() != 0; }
+void TakeWaitingReplay() { zz_page_take_replay(); }
+int ReplaySpeed() { return std::clamp(zz_page_replay_speed(), 1, 100); }
+
+NextSession ShowEndAndWait(std::string_view text) {
+  return zz_page_end_and_wait(std::string(text).c_str()) == 1 ? NextSession::Replay : NextSession::Play;
+}
+
+WebHost::WebHost(int speed)
+    : clock_(speed), pacing_(clock_, *this), canvasBytes_(static_cast<size_t>(PictureWidth * PictureHeight * 4)) {
+  startTimeOfDayNs_ = LocalTimeNs();
+}
+
+WebHost::~WebHost() { zz_page_system_pointer(1); }
+
+void WebHost::AfterClockQuery(Machine& machine) {
+  pacing_.AfterClockQuery(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
+}
+
+void WebHost::BeforeInput(Machine& machine) {
+  if (!mouseQueue_.empty()) ReleaseMouse();
+  pacing_.BeforeInput(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
+}
+
+void WebHost::WaitForKey(Machine& machine) {
+  pacing_.WaitForKey(machine.EmulatedNs(), [&machine] { return !machine.Keys().Empty(); });
+}
+
+void WebHost::Wait(int64_t untilNs, bool blocked) {
+  waitingForKey_ = blocked;
+  if (!mouseQueue_.empty()) ReleaseMouse();
+  int64_t now = pacing_.NowNs();
+  int64_t until = untilNs;
+  if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = until < 0 ? picture : std::min(until, picture);
+  int64_t sleepNs = clock_.RealNs(std::max<int64_t>(until - now, 0));
+  int timeoutMs = until < 0 ? -1 : static_cast<int>((sleepNs + 999'999) / 1'000'000);
+  // A mere look hands the tab back only now and then: input comes only while the page has it, but
+  // every sleep costs the program's whole stack unwound and wound up again.
+  if (timeoutMs != 0 || zz_page_yield_due()) zz_page_wait(timeoutMs);
+  TakeEvents();
+  // Another session is wanted: this one ends as a window closed under it does.
+  if (ReplayWaiting()) throw ProgramExit(128 + SIGHUP, "");
+  ReleaseMouse();
+  now = pacing_.NowNs();
+  int64_t picture = NextPictureNs(blocked);
+  if (picture >= 0 && now >= picture) pacing_.Show(now);
+  waitingForKey_ = false;
+}
+
+void WebHost::TakeEvents() {
+  int fields[5];
+  char code[32];
+  auto type = [this](int codePoint) {
+    std::string text;
+    AppendUtf8(text, static_cast<char32_t>(codePoint));
+    keys_.Text(text, typed_);
+  };
+  while (int kind = zz_page_next_input(fields, code, sizeof code)) {
+    switch (kind) {
+      case KeyDown: {
+        KeyPress press = keys_.Press(UsbKeyOfDomCode(code), static_cast<uint8_t>(fields[0]), typed_);
+        // Ctrl+C is the browser's copy here, and Alt+Enter the page's full screen.
+        if (press.What == KeyPress::Kind::Text && fields[1] != 0) type(fields[1]);
+        break;
+      }
+      case KeyUp: keys_.Release(UsbKeyOfDomCode(code)); break;
+      case Text: type(fields[0]); break;
+      case Pointer: QueueMouse(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0); break;
+      default: break;
+    }
+    for (const Keystroke& key : typed_) machine_->Keys().Push(key);  // a full buffer drops it, as the BIOS does
+    typed_.clear();
+  }
+}
+
+bool WebHost::PictureDue(int64_t atNs) const { return ScreenChanged() || redraw_ || BlinkDue(atNs); }
+
+int64_t WebHost::NextEventNs() const {
+  int64_t next = -1;
+  auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };
+  if (blinks_) earlier(nextBlinkNs_);
+  if (!mouseQueue_.empty()) earlier(pacing_.WallOf(pressedAtNs_ + ShortestPressNs));
+  return next;
+}
+
+int64_t WebHost::NextPictureNs(bool blocked) const {
+  // While the program sleeps ahead of the wall clock, only what does not come from its video memory
+  // is shown at once: the blink phase, the pointer, the cursor.
+  int64_t at = -1;
+  if (blinks_) at = nextBlinkNs_;
+  if (redraw_ || CurrentOverlay() != shownOverlay_ || (blocked && ScreenChanged())) at = 0;
+  return at < 0 ? -1 : std::max(at, pacing_.NextFrameNs());
+}
+
+void WebHost::QueueMouse(int x, int y, uint16_t buttons, bool over) {
+  overPicture_ = over;
+  MouseReport report{buttons, std::clamp(x / CellWidth + 1, 1, ScreenColumns),
+                     std::clamp(y / CellHeight + 1, 1, ScreenRows)};
+  // Movements in a row count only where they end.
+  if (!mouseQueue_.empty() && mouseQueue_.back().Buttons == buttons && buttons == buttons_) mouseQueue_.back() = report;
+  else mouseQueue_.push_back(report);
+  buttons_ = buttons;
+  ReleaseMouse();
+  UpdateSystemPointer();
+}
+
+void WebHost::ReleaseMouse() {
+  MouseDriver& driver = machine_->Mouse();
+  while (!mouseQueue_.empty()) {
+    const MouseReport& next = mouseQueue_.front();
+    bool releases = (driver.Buttons() & ~next.Buttons) != 0;
+    if (releases && !ReleaseMayPass(pressedAtNs_, machine_->EmulatedNs(), mouseQueue_.size(), waitingForKey_))
+      return;
+    if (next.Buttons & ~driver.Buttons()) pressedAtNs_ = machine_->EmulatedNs();
+    // The cell at column c, row r reads as its top-left pixel, as the text-mode driver reports it.
+    driver.MoveTo(8 * (next.Column - 1), 8 * (next.Row - 1));
+    driver.SetButtons(next.Buttons);
+    mouseQueue_.pop_front();
+  }
+}
+
+void WebHost::UpdateSystemPointer() {
+  int shown = overPicture_ && machine_->Mouse().PointerVisible() ? 0 : 1;
+  if (shown != systemPointer_) zz_page_system_pointer(shown);
+  systemPointer_ = shown;
+}
+
+bool WebHost::ScreenChanged() const {
+  return machine_->ShownVideo().ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;
+}
+
+void WebHost::Present(int64_t nowNs) {
+  ShownOverlay overlay = CurrentOverlay();
+  TextPicture picture;
+  picture.Cells = &machine_->ShownVideo().Bytes();
+  picture.PointerCell = overlay.PointerCell;
+  picture.CursorShown = overlay.CursorVisible && (nowNs / CursorHalfPeriodNs) % 2 == 0 && overlay.CursorColumn >= 1 &&
+                        overlay.CursorColumn <= ScreenColumns && overlay.CursorRow >= 1 &&
+                        overlay.CursorRow <= ScreenRows;
+  picture.CursorColumn = overlay.CursorColumn;
+  picture.CursorRow = overlay.CursorRow;
+  picture.CursorStart = overlay.CursorStart;
+  picture.CursorEnd = overlay.CursorEnd;
+  picture.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
+  PaintResult painted = rasteriser_.Paint(picture);
+  shownScreen = {*picture.Cells,
+                 picture.PointerCell,
+                 picture.BlinkOn,
+                 picture.CursorShown,
+                 static_cast<uint8_t>(picture.CursorColumn),
+                 static_cast<uint8_t>(picture.CursorRow),
+                 picture.CursorStart,
+                 picture.CursorEnd};
+  // The screen is told before the picture, for whoever watches the page's pictures come.
+  if (painted.Changed() || redraw_) PutOnCanvas(redraw_ ? std::bitset<PictureHeight>().set() : painted.Lines);
+  redraw_ = false;
+  blinks_ = painted.Blinks || overlay.CursorVisible;
+  int64_t period = overlay.CursorVisible ? CursorHalfPeriodNs : BlinkHalfPeriodNs;
+  nextBlinkNs_ = (nowNs / period + 1) * period;
+  shownChanges_ = machine_->ShownVideo().ChangeCount();
+  shownOverlay_ = overlay;
+  UpdateSystemPointer();
+}
+
+void WebHost::PutOnCanvas(const std::bitset<PictureHeight>& lines) {
+  // One band from the first changed line to the last: the canvas takes a rectangle at a time.
+  int first = 0;
+  while (!lines[static_cast<size_t>(first)]) ++first;
+  int last = PictureHeight - 1;
+  while (!lines[static_cast<size_t>(last)]) --last;
+  const std::vector<uint32_t>& pixels = rasteriser_.Pixels();
+  for (size_t i = static_cast<size_t>(first * PictureWidth); i < static_cast<size_t>((last + 1) * PictureWidth); ++i) {
+    uint32_t argb = pixels[i];
+    size_t at = 4 * (i - static_cast<size_t>(first * PictureWidth));
+    canvasBytes_[at] = static_cast<uint8_t>(argb >> 16);
+    canvasBytes_[at + 1] = static_cast<uint8_t>(argb >> 8);
+    canvasBytes_[at + 2] = static_cast<uint8_t>(argb);
+    canvasBytes_[at + 3] = 0xFF;
+  }
+  zz_page_put_lines(canvasBytes_.data(), first, last - first + 1);
+}
+
+void WebHost::Finish(Machine& machine) {
+  int64_t lead = pacing_.WallOf(machine.EmulatedNs()) - pacing_.NowNs();
+  if (lead > 0) zz_page_wait(static_cast<int>(clock_.RealNs(std::min(lead, Pacing::RunAheadNs)) / 1'000'000));
+  pacing_.Show(pacing_.NowNs());  // the page keeps the last picture: what the program left on the screen
+}
+
+void WebHost::ShowExitMessage(Machine& machine, std::string_view message) {
+  TextCursor& cursor = machine.Cursor();
+  TypeAtCursor(machine.ShownVideo(), cursor, message);
+  cursor.StartLine = static_cast<uint8_t>(cursor.StartLine & ~0x20);  // DOS shows its cursor again
+  pacing_.Show(pacing_.NowNs());
+}
+
+}  // namespace zz

@@ -1,0 +1,87 @@
+// Program entry on the web page: the level files come with the page, the data files live in the
+// browser's storage (the page mounts it), and one session follows another for as long as the page
+// is open: played, each recorded for the player to download, or a recording watched.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "hosts/web/web_host.h"
+#include "platform/cp437.h"
+#include "platform/file_locations.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "startup/program.h"
+#include "startup/recorded_play.h"
+
+namespace {
+
+// Where the page puts its files: the levels it brings, the browser's storage for the data files, the
+// session played last and the recording to watch.
+const zz::FileLocations PageFiles{"/zickzack/levels", "/zickzack/daten"};
+constexpr const char* PlayedRecording = "/tmp/zickzack.zzrec";
+constexpr const char* WatchedRecording = "/tmp/angesehen.zzrec";
+
+constexpr const char* LeftText = "ZickZack ist beendet. Auf Wiedersehen!";
+
+// A played session: the text to show when it ended, empty when the page asked for a replay meanwhile.
+std::string PlayOnce() {
+  std::optional<zz::SessionRecorder> recorder;
+  try {
+    recorder.emplace(PlayedRecording, PageFiles);
+  } catch (const zz::RecordingError& error) {
+    std::fprintf(stderr, "zickzack: %s\n", error.what());  // the game is played unrecorded
+  }
+  zz::WebHost host;
+  std::optional<zz::Machine> machine;
+  try {
+    machine.emplace(recorder ? recorder->Start(host, PageFiles, zz::DelaySource::ClockRate) : host);
+    int code = zz::RunProgram(*machine, zz::DelaySource::ClockRate);
+    if (recorder) recorder->Finish(*machine, code);
+    host.Finish(*machine);
+    if (!machine->LeftMessage().empty()) host.ShowExitMessage(*machine, machine->LeftMessage());
+    return LeftText;
+  } catch (const zz::ProgramExit& exit) {
+    if (machine && recorder) recorder->Finish(*machine, exit.Code);
+    if (zz::ReplayWaiting()) return "";
+    if (machine && !exit.Message.empty()) host.ShowExitMessage(*machine, exit.Message);
+    std::fputs(exit.Message.c_str(), stdout);
+    return LeftText;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zickzack: %s\n", error.what());
+    return std::string("Fehler: ") + error.what();
+  }
+}
+
+// The recording dropped on the page, on the page's canvas.
+std::string WatchOnce() {
+  class PageViewer : public zz::ReplayViewer {
+   public:
+    zz::Host& Open() override { return host_.emplace(zz::ReplaySpeed()); }
+    void Finish(zz::Machine& machine) override { host_->Finish(machine); }
+    void Restore() override {}
+
+   private:
+    std::optional<zz::WebHost> host_;
+  } viewer;
+  zz::TakeWaitingReplay();
+  const zz::ReplayEnd end = zz::Replay(WatchedRecording, PageFiles, viewer);
+  if (end.Text.empty()) return "";
+  return zz::Utf8FromCp437(end.ProgramMessage) + end.Text;
+}
+
+}  // namespace
+
+int main() {
+  // The browser's file system starts with a mask that leaves a new file no permission at all; the
+  // page is the player's alone, as a home directory is.
+  umask(022);
+  zz::UseFileLocations(PageFiles);
+  zz::NextSession next = zz::ReplayWaiting() ? zz::NextSession::Replay : zz::NextSession::Play;
+  for (;;) {
+    std::string ended = next == zz::NextSession::Replay ? WatchOnce() : PlayOnce();
+    next = ended.empty() && zz::ReplayWaiting() ? zz::NextSession::Replay : zz::ShowEndAndWait(ended);
+  }
+}

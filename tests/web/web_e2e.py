@@ -1,0 +1,448 @@
+#!/usr/bin/python3
+"""End-to-end tests of the web page in headless Chromium, driven by Selenium through chromium-driver.
+
+The page is served from 127.0.0.1 by Python's http.server; each test gets a browser of its own with
+an empty profile, so the browser's storage starts empty. The picture is read back from the canvas and
+held against the window host's rasteriser (a native helper) for the screen the page says it shows.
+
+    web_e2e.py --page DIR --rasterise HELPER --zickzack BINARY --levels DIR --golden DIR [TestName ...]
+"""
+import argparse
+import functools
+import http.server
+import os
+import pty
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import fcntl
+import termios
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
+
+ARGS = None
+WIDTH, HEIGHT = 720, 400
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    """The page on a free port of 127.0.0.1; returns the server and its address."""
+    handler = functools.partial(QuietHandler, directory=directory)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, 'http://127.0.0.1:%d/' % server.server_address[1]
+
+
+def start_browser(profile, downloads):
+    options = Options()
+    for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--user-data-dir=' + profile,
+                     '--window-size=1000,900', '--disable-dev-shm-usage'):
+        options.add_argument(argument)
+    options.add_experimental_option('prefs', {'download.default_directory': downloads,
+                                              'download.prompt_for_download': False})
+    browser = webdriver.Chrome(service=Service(shutil.which('chromedriver')), options=options)
+    browser.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
+    return browser
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix='zz-web-')
+        self.downloads = os.path.join(self.dir, 'downloads')
+        os.mkdir(self.downloads)
+        self.server, self.address = serve(ARGS.page)
+        self.browser = start_browser(os.path.join(self.dir, 'profile'), self.downloads)
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.addCleanup(self.server.shutdown)
+        self.addCleanup(self.browser.quit)
+        self.load()
+
+    def load(self):
+        self.browser.get(self.address)
+        self.wait_for(lambda: self.browser.execute_script('return !!Module.calledRun'), 20, 'the program to start')
+        self.wait_for_text('HERZLICH WILLKOMMEN', 10)
+
+    # What the page shows.
+    def shown(self):
+        return self.browser.execute_script('return Module.zzShownScreen()')
+
+    def rows(self, shown=None):
+        cells = (shown or self.shown())['cells']
+        return [bytes(cells[r * 160:(r + 1) * 160:2]).decode('cp437') for r in range(25)]
+
+    def screen(self):
+        return '\n'.join(self.rows())
+
+    def wait_for(self, condition, seconds, what):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.02)
+        self.fail('waited %s s for %s' % (seconds, what))
+
+    def wait_for_text(self, text, seconds=5):
+        def found():
+            try:
+                return text in self.screen()
+            except Exception:
+                return False
+        try:
+            self.wait_for(found, seconds, repr(text))
+        except AssertionError:
+            self.fail('%r not on the screen:\n%s' % (text, self.screen()))
+
+    def canvas_and_screen(self):
+        """The canvas's pixels and the screen they were drawn from, taken at one moment."""
+        return self.browser.execute_script('''
+            const canvas = document.getElementById('screen');
+            const pixels = canvas.getContext('2d').getImageData(0, 0, 720, 400).data;
+            let text = '';
+            for (let i = 0; i < pixels.length; i += 8192)
+              text += String.fromCharCode.apply(null, pixels.subarray(i, i + 8192));
+            return [btoa(text), Module.zzShownScreen()];''')
+
+    def rasterised(self, shown):
+        screen = bytes(shown['cells']) + struct.pack('<i', shown['pointerCell']) + bytes(
+            [shown['blinkOn'], shown['cursorShown'], shown['cursorColumn'], shown['cursorRow'],
+             shown['cursorStart'], shown['cursorEnd']])
+        return subprocess.run([ARGS.rasterise], input=screen, stdout=subprocess.PIPE, check=True).stdout
+
+    def assert_canvas_is_rasterised(self):
+        import base64
+        encoded, shown = self.canvas_and_screen()
+        canvas = base64.b64decode(encoded)
+        expected = self.rasterised(shown)
+        self.assertEqual(len(canvas), WIDTH * HEIGHT * 4)
+        if canvas != expected:
+            first = next(i for i in range(len(canvas)) if canvas[i] != expected[i])
+            pixel = first // 4
+            self.fail('canvas differs from the rasteriser first at x=%d y=%d: %s against %s\n%s' % (
+                pixel % WIDTH, pixel // WIDTH, list(canvas[pixel * 4:pixel * 4 + 4]),
+                list(expected[pixel * 4:pixel * 4 + 4]), '\n'.join(self.rows(shown))))
+        return canvas
+
+    # Input.
+    def keys(self, *keys):
+        chain = ActionChains(self.browser)
+        for key in keys:
+            chain.send_keys(key)
+        chain.perform()
+
+    def cell_offset(self, column, row):
+        """Where the middle of a cell lies from the canvas's centre, in the page's pixels."""
+        canvas = self.browser.find_element(By.ID, 'screen')
+        box = self.browser.execute_script('return arguments[0].getBoundingClientRect().toJSON()', canvas)
+        x = ((column - 1) * 9 + 4.5) * box['width'] / WIDTH
+        y = ((row - 1) * 16 + 8) * box['height'] / HEIGHT
+        return canvas, box, int(x - box['width'] / 2), int(y - box['height'] / 2)
+
+    def click_cell(self, column, row):
+        canvas, _, dx, dy = self.cell_offset(column, row)
+        ActionChains(self.browser).move_to_element_with_offset(canvas, dx, dy).click().perform()
+
+    def tap_cell(self, column, row):
+        _, box, dx, dy = self.cell_offset(column, row)
+        x = int(box['left'] + box['width'] / 2 + dx)
+        y = int(box['top'] + box['height'] / 2 + dy)
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        actions = ActionBuilder(self.browser, mouse=finger)
+        actions.pointer_action.move_to_location(x, y).pointer_down().pause(0.05).pointer_up()
+        actions.perform()
+
+    def start_one_player_game(self, name='Erna', speed='50'):
+        self.keys('s')
+        self.wait_for_text('SPIELERZAHL (1-2) : ')
+        self.keys('1', Keys.ENTER)
+        self.wait_for_text('NAME [15 Zeichen] : ')
+        self.keys(name, Keys.ENTER)
+        self.wait_for_text('SCHNECKE')
+        self.keys(speed, Keys.ENTER)
+        self.wait_for_text("GEHT'S LOS")
+        self.keys(Keys.ENTER)
+        self.wait_for_text('Level 1 ---- LEERTASTE')
+
+    def end_text(self):
+        return self.browser.execute_script(
+            "return document.getElementById('end').hidden ? '' : document.getElementById('end-text').textContent")
+
+    def watch(self, recording, speed):
+        Select(self.browser.find_element(By.ID, 'replay-speed')).select_by_value(str(speed))
+        chooser = self.browser.find_element(By.ID, 'replay-file')
+        self.browser.execute_script("arguments[0].style.display = 'block'", chooser)
+        chooser.send_keys(recording)
+
+
+class WebPage(PageTest):
+    def test_MenuOnTheCanvasIsTheWindowsPicture(self):
+        self.assert_canvas_is_rasterised()
+        # The pointer over the picture: the program's own shows, the browser's hides.
+        self.click_cell(40, 2)
+        self.wait_for(lambda: self.shown()['pointerCell'] == 39 + 80, 5, 'the pointer in the cell clicked')
+        self.assertEqual(self.browser.find_element(By.ID, 'screen').value_of_css_property('cursor'), 'none')
+        self.assert_canvas_is_rasterised()
+
+    def test_PictureAtTheLargestWholeFactorThatFits(self):
+        for width, height, factor in ((1000, 900, 1), (1700, 1500, 2), (2400, 2000, 3), (600, 500, 0)):
+            self.browser.set_window_size(width, height)
+            def shown():
+                return self.browser.execute_script('''
+                    const stage = document.getElementById('stage'), box = document.getElementById('screen').getBoundingClientRect();
+                    return [stage.clientWidth, stage.clientHeight, box.width, box.height];''')
+            self.wait_for(lambda: shown()[0] <= width, 5, 'the new size')
+            stage_width, stage_height, shown_width, shown_height = shown()
+            if factor:
+                self.assertEqual(int(min(stage_width / 720, stage_height / 540)), factor, (width, height))
+                self.assertEqual((shown_width, shown_height), (720 * factor, 540 * factor), (width, height))
+            else:
+                self.assertLess(stage_width, 720)
+                self.assertAlmostEqual(shown_width, min(stage_width, stage_height * 4 / 3), delta=1)
+                self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1)
+
+    def test_OnePlayerGameByKeysStepsAndIsAbandoned(self):
+        self.start_one_player_game()
+        self.keys(' ')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        before = self.assert_canvas_is_rasterised()
+        time.sleep(0.3)
+        after = self.assert_canvas_is_rasterised()
+        field = slice(2 * 16 * WIDTH * 4, 24 * 16 * WIDTH * 4)  # rows 3 to 24
+        self.assertNotEqual(before[field], after[field], 'the worm did not move on the canvas')
+        self.keys(Keys.ESCAPE)
+        self.wait_for_text('Abbrechen')
+        self.keys('a')
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+
+    def test_ClickOnAMenuItem(self):
+        self.click_cell(37, 20)  # ANLEITUNG
+        self.wait_for_text('TASTENBELEGUNG')
+
+    def test_TapOnAMenuItem(self):
+        self.tap_cell(37, 17)  # BESTENLISTE
+        self.wait_for_text('PLATZ          NAME')
+
+    def test_AGameWithoutAKeyboard(self):
+        # As on a touch screen: the pad and keys under the canvas, and the screen keyboard's input.
+        self.browser.execute_script("for (const e of document.querySelectorAll('#pad, #pad-keys')) e.style.display = 'flex'")
+        press = lambda code: self.browser.find_element(By.CSS_SELECTOR, 'button[data-code=%s]' % code).click()
+        def type_in(text):
+            self.browser.execute_script('''
+                const field = document.getElementById('typing');
+                field.value = arguments[0];
+                field.dispatchEvent(new InputEvent('input', {data: arguments[0], inputType: 'insertText'}));''', text)
+        self.tap_cell(14, 17)  # SPIELEN
+        self.wait_for_text('SPIELERZAHL (1-2) : ')
+        type_in('1')
+        press('Enter')
+        self.wait_for_text('NAME [15 Zeichen] : ')
+        type_in('Ute')
+        press('Enter')
+        self.wait_for_text('SCHNECKE')
+        self.assertIn('Ute', self.screen())
+        type_in('50')
+        press('Enter')
+        self.wait_for_text("GEHT'S LOS")
+        press('Enter')
+        self.wait_for_text('Level 1 ---- LEERTASTE')
+        press('Space')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        press('ArrowUp')
+        press('Escape')
+        self.wait_for_text('Abbrechen')
+
+    def test_LeavingShowsTheEndAndStartsAgain(self):
+        self.keys('v')
+        self.wait_for(self.end_text, 10, 'the end of the session')
+        self.assertIn('beendet', self.end_text())
+        # What the program left on the screen stays: VERLASSEN clears it.
+        self.assertEqual(self.screen().strip(), '')
+        self.assert_canvas_is_rasterised()
+        self.browser.find_element(By.ID, 'again').click()
+        self.wait_for_text('HERZLICH WILLKOMMEN', 10)
+
+    def test_RuntimeErrorShowsOnTheCanvas(self):
+        # A high-score table cut short, stored in the browser's storage: the next start reads past its end.
+        stored = self.browser.execute_async_script('''
+            const done = arguments[0];
+            Module.FS.writeFile('/zickzack/daten/records.dat', new Uint8Array(3));
+            Module.FS.syncfs(false, error => done(error ? String(error) : ''));''')
+        self.assertEqual(stored, '')
+        self.browser.refresh()
+        self.wait_for(lambda: self.browser.execute_script('return !!Module.calledRun'), 20, 'the program to start')
+        self.wait_for(self.end_text, 20, 'the end of the session')
+        self.assertIn('beendet', self.end_text())
+        self.wait_for_text('Runtime error 100 at 0200:0003.')
+        self.assert_canvas_is_rasterised()
+
+    def test_ASecondTabWaitsForTheFirst(self):
+        first = self.browser.current_window_handle
+        self.browser.switch_to.new_window('tab')
+        self.browser.get(self.address)
+        waiting = lambda: self.browser.execute_script("return !document.getElementById('waiting').hidden")
+        self.wait_for(waiting, 10, 'the second tab to wait')
+        time.sleep(1)
+        self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
+        second = self.browser.current_window_handle
+        self.browser.switch_to.window(first)
+        self.browser.close()
+        self.browser.switch_to.window(second)
+        self.wait_for(lambda: not waiting(), 10, 'the second tab to start')
+        self.wait_for_text('HERZLICH WILLKOMMEN', 10)
+
+    def test_GoldenRecordingReplaysToItsEnd(self):
+        golden = os.path.join(ARGS.golden, 'options_menu_edited.zzrec')
+        self.watch(golden, 10)
+        self.wait_for(self.end_text, 60, 'the replay to end')
+        self.assertEqual(self.end_text(), 'Hier wurde die aufgenommene Sitzung beendet.')
+
+    def test_ARecordingOfAnotherVersionIsRefused(self):
+        with open(os.path.join(ARGS.golden, 'password_game.zzrec'), 'rb') as golden:
+            lines = golden.read().split(b'\n')
+        lines[1] = b'program 0.9'
+        recording = os.path.join(self.dir, 'old.zzrec')
+        with open(recording, 'wb') as out:
+            out.write(b'\n'.join(lines))
+        self.watch(recording, 1)
+        self.wait_for(self.end_text, 10, 'the refusal')
+        self.assertIn('0.9', self.end_text())
+
+    def test_SessionDownloadedFromThePageReplaysInTheTerminal(self):
+        self.start_one_player_game()
+        self.keys(' ')
+        time.sleep(0.5)
+        self.keys(Keys.ARROW_UP)
+        time.sleep(0.3)
+        self.keys(Keys.ESCAPE)
+        self.wait_for_text('Abbrechen')
+        self.keys('a')
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+        self.keys('v')
+        self.wait_for(self.end_text, 10, 'the end of the session')
+        self.browser.find_element(By.ID, 'download').click()
+        recording = os.path.join(self.downloads, 'zickzack.zzrec')
+        self.wait_for(lambda: os.path.exists(recording), 10, 'the download')
+        status, output = replay_in_terminal(recording)
+        self.assertEqual(status, 0, output)
+        self.assertIn('Wiedergabe zu Ende.', output)
+
+    def test_HighScoreStaysAfterReload(self):
+        self.start_one_player_game(name='Otto', speed='100')
+        self.keys(' ')
+        eat_a_digit(self)
+        # Into the border until the lives are gone.
+        for _ in range(5):
+            self.wait_for(lambda: 'Leben verloren' in self.screen(), 30, 'the crash')
+            if 'alle Leben' in self.screen():
+                break
+            self.keys(' ')
+            self.wait_for_text('LEERTASTE')
+            self.keys(' ')
+        self.wait_for_text('alle Leben verloren', 30)
+        self.keys(' ')
+        self.wait_for_text('HERZLICH WILLKOMMEN', 10)
+        self.keys('b')
+        self.wait_for_text('PLATZ          NAME')
+        self.assertIn('Otto', self.screen())
+        self.wait_for(lambda: not self.browser.execute_script('return Module.zzStorePending()'), 10, 'the store')
+        self.browser.refresh()
+        self.load()
+        self.keys('b')
+        self.wait_for_text('PLATZ          NAME')
+        self.assertIn('Otto', self.screen())
+
+
+def eat_a_digit(test):
+    """Steers worm 1 over digit 1: first to its row, then along it; the worm never turns back."""
+    def worm_and_digit():
+        shown = test.shown()
+        cells = shown['cells']
+        worm, digit = set(), None
+        for row in range(3, 25):
+            for column in range(2, 80):
+                i = ((row - 1) * 80 + column - 1) * 2
+                if cells[i] == ord('1') and digit is None:
+                    digit = (column, row)
+                if cells[i] in (220, 223, 219) and cells[i + 1] & 0x0F == 14:
+                    worm.add((column, row))
+        return worm, digit
+    worm, digit = worm_and_digit()
+    test.assertIsNotNone(digit, test.screen())
+    head = None
+    heading = None
+    deadline = time.monotonic() + 40
+    while time.monotonic() < deadline:
+        now, digit_now = worm_and_digit()
+        if digit_now != digit:
+            return
+        grown = now - worm
+        if grown:
+            head = min(grown, key=lambda c: abs(c[0] - digit[0]) + abs(c[1] - digit[1]))
+        worm = now
+        if head:
+            if head[1] != digit[1]:
+                want = Keys.ARROW_UP if head[1] > digit[1] else Keys.ARROW_DOWN
+            else:
+                want = Keys.ARROW_LEFT if head[0] > digit[0] else Keys.ARROW_RIGHT
+            if want != heading:
+                test.keys(want)
+                heading = want
+        time.sleep(0.02)
+    test.fail('the worm did not reach the digit:\n' + test.screen())
+
+
+def replay_in_terminal(recording):
+    """Replays a recording in the terminal program, in a pseudo-terminal of 80 x 25; the exit status
+    and what it printed."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack('HHHH', 25, 80, 0, 0))
+    env = dict(os.environ, TERM='xterm-256color')
+    process = subprocess.Popen([ARGS.zickzack, '--replay', recording, '--speed', '100'], cwd=ARGS.levels,
+                               stdin=slave, stdout=slave, stderr=slave, env=env, close_fds=True)
+    os.close(slave)
+    output = b''
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([master], [], [], 0.5)
+        if ready:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            output += chunk
+        elif process.poll() is not None:
+            break
+    if process.poll() is None:
+        process.kill()
+    status = process.wait()
+    os.close(master)
+    return status, output.decode('utf-8', 'replace')
+
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser()
+    for option in ('--page', '--rasterise', '--zickzack', '--levels', '--golden'):
+        parser.add_argument(option, required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
