@@ -48,6 +48,7 @@ sigset_t EndingSet() {
 // pass, as removing them while reading could make the reading skip some.
 void RemoveDirectoryNow() {
   if (!state.HaveDirectory) return;
+#ifdef __linux__
   int directory = open(state.Directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory >= 0) {
     alignas(8) char entries[4096];
@@ -67,6 +68,7 @@ void RemoveDirectoryNow() {
     }
     close(directory);
   }
+#endif  // elsewhere (the browser) no signal ends the program from outside
   rmdir(state.Directory);
   state.HaveDirectory = 0;
 }
