@@ -72,6 +72,7 @@ Move Step(HeadPoint from, Direction direction) {
 
 bool Shows(const PtyTerminal& terminal, const Move& move) {
   Cell cell = terminal.CellAt(move.To.Column, move.To.Row);
+  if (std::string_view(move.Glyph) == "█") return WholeColour(cell) == XtermWorm1;
   return cell.Foreground == XtermWorm1 && cell.Text == move.Glyph;
 }
 

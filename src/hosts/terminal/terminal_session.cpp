@@ -1,18 +1,17 @@
 #include "hosts/terminal/terminal_session.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "hosts/terminal/curses_wide.h"
+#include <utility>
 
 namespace zz {
 
@@ -34,7 +33,7 @@ struct HandlerState {
   volatile sig_atomic_t Resized = 0;
   volatile sig_atomic_t Suspend = 0;
   volatile sig_atomic_t Continued = 0;
-  char Restore[256] = {};  // the bytes that give the screen back, written without curses
+  char Restore[256] = {};  // the bytes that give the screen back, written from a handler
   size_t RestoreLength = 0;
   termios Original{};
   bool HaveOriginal = false;
@@ -93,22 +92,6 @@ void OnCrash(int signal) {
   raise(signal);  // installed with SA_RESETHAND: this time the default action runs
 }
 
-// A terminfo string without its padding ($<5>), or empty where the terminal lacks it.
-std::string Capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  std::string out;
-  for (const char* p = value; *p; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      while (*p && *p != '>') ++p;
-      if (!*p) break;
-      continue;
-    }
-    out += *p;
-  }
-  return out;
-}
-
 void Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -121,8 +104,6 @@ void InstallHandlers() {
   for (int signal : TerminatingSignals) Install(signal, OnTerminatingSignal, 0);
   for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND);
   Install(SIGWINCH, OnResize, SA_RESTART);
-  // Set before curses starts, so that it leaves SIGTSTP to us and does not swap handlers around
-  // every picture.
   Install(SIGTSTP, OnSuspend, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
 }
@@ -134,9 +115,8 @@ void RemoveHandlers() {
 }
 
 // The Linux console names a mouse key, yet reports the mouse only through a running mouse daemon.
-bool ReportsMouse() {
-  if (Capability("kmous").empty()) return false;
-  const char* term = termname();
+bool ReportsMouse(const TerminalCapabilities& caps, const char* term) {
+  if (caps.MouseKey.empty()) return false;
   bool console = term != nullptr && std::string_view(term).substr(0, 5) == "linux";
   return !console || access("/dev/gpmctl", F_OK) == 0;
 }
@@ -149,34 +129,16 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
-// The screen's characters need UTF-8; a terminal set up for another code set is rare enough that the
-// C library's UTF-8 locale serves.
-void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// Sets up the pairs LookOf numbers; returns the pair that shows light grey on black.
-short SetUpColours(ColourDepth depth) {
-  if (depth == ColourDepth::Mono) return 0;
-  int pairs = PairsNeeded(depth);
-  short greyPair = 0;
-  if (COLOR_PAIRS > pairs) {
-    // Pair 0 is left the terminal's own colours and never shows, so that the reset curses sends
-    // after every picture is a bare sgr0; light grey on black is a pair of its own.
-    assume_default_colors(-1, -1);
-    greyPair = static_cast<short>(pairs);
-    init_pair(greyPair, static_cast<short>(TerminalColour(depth, 7)), static_cast<short>(TerminalColour(depth, 0)));
-  } else {
-    // Pair 0 is light grey on black; a terminal's own default colours never show.
-    assume_default_colors(TerminalColour(depth, 7), TerminalColour(depth, 0));
-  }
-  for (int pair = 1; pair < pairs; ++pair) {
-    PairColours colours = ColoursOfPair(depth, pair);
-    init_pair(static_cast<short>(pair), static_cast<short>(TerminalColour(depth, colours.Foreground)),
-              static_cast<short>(TerminalColour(depth, colours.Background)));
-  }
-  return greyPair;
+// Input byte by byte as it comes, no echo, no signal keys (Ctrl+C, Ctrl+Z and Ctrl+S arrive as
+// bytes), Enter as 13; output untouched but for line feeds, which move the cursor down and nothing
+// else.
+termios RawModes(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 }  // namespace
@@ -186,51 +148,32 @@ TerminalSession::TerminalSession() {
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) onTerminal_[fd] = isatty(fd);
   if (!onTerminal_[STDIN_FILENO] || !onTerminal_[STDOUT_FILENO])
     throw NoTerminal("ZickZack braucht ein Terminal für Ein- und Ausgabe.");
+  const char* term = std::getenv("TERM");
+  std::optional<TerminalCapabilities> caps = ReadTerminfo(term);
+  if (!caps) throw NoTerminal("Unbekannter Terminaltyp (TERM).");
+  // A terminal that cannot place the cursor could show nothing of the screen.
+  if (caps->CursorAddress.empty()) throw NoTerminal("Terminaltyp ohne Cursorsteuerung (TERM).");
+  caps_ = std::move(*caps);
+  if (!caps_.Foreground.empty() && !caps_.Background.empty()) depth_ = DepthFor(caps_.Colours, caps_.Pairs);
+  mouse_ = ReportsMouse(caps_, term);
+
   int wake[2];
   if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) throw NoTerminal("pipe2 failed");
   handlerState.WakeRead = wake[0];
   handlerState.WakeWrite = wake[1];
   handlerState.HaveOriginal = tcgetattr(STDIN_FILENO, &handlerState.Original) == 0;
-  UseUtf8Locale();
-  // Our handlers go in first: curses then leaves these signals to us.
   InstallHandlers();
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    RemoveHandlers();
-    throw NoTerminal("Unbekannter Terminaltyp (TERM).");
-  }
-  if (Capability("cup").empty()) {
-    // A terminal that cannot place the cursor could show nothing of the screen.
-    endwin();
-    delscreen(screen);
-    RemoveHandlers();
-    throw NoTerminal("Terminaltyp ohne Cursorsteuerung (TERM).");
-  }
-  raw();       // Ctrl+C, Ctrl+S, Ctrl+Z arrive as keys
-  noecho();
-  nonl();      // Enter arrives as 13
-  typeahead(-1);  // input never holds back the picture
-  leaveok(stdscr, FALSE);
-  if (has_colors() && start_color() == OK) depth_ = DepthFor(COLORS, COLOR_PAIRS);
-  greyPair_ = SetUpColours(depth_);
-  // Until it has been suspended once, ncurses flushes its output after every cursor movement, so a
-  // picture would reach the terminal in several writes (three for a game tick), each a wake-up for
-  // the terminal and a chance to show half a picture. Suspended and resumed, it writes each picture
-  // at once. Nothing has been drawn yet: the terminal only sees its alternate screen entered twice.
-  endwin();
-  doupdate();
-  mouse_ = ReportsMouse();
 
   std::string restore;
   if (mouse_) restore += MouseOff;
   // The cursor is shown once more on the main screen: terminals with one saved-cursor slot (those
   // built on libvterm) would otherwise bring back the hidden cursor that scrolling saved there.
-  restore += Capability("sgr0") + Capability("cnorm") + Capability("rmcup") + Capability("cnorm");
+  restore += caps_.AttributesOff + caps_.CursorNormal + caps_.LeaveScreen + caps_.CursorNormal;
   if (restore.size() <= sizeof handlerState.Restore) {
     std::memcpy(handlerState.Restore, restore.data(), restore.size());
     handlerState.RestoreLength = restore.size();
   }
-  if (mouse_) WriteAll(MouseOn);
+  TakeOver();
 }
 
 TerminalSession::~TerminalSession() { Restore(); }
@@ -239,19 +182,21 @@ void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
   handlerState.RestoreLength = 0;
-  if (!hungUp_) {
-    if (mouse_) WriteAll(MouseOff);
-    endwin();
-    WriteAll(Capability("cnorm"));
-  }
+  if (!hungUp_) GiveBack();
   RemoveHandlers();
+}
+
+void TerminalSession::GiveBack() {
+  std::string bytes;
+  if (mouse_) bytes += MouseOff;
+  bytes += caps_.AttributesOff + caps_.CursorNormal + caps_.LeaveScreen + caps_.CursorNormal;
+  WriteAll(bytes);
+  if (handlerState.HaveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &handlerState.Original);
 }
 
 void TerminalSession::Suspend() {
   if (restored_ || hungUp_) return;
-  if (mouse_) WriteAll(MouseOff);
-  endwin();
-  WriteAll(Capability("cnorm"));
+  GiveBack();
   // Stopped here until the shell continues the program.
   Install(SIGTSTP, SIG_DFL, 0);
   raise(SIGTSTP);
@@ -262,9 +207,18 @@ void TerminalSession::Suspend() {
 
 void TerminalSession::TakeOver() {
   if (restored_ || hungUp_) return;
-  reset_prog_mode();
-  doupdate();
-  if (mouse_) WriteAll(MouseOn);
+  if (handlerState.HaveOriginal) {
+    termios raw = RawModes(handlerState.Original);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  }
+  // What the screen showed is not known now: the next picture draws everything.
+  std::string bytes = caps_.EnterScreen;
+  if (mouse_) bytes += MouseOn;
+  WriteAll(bytes);
+}
+
+void TerminalSession::Send(std::string_view bytes) {
+  if (!hungUp_ && !restored_) WriteAll(bytes);
 }
 
 void TerminalSession::HangUp() {
@@ -305,7 +259,7 @@ TerminalSession::Signals TerminalSession::TakeSignals() {
 
 TerminalSize TerminalSession::Size() const {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {COLS, LINES};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {caps_.Columns, caps_.Lines};
   return {size.ws_col, size.ws_row};
 }
 
