@@ -22,14 +22,10 @@ void Keep(std::optional<std::string>& best, std::optional<std::string> way) {
   if (way && (!best || way->size() < best->size())) best = std::move(way);
 }
 
-// A capability repeated n times, or expanded with n, where the terminal has it.
-std::optional<std::string> Repeated(const std::string& capability, int n) {
-  if (capability.empty()) return std::nullopt;
+// A capability repeated n times where the terminal has it and that is shorter than `within`.
+std::optional<std::string> Repeated(const std::string& capability, int n, size_t within) {
+  if (capability.empty() || capability.size() * static_cast<size_t>(n) >= within) return std::nullopt;
   return Times(capability, n);
-}
-std::optional<std::string> WithCount(const std::string& capability, int n) {
-  if (capability.empty()) return std::nullopt;
-  return Expand(capability, n);
 }
 
 }  // namespace
@@ -40,6 +36,12 @@ void TerminalWriter::Resize(int columns, int rows) {
   columns_ = std::max(columns, 0);
   rows_ = std::max(rows, 0);
   size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+  size_t distances = static_cast<size_t>(std::max(columns_, rows_)) + 1;
+  constexpr size_t colours = 256;
+  for (auto kind : {Address, ToColumn, ToRow, LeftBy, RightBy, UpBy, DownBy, Foreground, Background}) {
+    size_t size = kind == Address ? cells : kind == Foreground || kind == Background ? colours : distances;
+    expansions_[kind].assign(size, std::string());
+  }
   shown_.assign(cells, Shown{});
   wanted_.assign(cells, TerminalCell{});
   pendingMark_.assign(cells, 0);
@@ -243,9 +245,27 @@ void TerminalWriter::SetLook(const TerminalCell& cell, std::string& out) {
   }
   if (want.Bold && !pen_.Bold) out += caps_.Bold;
   if (want.Reverse && !pen_.Reverse) out += caps_.Reverse;
-  if (want.Foreground != pen_.Foreground) out += Expand(caps_.Foreground, want.Foreground);
-  if (want.Background != pen_.Background) out += Expand(caps_.Background, want.Background);
+  if (want.Foreground != pen_.Foreground) out += Expanded(Foreground, want.Foreground);
+  if (want.Background != pen_.Background) out += Expanded(Background, want.Background);
   pen_ = want;
+}
+
+const std::string& TerminalWriter::Expanded(Expansion kind, int first, int second) const {
+  const std::string* capabilities[Kinds] = {&caps_.CursorAddress, &caps_.ColumnAddress, &caps_.RowAddress,
+                                            &caps_.LeftBy,        &caps_.RightBy,       &caps_.UpBy,
+                                            &caps_.DownBy,        &caps_.Foreground,    &caps_.Background};
+  const std::string& capability = *capabilities[kind];
+  std::vector<std::string>& kept = expansions_[kind];
+  size_t index = static_cast<size_t>(kind == Address ? first * columns_ + second : first);
+  if (first < 0 || second < 0 || index >= kept.size()) return uncached_ = Expand(capability, first, second);
+  if (kept[index].empty()) kept[index] = Expand(capability, first, second);
+  return kept[index];
+}
+
+std::optional<std::string> TerminalWriter::Counted(Expansion kind, int n) const {
+  const std::string& way = Expanded(kind, n);
+  if (way.empty()) return std::nullopt;
+  return way;
 }
 
 void TerminalWriter::Advance(int cells) {
@@ -258,7 +278,7 @@ void TerminalWriter::Advance(int cells) {
 void TerminalWriter::MoveTo(int column, int row, std::string& out) {
   if (cursorKnown_ && cursorColumn_ == column && cursorRow_ == row) return;
   std::optional<std::string> best;
-  if (!caps_.CursorAddress.empty()) best = Expand(caps_.CursorAddress, row, column);
+  if (!caps_.CursorAddress.empty()) best = Expanded(Address, row, column);
   if (cursorKnown_) {
     size_t within = best ? best->size() : SIZE_MAX;
     if (row == cursorRow_) {
@@ -284,27 +304,27 @@ std::optional<std::string> TerminalWriter::Horizontal(int from, int to, int row,
   if (from == to) return std::string();
   std::optional<std::string> best;
   if (to < from) {
-    Keep(best, Repeated(caps_.Left, from - to));
-    Keep(best, WithCount(caps_.LeftBy, from - to));
+    Keep(best, Repeated(caps_.Left, from - to, within));
+    Keep(best, Counted(LeftBy, from - to));
   } else {
-    Keep(best, Repeated(caps_.Right, to - from));
-    Keep(best, WithCount(caps_.RightBy, to - from));
+    Keep(best, Repeated(caps_.Right, to - from, within));
+    Keep(best, Counted(RightBy, to - from));
     Keep(best, Reprint(from, to, row, std::min(within, best ? best->size() : within)));
   }
-  if (!caps_.ColumnAddress.empty()) Keep(best, Expand(caps_.ColumnAddress, to));
+  Keep(best, Counted(ToColumn, to));
   return best;
 }
 
 std::optional<std::string> TerminalWriter::Vertical(int from, int to) const {
   std::optional<std::string> best;
   if (to < from) {
-    Keep(best, Repeated(caps_.Up, from - to));
-    Keep(best, WithCount(caps_.UpBy, from - to));
+    Keep(best, Repeated(caps_.Up, from - to, SIZE_MAX));
+    Keep(best, Counted(UpBy, from - to));
   } else {
-    Keep(best, Repeated(caps_.Down, to - from));
-    Keep(best, WithCount(caps_.DownBy, to - from));
+    Keep(best, Repeated(caps_.Down, to - from, SIZE_MAX));
+    Keep(best, Counted(DownBy, to - from));
   }
-  if (!caps_.RowAddress.empty()) Keep(best, Expand(caps_.RowAddress, to));
+  Keep(best, Counted(ToRow, to));
   return best;
 }
 

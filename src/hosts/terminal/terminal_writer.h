@@ -3,6 +3,7 @@
 // terminfo entry allows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -74,8 +75,15 @@ class TerminalWriter {
   std::optional<std::string> Horizontal(int from, int to, int row, size_t within) const;
   std::optional<std::string> Vertical(int from, int to) const;
   std::optional<std::string> Reprint(int from, int to, int row, size_t within) const;
+  // A parameterised capability expanded once and kept: the same moves and colours come again and
+  // again, and tiparm parses its string each time.
+  enum Expansion : uint8_t { Address, ToColumn, ToRow, LeftBy, RightBy, UpBy, DownBy, Foreground, Background, Kinds };
+  const std::string& Expanded(Expansion kind, int first, int second = 0) const;
+  std::optional<std::string> Counted(Expansion kind, int n) const;
 
   TerminalCapabilities caps_;
+  mutable std::array<std::vector<std::string>, Kinds> expansions_;
+  mutable std::string uncached_;
   int columns_ = 0;
   int rows_ = 0;
   std::vector<Shown> shown_;          // per cell, what the terminal shows
