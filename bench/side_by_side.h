@@ -56,6 +56,17 @@ inline long LowerBound(const ScreenCells& before, const ScreenCells& after) {
   return bytes + (runs > 1 ? runs - 1 : 0);
 }
 
+namespace figure {
+inline constexpr const char* HorizontalStep = "bytes per straight step, horizontal";
+inline constexpr const char* VerticalStep = "bytes per straight step, vertical";
+inline constexpr const char* WritesPerStep = "write calls per step";
+inline constexpr const char* PlayCpu = "CPU in play, % of one core";
+inline constexpr const char* MenuBytes = "menu output, bytes per second";
+inline constexpr const char* MenuCpu = "CPU in the menu, % of one core";
+// The order of the table.
+inline constexpr const char* All[] = {HorizontalStep, VerticalStep, WritesPerStep, PlayCpu, MenuBytes, MenuCpu};
+}  // namespace figure
+
 class SideBySide {
  public:
   static constexpr const char* Ours = "ZickZack";
@@ -63,16 +74,13 @@ class SideBySide {
   static constexpr const char* BsdWorm = "bsd worm";
   static constexpr const char* Bound = "lower bound";
 
-  void Set(const std::string& figure, const std::string& who, double value) {
-    if (!values_.count(figure)) order_.push_back(figure);
-    values_[figure][who] = value;
-  }
+  void Set(const std::string& figure, const std::string& who, double value) { values_[figure][who] = value; }
 
   ~SideBySide() {
-    if (order_.empty()) return;
+    if (values_.empty()) return;
     std::printf("\nterminal output side by side (80 x 25 pseudo-terminal, TERM=xterm-256color):\n");
     std::printf("%-34s %10s %10s %10s %12s\n", "", Ours, Nsnake, BsdWorm, Bound);
-    for (const std::string& figure : order_) {
+    for (const std::string figure : figure::All) {
       std::printf("%-34s", figure.c_str());
       for (const char* who : {Ours, Nsnake, BsdWorm, Bound}) {
         auto found = values_[figure].find(who);
@@ -84,20 +92,11 @@ class SideBySide {
   }
 
  private:
-  std::vector<std::string> order_;
   std::map<std::string, std::map<std::string, double>> values_;
 };
 
 // One table for the whole run, printed when the benchmarks have ended.
 inline SideBySide Figures;
 
-namespace figure {
-inline constexpr const char* HorizontalStep = "bytes per straight step, horizontal";
-inline constexpr const char* VerticalStep = "bytes per straight step, vertical";
-inline constexpr const char* WritesPerStep = "write calls per step";
-inline constexpr const char* PlayCpu = "CPU in play, % of one core";
-inline constexpr const char* MenuBytes = "menu output, bytes per second";
-inline constexpr const char* MenuCpu = "CPU in the menu, % of one core";
-}  // namespace figure
 
 }  // namespace zz::test

@@ -45,6 +45,24 @@ TEST(TerminalOutput, AFieldOfOneColourIsBlanksInThatColour) {
   LeaveProgram(terminal);
 }
 
+// Ctrl+L draws the screen afresh, over whatever another program left on the terminal: a clear, then
+// the menu once more; between pictures nothing is sent again.
+TEST(TerminalOutput, CtrlLDrawsTheScreenAfresh) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Arguments = {"--quick"}, .Environment = {}});
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, StartTimeout)) << terminal.Dump();
+  terminal.Pump(300ms);
+  size_t before = terminal.Output().size();
+  terminal.Send("\x0c");
+  terminal.Pump(300ms);
+  std::string after = terminal.Output().substr(before);
+  size_t clear = after.find("\x1b[H\x1b[2J");
+  ASSERT_NE(clear, std::string::npos);
+  EXPECT_NE(after.find("HERZLICH WILLKOMMEN", clear), std::string::npos);
+  EXPECT_TRUE(terminal.WaitForText(16, 3, Welcome, 1s)) << terminal.Dump();
+  LeaveProgram(terminal);
+}
+
 // Without colours: the field dark, the border lit, the worm's half lit and the cells its tail left
 // dark again.
 class MonochromeWorm : public ::testing::TestWithParam<const char*> {};

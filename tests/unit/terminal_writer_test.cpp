@@ -38,6 +38,7 @@ TerminalCapabilities MadeUp() {
   caps.Foreground = "F%p1%d;";
   caps.Background = "K%p1%d;";
   caps.BackColourErase = true;
+  caps.MovesWithAttributes = true;
   caps.AutomaticMargins = true;
   caps.NewlineGlitch = true;
   caps.CursorHidden = "h;";
@@ -129,6 +130,13 @@ const WriterCase WriterCases[] = {
     {"ABlankKeepsTheForegroundThereIs", MadeUp(), Blank3, {GreenOnBlue, {{3, 1}}}, {{3, 1, U'a'}, {4, 1, U' '}},
      "F7;a"},
     {"BoldEndsOnlyWithAllAttributes", MadeUp(), Blank3, {BoldWhiteOnBlue, {{3, 1}}}, {{3, 1, U'x'}}, "0;F7;K4;x"},
+    {"AttributesEndBeforeAMoveWhereTheTerminalSmearsThem",
+     [] {
+       TerminalCapabilities caps = MadeUp();
+       caps.MovesWithAttributes = false;
+       return caps;
+     }(),
+     Blank3, {BoldWhiteOnBlue, {{3, 1}}}, {{5, 1, U'x', BoldWhiteOnBlue}}, "0;>2;B;F7;K4;x"},
     {"AnUnknownPenIsResetFirst", MadeUp(), Blank3, {std::nullopt, {{3, 1}}}, {{3, 1, U'x'}}, "0;F7;K4;x"},
     // The cheapest way to the next cell.
     {"BackspaceForOneCellBack", MadeUp(), Blank3, {WhiteOnBlue, {{5, 1}}}, {{4, 1, U'x'}}, "\bx"},

@@ -42,7 +42,7 @@ std::optional<TerminalCapabilities> ReadTerminfo(const char* term) {
   int error = 0;
   // Standard output is the terminal; setupterm learns nothing from it that the writer uses, but
   // it wants one. Only the entry is read: nothing is sent.
-  if (setupterm(term, STDOUT_FILENO, &error) != 0) return std::nullopt;  // 0 is curses' OK
+  if (setupterm(term, STDOUT_FILENO, &error) != 0) return std::nullopt;
   TerminalCapabilities caps;
   caps.CursorAddress = String("cup");
   caps.ColumnAddress = String("hpa");
@@ -70,6 +70,7 @@ std::optional<TerminalCapabilities> ReadTerminfo(const char* term) {
   caps.Colours = Number("colors");
   caps.Pairs = Number("pairs");
   caps.BackColourErase = Flag("bce");
+  caps.MovesWithAttributes = Flag("msgr");
   caps.AutomaticMargins = Flag("am");
   caps.NewlineGlitch = Flag("xenl");
   caps.EnterScreen = String("smcup");

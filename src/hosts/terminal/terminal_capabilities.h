@@ -37,6 +37,7 @@ struct TerminalCapabilities {
   int Colours = 0;            // colors
   int Pairs = 0;              // pairs
   bool BackColourErase = false;  // bce: a clear fills with the background colour set
+  bool MovesWithAttributes = false;  // msgr: the cursor may move while bold or reverse is on
   // Margins: am wraps after the last column (and scrolls at the bottom right); xenl holds the
   // cursor there until the next character instead.
   bool AutomaticMargins = false;

@@ -165,7 +165,7 @@ void TerminalWriter::WriteFrom(int index, std::string& out) {
   MoveTo(column, row, out);
   SetLook(cell, out);
   int count = 1;
-  if (!caps_.Repeat.empty() && cell.Glyph > U' ' - 1 && cell.Glyph < 0x7F) {
+  if (!caps_.Repeat.empty() && cell.Glyph >= U' ' && cell.Glyph < 0x7F) {
     // Cells between that already show the glyph in this look may be written over unseen.
     int run = 1;
     for (int next = index + 1; column + run < columns_ && !BottomRightTrap(next); ++next, ++run) {
@@ -277,6 +277,10 @@ void TerminalWriter::Advance(int cells) {
 
 void TerminalWriter::MoveTo(int column, int row, std::string& out) {
   if (cursorKnown_ && cursorColumn_ == column && cursorRow_ == row) return;
+  if (!caps_.MovesWithAttributes && penKnown_ && (pen_.Bold || pen_.Reverse)) {
+    out += caps_.AttributesOff;  // such a terminal may smear the attribute along the way
+    pen_ = TerminalLook{};
+  }
   std::optional<std::string> best;
   if (!caps_.CursorAddress.empty()) best = Expanded(Address, row, column);
   if (cursorKnown_) {
