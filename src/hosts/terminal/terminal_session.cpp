@@ -164,11 +164,7 @@ TerminalSession::TerminalSession() {
   handlerState.HaveOriginal = tcgetattr(STDIN_FILENO, &handlerState.Original) == 0;
   InstallHandlers();
 
-  std::string restore;
-  if (mouse_) restore += MouseOff;
-  // The cursor is shown once more on the main screen: terminals with one saved-cursor slot (those
-  // built on libvterm) would otherwise bring back the hidden cursor that scrolling saved there.
-  restore += caps_.AttributesOff + caps_.CursorNormal + caps_.LeaveScreen + caps_.CursorNormal;
+  std::string restore = GiveBackBytes();
   if (restore.size() <= sizeof handlerState.Restore) {
     std::memcpy(handlerState.Restore, restore.data(), restore.size());
     handlerState.RestoreLength = restore.size();
@@ -186,11 +182,17 @@ void TerminalSession::Restore() {
   RemoveHandlers();
 }
 
-void TerminalSession::GiveBack() {
+std::string TerminalSession::GiveBackBytes() const {
   std::string bytes;
   if (mouse_) bytes += MouseOff;
+  // The cursor is shown once more on the main screen: terminals with one saved-cursor slot (those
+  // built on libvterm) would otherwise bring back the hidden cursor that scrolling saved there.
   bytes += caps_.AttributesOff + caps_.CursorNormal + caps_.LeaveScreen + caps_.CursorNormal;
-  WriteAll(bytes);
+  return bytes;
+}
+
+void TerminalSession::GiveBack() {
+  WriteAll(GiveBackBytes());
   if (handlerState.HaveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &handlerState.Original);
 }
 

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <stdexcept>
-
+#include <string>
 #include <string_view>
 
 #include "hosts/terminal/terminal_capabilities.h"
@@ -71,6 +71,7 @@ class TerminalSession {
 
  private:
   void GiveBack();  // main screen, cursor, modes; the handlers stay
+  std::string GiveBackBytes() const;
 
   TerminalCapabilities caps_;
   ColourDepth depth_ = ColourDepth::Mono;
