@@ -9,7 +9,8 @@ RUN_PACKAGES := g++ cmake ninja-build libncurses-dev libsdl2-dev console-setup-l
 # The window's end-to-end tests and benchmarks run under an X server of their own.
 XVFB_PACKAGES := xvfb xdotool x11-apps libxfixes-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES)
-BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES)
+# The benchmarks measure the terminal output beside two peers: nsnake, and bsdgames' worm.
+BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES) nsnake bsdgames
 # The web page (make web) is built with emscripten. Its tests and benchmarks play it in Chromium, in
 # make test and make bench where these are installed (make deps installs them, and CI always has them).
 WEB_PACKAGES := emscripten cmake ninja-build console-setup-linux

@@ -11,12 +11,14 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process_measures.h"
 #include "pty/game_play.h"
 #include "pty/pty_terminal.h"
 #include "pty/screen_texts.h"
+#include "side_by_side.h"
 
 namespace zz::test {
 namespace {
@@ -72,6 +74,7 @@ Move Step(HeadPoint from, Direction direction) {
 
 bool Shows(const PtyTerminal& terminal, const Move& move) {
   Cell cell = terminal.CellAt(move.To.Column, move.To.Row);
+  if (std::string_view(move.Glyph) == "█") return WholeColour(cell) == XtermWorm1;
   return cell.Foreground == XtermWorm1 && cell.Text == move.Glyph;
 }
 
@@ -108,6 +111,7 @@ struct Tick {
   Direction Moved;
   int Due;           // the digit due after this tick: its wait depends on it
   bool Single;       // one tick after the one before (not two in one picture)
+  long Bound;        // the fewest bytes that could have shown it (see LowerBound)
 };
 
 // Plays from the level's start box: steers round the loop until `count` ticks were seen.
@@ -118,6 +122,7 @@ std::vector<Tick> PlayLoop(PtyTerminal& terminal, int count, std::string& error)
     int Steps;
   };
   std::vector<Tick> ticks;
+  ScreenCells screen = CellsOf(terminal);
   HeadPoint head;
   Direction direction = Direction::Right;
   Direction wanted = direction;  // differs from `direction` while a turn asked for is not yet seen
@@ -147,7 +152,10 @@ std::vector<Tick> PlayLoop(PtyTerminal& terminal, int count, std::string& error)
     double at = SteadySeconds();
     head = landing(*seen).To;
     direction = seen->Steps == 1 ? seen->First : seen->Second;
-    ticks.push_back({at, terminal.Output().size(), direction, DueDigit(terminal), seen->Steps == 1});
+    ScreenCells now = CellsOf(terminal);
+    ticks.push_back({at, terminal.Output().size(), direction, DueDigit(terminal), seen->Steps == 1,
+                     LowerBound(screen, now)});
+    screen = std::move(now);
     if (wanted == direction) {
       if (std::optional<Direction> corner = CornerTurn(head, direction)) {
         wanted = *corner;
@@ -177,24 +185,15 @@ int NominalWait(int speed, int due) { return std::max(0, speed - static_cast<int
 struct BytesPerTick {
   std::vector<double> Horizontal;
   std::vector<double> Vertical;
-  // The same less what curses sends after every picture to reset the colours: what writing the
-  // changed cells at the terminfo level, without that reset, would send.
-  std::vector<double> HorizontalTerminfo;
-  std::vector<double> VerticalTerminfo;
+  // The fewest bytes that could have shown the same ticks.
+  std::vector<double> HorizontalBound;
+  std::vector<double> VerticalBound;
 };
-
-// How often curses' reset to the terminal's default colours stands in `bytes`, and its length.
-size_t ResetBytes(std::string_view bytes) {
-  constexpr std::string_view reset = "\x1b[39;49m\x1b(B\x1b[m";
-  size_t count = 0;
-  for (size_t at = bytes.find(reset); at != std::string_view::npos; at = bytes.find(reset, at + 1)) ++count;
-  return count * reset.size();
-}
 
 // Periods and bytes of the ticks that follow one another directly; the ticks that ran over a digit
 // write the score and the next digit besides, and are left out of the bytes.
-void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, const std::string& output,
-            double cpuPercent, double wakeupsPerSecond, BytesPerTick& bytes) {
+void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, double cpuPercent,
+            double wakeupsPerSecond, BytesPerTick& bytes) {
   std::vector<double> periods, errors, ratios;
   std::string startPeriods;
   int digits = 0;
@@ -219,9 +218,7 @@ void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, 
     }
     auto written = static_cast<double>(tick.OutputEnd - before.OutputEnd);
     (Horizontal(tick.Moved) ? bytes.Horizontal : bytes.Vertical).push_back(written);
-    std::string_view sent = std::string_view(output).substr(before.OutputEnd, tick.OutputEnd - before.OutputEnd);
-    (Horizontal(tick.Moved) ? bytes.HorizontalTerminfo : bytes.VerticalTerminfo)
-        .push_back(written - static_cast<double>(ResetBytes(sent)));
+    (Horizontal(tick.Moved) ? bytes.HorizontalBound : bytes.VerticalBound).push_back(static_cast<double>(tick.Bound));
   }
   double medianError = Median(errors);
   std::vector<double> spread;
@@ -258,11 +255,13 @@ void PrintBytes(benchmark::State& state, const BytesPerTick& bytes) {
       "vertical runs %.1f (median %.0f, max %.0f, %zu ticks)\n",
       mean(bytes.Horizontal), Median(bytes.Horizontal), Quantile(bytes.Horizontal, 1.0), bytes.Horizontal.size(),
       mean(bytes.Vertical), Median(bytes.Vertical), Quantile(bytes.Vertical, 1.0), bytes.Vertical.size());
-  state.counters["bytes_per_tick_horizontal_terminfo"] = mean(bytes.HorizontalTerminfo);
-  state.counters["bytes_per_tick_vertical_terminfo"] = mean(bytes.VerticalTerminfo);
-  std::printf("the same cells written at the terminfo level, without curses' reset after each picture: "
-              "horizontal %.1f, vertical %.1f\n",
-              mean(bytes.HorizontalTerminfo), mean(bytes.VerticalTerminfo));
+  std::printf("the fewest bytes that could show the same ticks, every colour already set: horizontal %.1f, "
+              "vertical %.1f\n",
+              mean(bytes.HorizontalBound), mean(bytes.VerticalBound));
+  Figures.Set(figure::HorizontalStep, SideBySide::Ours, mean(bytes.Horizontal));
+  Figures.Set(figure::VerticalStep, SideBySide::Ours, mean(bytes.Vertical));
+  Figures.Set(figure::HorizontalStep, SideBySide::Bound, mean(bytes.HorizontalBound));
+  Figures.Set(figure::VerticalStep, SideBySide::Bound, mean(bytes.VerticalBound));
 }
 
 // One program: a game at each speed, abandoned after its ticks, then the next from the main menu.
@@ -282,6 +281,7 @@ void PlayedGame(benchmark::State& state) {
         return;
       }
       pid_t pid = terminal.Pid();
+      long writesBefore = WriteCalls(pid);
       double cpuBefore = CpuSeconds(pid);
       long wakeupsBefore = StatusField(pid, "voluntary_ctxt_switches");
       double from = SteadySeconds();
@@ -293,7 +293,12 @@ void PlayedGame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
       }
-      Report(state, speed, ticks, terminal.Output(), cpuPercent, wakeups, bytes);
+      Report(state, speed, ticks, cpuPercent, wakeups, bytes);
+      if (speed == 50) {
+        Figures.Set(figure::PlayCpu, SideBySide::Ours, cpuPercent);
+        Figures.Set(figure::WritesPerStep, SideBySide::Ours,
+                    static_cast<double>(WriteCalls(pid) - writesBefore) / static_cast<double>(ticks.size()));
+      }
       error = AbandonGame(terminal);
       if (!error.empty()) {
         state.SkipWithError(error.c_str());

@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "process_measures.h"
 #include "hosts/terminal/terminal_host.h"
 #include "platform/machine.h"
 #include "pty/pty_terminal.h"
 #include "pty/screen_texts.h"
+#include "side_by_side.h"
 #include "startup/program.h"
 #include "timing/delay.h"
 
@@ -69,7 +71,15 @@ void MainMenuAtRest(benchmark::State& state) {
     long wakeupsBefore = StatusField(pid, "voluntary_ctxt_switches");
     size_t outputBefore = terminal.Output().size();
     double from = SteadySeconds();
-    terminal.Pump(10s);
+    // Each piece of output the terminal shows is compared with the screen before it.
+    ScreenCells before = CellsOf(terminal);
+    long bound = 0;
+    terminal.WaitUntil([&] {
+      ScreenCells now = CellsOf(terminal);
+      bound += LowerBound(before, now);
+      before = std::move(now);
+      return SteadySeconds() - from >= 10;
+    }, 11s);
     double seconds = SteadySeconds() - from;
     double cpuPercent = (CpuSeconds(pid) - cpuBefore) / seconds * 100;
     double wakeups = static_cast<double>(StatusField(pid, "voluntary_ctxt_switches") - wakeupsBefore) / seconds;
@@ -85,6 +95,9 @@ void MainMenuAtRest(benchmark::State& state) {
     state.counters["menu_cpu_percent"] = cpuPercent;
     state.counters["menu_wakeups_per_s"] = wakeups;
     state.counters["menu_output_bytes_per_s"] = bytes;
+    Figures.Set(figure::MenuBytes, SideBySide::Ours, bytes);
+    Figures.Set(figure::MenuBytes, SideBySide::Bound, static_cast<double>(bound) / seconds);
+    Figures.Set(figure::MenuCpu, SideBySide::Ours, cpuPercent);
     state.counters["rss_kB"] = static_cast<double>(rss);
     state.counters["private_kB"] = static_cast<double>(own);
     std::printf(

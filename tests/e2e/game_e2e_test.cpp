@@ -120,8 +120,8 @@ TEST(GameInTerminal, OnePlayerSteeredIntoTheBorderThenPausedResumedAndAbandoned)
       << terminal.Dump();
 
   ASSERT_TRUE(WaitForMessage(terminal, "Erna hat ein Leben verloren. Noch 4 Leben.", 3s)) << terminal.Dump();
-  EXPECT_EQ(terminal.CellAt(downColumn, FieldBottom).Foreground, XtermWorm1) << "crashed before the border";
-  EXPECT_EQ(terminal.CellAt(downColumn, FieldBottom).Text, "█");  // both halves of the last row
+  // Both halves of the last row.
+  EXPECT_EQ(WholeColour(terminal.CellAt(downColumn, FieldBottom)), XtermWorm1) << "crashed before the border";
 
   // The level begins again with one life fewer.
   terminal.Send(" ");
@@ -188,7 +188,7 @@ TEST(GameInTerminal, TwoPlayersSteerByArrowsAndByLettersUntilOneRunsIntoTheBorde
   // Worm 1 turns left below the top border; worm 2 runs on into the bottom one.
   terminal.PressKey(VTERM_KEY_LEFT);
   ASSERT_TRUE(WaitForMessage(terminal, "Bert hat ein Leben verloren. Noch 4 Leben.", 3s)) << terminal.Dump();
-  EXPECT_EQ(terminal.CellAt(downRun.front().Column, FieldBottom).Foreground, XtermWorm2) << terminal.Dump();
+  EXPECT_EQ(WholeColour(terminal.CellAt(downRun.front().Column, FieldBottom)), XtermWorm2) << terminal.Dump();
   std::vector<CellPosition> leftRun = WormCells(terminal, XtermWorm1, [&](CellPosition c) {
     return c.Column < upRun.front().Column;
   });

@@ -18,7 +18,7 @@ int CharacterCount(std::string_view utf8) {
   return count;
 }
 
-bool IsBlock(const std::string& text) { return text == "▄" || text == "▀" || text == "█"; }
+bool IsHalfBlock(const std::string& text) { return text == "▄" || text == "▀"; }
 
 // One entry of the settings screen: its prompt, what is typed, what its field shows afterwards.
 struct Entry {
@@ -42,12 +42,19 @@ std::vector<Entry> EntriesFor(const GameSettings& settings) {
 
 }  // namespace
 
+int WholeColour(const Cell& cell) {
+  if (cell.Text == "█") return cell.Foreground;
+  if (cell.Text == " ") return cell.Background;
+  return -1;
+}
+
 std::vector<CellPosition> BlockCells(const PtyTerminal& terminal, int foreground) {
   std::vector<CellPosition> cells;
   for (int row = FieldTop; row <= FieldBottom; ++row)
     for (int column = FieldLeft; column <= FieldRight; ++column) {
       Cell cell = terminal.CellAt(column, row);
-      if (cell.Foreground == foreground && IsBlock(cell.Text)) cells.push_back({column, row});
+      if ((cell.Foreground == foreground && IsHalfBlock(cell.Text)) || WholeColour(cell) == foreground)
+        cells.push_back({column, row});
     }
   return cells;
 }

@@ -31,7 +31,11 @@ struct CellPosition {
   auto operator<=>(const CellPosition&) const = default;
 };
 
-// The field's cells that show a half or a full block in `foreground`: a worm, or the obstacles.
+// The colour a cell shows whole: a full block's foreground, a blank's background; -1 for any other.
+int WholeColour(const Cell& cell);
+
+// The field's cells that show a half block in `foreground`, or that colour whole: a worm, or the
+// obstacles.
 std::vector<CellPosition> BlockCells(const PtyTerminal& terminal, int foreground);
 
 // A message box's text stands in row 13, centred on column 40.

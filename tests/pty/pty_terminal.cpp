@@ -218,6 +218,7 @@ Cell PtyTerminal::CellAt(int column, int row) const {
   out.Foreground = ColourNumber(cell.fg, true);
   out.Background = ColourNumber(cell.bg, false);
   out.Bold = cell.attrs.bold;
+  out.Reverse = cell.attrs.reverse;
   return out;
 }
 

@@ -27,6 +27,7 @@ struct Cell {
   int Foreground = -1;
   int Background = -1;
   bool Bold = false;
+  bool Reverse = false;
 };
 
 // A fresh directory to play in: the built level files, all or all but one.

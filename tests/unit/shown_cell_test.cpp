@@ -54,9 +54,9 @@ TEST(ShownCell, ColoursOnA256ColourTerminal) {
   };
   for (const ColourCase& c : cases) {
     ShownCell shown = CellShown(c.Character, c.Attribute, false, true);
-    PairColours colours = ColoursOfPair(ColourDepth::Full, LookOf(ColourDepth::Full, shown.Attribute).Pair);
-    EXPECT_EQ(TerminalColour(ColourDepth::Full, colours.Foreground), c.Foreground) << c.What;
-    EXPECT_EQ(TerminalColour(ColourDepth::Full, colours.Background), c.Background) << c.What;
+    TerminalCell sent = CellOnTerminal(ColourDepth::Full, shown.Character, shown.Attribute);
+    EXPECT_EQ(sent.Look.Foreground, c.Foreground) << c.What;
+    EXPECT_EQ(sent.Look.Background, c.Background) << c.What;
   }
 }
 

@@ -1,9 +1,10 @@
 // How the terminal host shows the sixteen VGA colours on terminals with 256, 16, 8 or no colours.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <ostream>
 
 #include "hosts/terminal/terminal_colours.h"
+#include "support/named_case.h"
 
 namespace zz {
 namespace {
@@ -46,81 +47,92 @@ TEST(TerminalColours, EveryVgaColourHasItsAnsiColour) {
   }
 }
 
-// Every attribute gets a pair of its own colours, pair 0 is light grey on black, and no pair number
-// reaches past what the depth asks the terminal for.
-TEST(TerminalColours, EveryAttributeHasAPairShowingItsColours) {
+// Every attribute's text shows its own colours: on eight colours the bright half as bold.
+TEST(TerminalColours, EveryAttributeShowsItsColours) {
   for (ColourDepth depth : {ColourDepth::Full, ColourDepth::Sixteen, ColourDepth::Eight}) {
-    std::set<int> pairs;
     for (int attribute = 0; attribute < 256; ++attribute) {
-      CellLook look = LookOf(depth, static_cast<uint8_t>(attribute));
+      TerminalCell cell = CellOnTerminal(depth, 'A', static_cast<uint8_t>(attribute));
       int foreground = attribute & 15;
       // The top bit brightens the background where the terminal has bright backgrounds.
       int background = (attribute >> 4) & (depth == ColourDepth::Eight ? 7 : 15);
-      ASSERT_GE(look.Pair, 0);
-      ASSERT_LT(look.Pair, PairsNeeded(depth));
-      PairColours colours = ColoursOfPair(depth, look.Pair);
-      if (depth == ColourDepth::Eight) {
-        EXPECT_EQ(colours.Foreground, foreground & 7) << attribute;
-        EXPECT_EQ(look.Bold, foreground >= 8) << attribute;
-      } else {
-        EXPECT_EQ(colours.Foreground, foreground) << attribute;
-        EXPECT_FALSE(look.Bold) << attribute;
-      }
-      EXPECT_EQ(colours.Background, background) << attribute;
-      pairs.insert(look.Pair);
+      bool eight = depth == ColourDepth::Eight;
+      EXPECT_EQ(cell.Glyph, U'A');
+      EXPECT_EQ(cell.Look.Foreground, TerminalColour(depth, eight ? foreground & 7 : foreground)) << attribute;
+      EXPECT_EQ(cell.Look.Background, TerminalColour(depth, background)) << attribute;
+      EXPECT_EQ(cell.Look.Bold, eight && foreground >= 8) << attribute;
+      EXPECT_FALSE(cell.Look.Reverse) << attribute;
     }
-    EXPECT_EQ(static_cast<int>(pairs.size()), PairsNeeded(depth));
-    EXPECT_EQ(LookOf(depth, 0x07).Pair, 0);
   }
 }
 
 TEST(TerminalColours, WithoutColoursBrightIsBoldAndABackgroundIsReverse) {
-  EXPECT_TRUE(LookOf(ColourDepth::Mono, 0x0F).Bold);
-  EXPECT_FALSE(LookOf(ColourDepth::Mono, 0x07).Bold);
-  EXPECT_TRUE(LookOf(ColourDepth::Mono, 0x70).Reverse);
-  EXPECT_FALSE(LookOf(ColourDepth::Mono, 0x07).Reverse);
+  EXPECT_TRUE(CellOnTerminal(ColourDepth::Mono, 'A', 0x0F).Look.Bold);
+  EXPECT_FALSE(CellOnTerminal(ColourDepth::Mono, 'A', 0x07).Look.Bold);
+  EXPECT_TRUE(CellOnTerminal(ColourDepth::Mono, 'A', 0x70).Look.Reverse);
+  EXPECT_FALSE(CellOnTerminal(ColourDepth::Mono, 'A', 0x07).Look.Reverse);
 }
 
-}  // namespace
-}  // namespace zz
+struct CellCase {
+  const char* Name;
+  ColourDepth Depth;
+  uint8_t Character;
+  uint8_t Attribute;
+  int Field;
+  TerminalCell Sent;
+};
 
-namespace zz {
-namespace {
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.Name; }
 
-// A blank or a full block shows one colour, and is drawn in the pair before it where that shows it.
-TEST(TerminalColours, OneColourCellsTakeThePairBeforeThemWhereItShowsTheirColour) {
-  constexpr ColourDepth full = ColourDepth::Full;
-  auto pairOf = [](uint8_t attribute) { return LookOf(full, attribute).Pair; };
-  const short yellowOnMagenta = pairOf(0x5E);
-  struct Case {
-    const char* What;
-    short LastPair;
-    uint8_t Character, Attribute;
-    DrawnCell Drawn;
-  };
-  const Case cases[] = {
-      {"a blank on magenta after yellow on magenta", yellowOnMagenta, ' ', 0x50, {' ', yellowOnMagenta}},
-      {"a magenta full block after yellow on magenta: a blank", yellowOnMagenta, 219, 0x55, {' ', yellowOnMagenta}},
-      {"a yellow full block after yellow on magenta", yellowOnMagenta, 219, 0x0E, {219, yellowOnMagenta}},
-      {"a blank yellow on yellow after yellow on magenta: a full block", yellowOnMagenta, ' ', 0xEE,
-       {219, yellowOnMagenta}},
-      {"a blank black on yellow after yellow on magenta: kept, its text means a blank", yellowOnMagenta, ' ', 0xE0,
-       {' ', pairOf(0xE0)}},
-      {"a black full block on grey after black on grey: kept", pairOf(0x70), 219, 0x70, {219, pairOf(0x70)}},
-      {"a blank on red: no pair shows red", yellowOnMagenta, ' ', 0x40, {' ', pairOf(0x40)}},
-      {"a half block keeps its pair", yellowOnMagenta, 220, 0x5E, {220, yellowOnMagenta}},
-      {"a letter keeps its pair", yellowOnMagenta, 'A', 0x05, {'A', pairOf(0x05)}},
-      {"the first cell of a picture", -1, ' ', 0x05, {' ', pairOf(0x05)}},
-  };
-  for (const Case& c : cases) {
-    DrawnCell drawn = OneColourCell(full, c.LastPair, c.Character, LookOf(full, c.Attribute));
-    EXPECT_EQ(drawn.Character, c.Drawn.Character) << c.What;
-    EXPECT_EQ(drawn.Pair, c.Drawn.Pair) << c.What;
-  }
-  // With eight colours a bright foreground is bold, which a pair alone does not carry.
-  EXPECT_EQ(OneColourCell(ColourDepth::Eight, 0, 219, LookOf(ColourDepth::Eight, 0x0F)).Pair,
-            LookOf(ColourDepth::Eight, 0x0F).Pair);
+constexpr int16_t Full(int vga) { return static_cast<int16_t>(vga == 7 ? 248 : vga == 2 ? 34 : vga == 5 ? 127 : -2); }
+
+// A cell that shows one colour is a blank in that colour, whatever its glyph: a font's block may
+// leave lines of the background between the rows.
+const CellCase OneColourCases[] = {
+    {"FullBlockGreyOnGreen", ColourDepth::Full, 219, 0x27, 0, BlankIn({-1, Full(7), false, false})},
+    {"BlankOnGreen", ColourDepth::Full, ' ', 0x27, 0, BlankIn({-1, Full(2), false, false})},
+    {"HalfBlocksOfOneColour", ColourDepth::Full, 220, 0x55, 0, BlankIn({-1, Full(5), false, false})},
+    {"HalfBlockOfTwoColours", ColourDepth::Full, 223, 0x52, 0, {U'▀', {Full(2), Full(5), false, false}, false}},
+    {"EightColoursBrownBlock", ColourDepth::Eight, 219, 0x06, 0, BlankIn({-1, 3, false, false})},
+    {"EightColoursBrightBlockStaysBold", ColourDepth::Eight, 219, 0x0E, 0, {U'█', {3, 0, true, false}, false}},
+    {"SixteenColoursBrightBlock", ColourDepth::Sixteen, 219, 0x0E, 0, BlankIn({-1, 11, false, false})},
+};
+
+class OneColourCells : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(OneColourCells, AreSentAsBlanks) {
+  const CellCase& c = GetParam();
+  EXPECT_EQ(CellOnTerminal(c.Depth, c.Character, c.Attribute, c.Field), c.Sent);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, OneColourCells, ::testing::ValuesIn(OneColourCases), test::CaseName<CellCase>);
+
+// Without colours a block's halves are lit or dark against the field: the worm's half lit on the dark
+// field, an erased cell dark again, the border lit whole, the black status line dark.
+constexpr TerminalCell Dark = BlankIn({});
+constexpr TerminalCell LitWhole = BlankIn({-1, -1, false, true});
+const CellCase MonoCases[] = {
+    {"ErasedCellIsTheField", ColourDepth::Mono, 219, 0x55, 5, Dark},
+    {"FieldBlank", ColourDepth::Mono, ' ', 0x57, 5, Dark},
+    {"WormLowerHalf", ColourDepth::Mono, 220, 0x5E, 5, {U'▄', {-1, -1, true, false}, false}},
+    {"WormUpperHalfInRed", ColourDepth::Mono, 223, 0x54, 5, {U'▀', {-1, -1, false, false}, false}},
+    {"WormWhole", ColourDepth::Mono, 219, 0x5E, 5, LitWhole},
+    {"BorderBlank", ColourDepth::Mono, ' ', 0x47, 5, LitWhole},
+    {"StatusLineBlank", ColourDepth::Mono, ' ', 0x07, 5, Dark},
+    {"TwoWormsInOneCell", ColourDepth::Mono, 220, 0xBE, 5, LitWhole},
+    {"WormOverAnObstacle", ColourDepth::Mono, 223, 0x9E, 5, LitWhole},
+    {"BlackWormOnTheField", ColourDepth::Mono, 220, 0x50, 5, {U'▄', {-1, -1, false, false}, false}},
+    {"MenuBannerBlock", ColourDepth::Mono, 219, 0x0C, 0, LitWhole},
+    {"MenuBlack", ColourDepth::Mono, 219, 0x00, 0, Dark},
+};
+
+class MonoCells : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(MonoCells, AreLitAgainstTheField) {
+  const CellCase& c = GetParam();
+  EXPECT_EQ(CellOnTerminal(c.Depth, c.Character, c.Attribute, c.Field), c.Sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonoCells, ::testing::ValuesIn(MonoCases), test::CaseName<CellCase>);
 
 }  // namespace
 }  // namespace zz

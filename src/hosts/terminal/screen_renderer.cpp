@@ -1,18 +1,15 @@
 #include "hosts/terminal/screen_renderer.h"
 
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "hosts/terminal/curses_wide.h"
-#include "hosts/display/shown_cell.h"
 #include "platform/cp437.h"
 
 namespace zz {
 
 namespace {
 
-constexpr uint16_t NothingShown = 0xFFFF;  // no shown cell keeps its blink bit
+constexpr uint16_t NothingPut = 0xFFFF;  // no shown cell keeps its blink bit
 
 // Counted in characters, not bytes: the notice has its umlauts and the multiplication sign.
 int Utf8Length(std::string_view text) {
@@ -39,12 +36,9 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
 
 }  // namespace
 
-ScreenRenderer::ScreenRenderer(ColourDepth depth, short greyPair) : depth_(depth), greyPair_(greyPair) {
+ScreenRenderer::ScreenRenderer(const TerminalCapabilities& caps, ColourDepth depth) : depth_(depth), writer_(caps) {
   // What is cleared (the margins of a larger terminal) is light grey on black, not the terminal's own.
-  cchar_t blank;
-  wchar_t space[2] = {L' ', L'\0'};
-  setcchar(&blank, space, A_NORMAL, greyPair_, nullptr);
-  wbkgrndset(stdscr, &blank);
+  writer_.SetBlank(CellOnTerminal(depth_, ' ', 0x07).Look);
 }
 
 void ScreenRenderer::Resize(int columns, int rows) {
@@ -52,63 +46,85 @@ void ScreenRenderer::Resize(int columns, int rows) {
   rows_ = rows;
   left_ = columns > ScreenColumns ? (columns - ScreenColumns) / 2 : 0;
   top_ = rows > ScreenRows ? (rows - ScreenRows) / 2 : 0;
-  fresh_ = true;
+  writer_.Resize(columns, rows);
+  shown_.fill(NothingPut);
 }
 
-bool ScreenRenderer::Draw(const ShownScreen& screen) {
-  if (fresh_) {
-    werase(stdscr);  // the margins of a larger terminal stay black
-    clearok(curscr, TRUE);
-    fresh_ = false;
-    shown_.fill(NothingShown);
-    noteShown_ = false;  // erased with the rest
+void ScreenRenderer::Forget() {
+  writer_.Forget();
+  shown_.fill(NothingPut);
+}
+
+void ScreenRenderer::PutMargins() {
+  TerminalCell blank = CellOnTerminal(depth_, ' ', 0x07);
+  for (int row = 0; row < rows_; ++row)
+    for (int column = 0; column < columns_; ++column) {
+      bool inside = column >= left_ && column < left_ + ScreenColumns && row >= top_ && row < top_ + ScreenRows;
+      if (!inside) writer_.Put(column, row, blank);
+    }
+}
+
+// The background most cells show: the play field in a game, black on most other screens.
+int ScreenRenderer::FieldOf(const std::array<ShownCell, ScreenColumns * ScreenRows>& cells) const {
+  std::array<int, 16> count{};
+  for (const ShownCell& cell : cells) ++count[static_cast<size_t>((cell.Attribute >> 4) & 15)];
+  int field = 0;
+  for (int colour = 1; colour < 16; ++colour)
+    if (count[static_cast<size_t>(colour)] > count[static_cast<size_t>(field)]) field = colour;
+  return field;
+}
+
+bool ScreenRenderer::Draw(const ShownScreen& screen, std::string& out) {
+  if (writer_.Fresh()) {
+    PutMargins();
+    shown_.fill(NothingPut);
+    noteShown_ = false;  // cleared with the rest
   }
-  if (!noteShown_) DrawNote();
+  if (!noteShown_) PutNote();
   bool blinks = false;
-  changed_.clear();
   const auto& bytes = screen.Video->Bytes();
   for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-    ShownCell cell = CellShown(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)],
-                               i == screen.PointerCell, screen.BlinkOn);
-    blinks = blinks || cell.Blinks;
-    if (shown_[static_cast<size_t>(i)] != (cell.Character | cell.Attribute << 8)) changed_.push_back({i, cell});
+    cells_[static_cast<size_t>(i)] = CellShown(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)],
+                                               i == screen.PointerCell, screen.BlinkOn);
+    blinks = blinks || cells_[static_cast<size_t>(i)].Blinks;
   }
-  // Curses sends the changed cells in this order; a one-colour cell is drawn in the pair of the cell
-  // sent before it, or else of the one sent after it, where that shows its colour.
-  short lastPair = -1;
-  for (size_t n = 0; n < changed_.size(); ++n) {
-    const ShownCell& cell = changed_[n].Cell;
-    CellLook look = LookOf(depth_, cell.Attribute);
-    DrawnCell drawn = OneColourCell(depth_, lastPair, cell.Character, look);
-    if (drawn == DrawnCell{cell.Character, look.Pair} && n + 1 < changed_.size())
-      drawn = OneColourCell(depth_, LookOf(depth_, changed_[n + 1].Cell.Attribute).Pair, cell.Character, look);
-    PutCell(changed_[n].Index, cell, drawn, look);
-    lastPair = drawn.Pair;
+  if (depth_ == ColourDepth::Mono) {
+    int field = FieldOf(cells_);
+    if (field != field_) shown_.fill(NothingPut);
+    field_ = field;
   }
-  PlaceCursor(screen);
-  wnoutrefresh(stdscr);
-  doupdate();
+  for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
+    const ShownCell& cell = cells_[static_cast<size_t>(i)];
+    auto packed = static_cast<uint16_t>(cell.Character | cell.Attribute << 8);
+    if (shown_[static_cast<size_t>(i)] == packed) continue;
+    shown_[static_cast<size_t>(i)] = packed;
+    writer_.Put(left_ + i % ScreenColumns, top_ + i / ScreenColumns,
+                CellOnTerminal(depth_, cell.Character, cell.Attribute, field_));
+  }
+  bool cursor = screen.CursorVisible && screen.CursorColumn >= 1 && screen.CursorColumn <= ScreenColumns &&
+                screen.CursorRow >= 1 && screen.CursorRow <= ScreenRows;
+  writer_.PlaceCursor(cursor, left_ + screen.CursorColumn - 1, top_ + screen.CursorRow - 1);
+  writer_.Finish(out);
   return blinks;
 }
 
-void ScreenRenderer::PutCell(int index, const ShownCell& cell, const DrawnCell& drawn, const CellLook& look) {
-  shown_[static_cast<size_t>(index)] = static_cast<uint16_t>(cell.Character | cell.Attribute << 8);
-  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(drawn.Character)), L'\0'};
-  attr_t attributes = (look.Bold ? A_BOLD : A_NORMAL) | (look.Reverse ? A_REVERSE : A_NORMAL);
-  cchar_t shown;
-  setcchar(&shown, text, attributes, drawn.Pair == 0 ? greyPair_ : drawn.Pair, nullptr);
-  // The bottom right cell of a terminal just as large as the screen reports an error, yet is drawn.
-  mvwadd_wch(stdscr, top_ + index / ScreenColumns, left_ + index % ScreenColumns, &shown);
-}
-
-void ScreenRenderer::PlaceCursor(const ShownScreen& screen) {
-  int visible = screen.CursorVisible && screen.CursorColumn >= 1 && screen.CursorColumn <= ScreenColumns &&
-                screen.CursorRow >= 1 && screen.CursorRow <= ScreenRows;
-  if (visible) wmove(stdscr, top_ + screen.CursorRow - 1, left_ + screen.CursorColumn - 1);
-  if (visible != cursorShown_) {
-    curs_set(visible);
-    cursorShown_ = visible;
+void ScreenRenderer::DrawNotice(std::string& out) {
+  constexpr std::string_view notice = "Bitte das Terminal auf mindestens 80 × 25 Zeichen vergrößern.";
+  std::string now = "(Jetzt " + std::to_string(columns_) + " × " + std::to_string(rows_) + ")";
+  std::vector<std::string> lines = WrapWords(notice, columns_);
+  lines.push_back(now);
+  TerminalCell blank = CellOnTerminal(depth_, ' ', 0x07);
+  for (int row = 0; row < rows_; ++row)
+    for (int column = 0; column < columns_; ++column) writer_.Put(column, row, blank);
+  int row = rows_ > static_cast<int>(lines.size()) ? (rows_ - static_cast<int>(lines.size())) / 2 : 0;
+  for (const auto& line : lines) {
+    PutText(columns_ > Utf8Length(line) ? (columns_ - Utf8Length(line)) / 2 : 0, row, line, blank);
+    ++row;
   }
+  writer_.PlaceCursor(false);
+  writer_.Finish(out);
+  shown_.fill(NothingPut);  // the screen is drawn afresh once it fits
+  noteShown_ = false;
 }
 
 void ScreenRenderer::SetNote(std::string_view note) {
@@ -116,32 +132,25 @@ void ScreenRenderer::SetNote(std::string_view note) {
   noteShown_ = false;
 }
 
-void ScreenRenderer::DrawNote() {
+void ScreenRenderer::PutNote() {
   noteShown_ = true;
   if (rows_ <= ScreenRows) return;  // no row to spare: the host says it elsewhere, or not at all
   const int row = top_ + ScreenRows;
-  wmove(stdscr, row, 0);
-  wclrtoeol(stdscr);
+  const TerminalCell blank = CellOnTerminal(depth_, ' ', 0x07);
+  for (int column = 0; column < columns_; ++column) writer_.Put(column, row, blank);
   const int length = Utf8Length(note_);
-  if (length > 0) mvwaddnstr(stdscr, row, columns_ > length ? (columns_ - length) / 2 : 0, note_.c_str(), -1);
+  PutText(columns_ > length ? (columns_ - length) / 2 : 0, row, note_, blank);
 }
 
-void ScreenRenderer::DrawNotice() {
-  constexpr std::string_view notice = "Bitte das Terminal auf mindestens 80 × 25 Zeichen vergrößern.";
-  std::string now = "(Jetzt " + std::to_string(columns_) + " × " + std::to_string(rows_) + ")";
-  std::vector<std::string> lines = WrapWords(notice, columns_);
-  lines.push_back(now);
-  werase(stdscr);
-  int row = rows_ > static_cast<int>(lines.size()) ? (rows_ - static_cast<int>(lines.size())) / 2 : 0;
-  for (const auto& line : lines) {
-    int column = columns_ > Utf8Length(line) ? (columns_ - Utf8Length(line)) / 2 : 0;
-    mvwaddnstr(stdscr, row++, column, line.c_str(), -1);
+void ScreenRenderer::PutText(int column, int row, std::string_view utf8, const TerminalCell& blank) {
+  size_t pos = 0;
+  while (pos < utf8.size() && column < columns_) {
+    std::optional<char32_t> character = DecodeUtf8(utf8, pos);
+    TerminalCell cell = blank;
+    cell.Glyph = character.value_or(U'?');
+    cell.BackgroundOnly = cell.Glyph == U' ';
+    writer_.Put(column++, row, cell);
   }
-  if (cursorShown_ != 0) curs_set(0);
-  cursorShown_ = 0;
-  wnoutrefresh(stdscr);
-  doupdate();
-  fresh_ = true;
 }
 
 }  // namespace zz

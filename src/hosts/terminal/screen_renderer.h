@@ -1,15 +1,16 @@
-// Shows the emulated text screen through curses: centred, in VGA colours, with the blink bit, the
-// mouse pointer and the hardware cursor laid over it.
+// Shows the emulated text screen on the terminal: centred, in VGA colours, with the blink bit, the
+// mouse pointer and the hardware cursor laid over it, each picture as the bytes that change it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "hosts/display/shown_cell.h"
+#include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_colours.h"
+#include "hosts/terminal/terminal_writer.h"
 #include "platform/video_memory.h"
 
 namespace zz {
@@ -26,18 +27,20 @@ struct ShownScreen {
 
 class ScreenRenderer {
  public:
-  // `greyPair`: the curses pair that shows light grey on black, LookOf's pair 0.
-  ScreenRenderer(ColourDepth depth, short greyPair);
+  ScreenRenderer(const TerminalCapabilities& caps, ColourDepth depth);
 
   // The terminal has (or may have) a new size: the next Draw paints everything afresh.
   void Resize(int columns, int rows);
   bool Fits() const { return columns_ >= ScreenColumns && rows_ >= ScreenRows; }
+  // What the terminal shows is not known any more: the next Draw paints everything afresh.
+  void Forget();
 
-  // Sends what differs from the last picture; returns whether any shown cell blinks.
-  bool Draw(const ShownScreen& screen);
+  // Appends the bytes that show `screen` where the last picture stands; returns whether any shown
+  // cell blinks.
+  bool Draw(const ShownScreen& screen, std::string& out);
 
   // Asks for a larger terminal, in whatever room there is.
-  void DrawNotice();
+  void DrawNotice(std::string& out);
 
   // A line of the host's own on the terminal's row below the screen, where it has one (UTF-8; empty
   // for none); drawn with the next picture. The screen's own cells are never touched.
@@ -48,26 +51,23 @@ class ScreenRenderer {
   int FirstRow() const { return top_ + 1; }
 
  private:
-  void PutCell(int index, const ShownCell& cell, const DrawnCell& drawn, const CellLook& look);
-  void PlaceCursor(const ShownScreen& screen);
-  void DrawNote();
+  void PutMargins();
+  void PutNote();
+  // Puts `utf8` from `column` on in the look of `blank`, as far as the row goes.
+  void PutText(int column, int row, std::string_view utf8, const TerminalCell& blank);
+  int FieldOf(const std::array<ShownCell, ScreenColumns * ScreenRows>& cells) const;
 
   ColourDepth depth_;
-  short greyPair_;
+  TerminalWriter writer_;
   int columns_ = 0;
   int rows_ = 0;
   int left_ = 0;
   int top_ = 0;
-  bool fresh_ = true;  // nothing of the picture is on the terminal yet
   std::string note_;
   bool noteShown_ = true;  // the note row shows note_
-  int cursorShown_ = -1;  // what curs_set last got
-  std::array<uint16_t, ScreenColumns * ScreenRows> shown_{};  // character and attribute per cell
-  struct Changed {
-    int Index;
-    ShownCell Cell;
-  };
-  std::vector<Changed> changed_;  // the cells a picture sends, in order
+  int field_ = 0;  // without colours: the background the blocks are seen against
+  std::array<uint16_t, ScreenColumns * ScreenRows> shown_{};  // character and attribute per cell last put
+  std::array<ShownCell, ScreenColumns * ScreenRows> cells_{};
 };
 
 }  // namespace zz

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+
+#include "platform/cp437.h"
 
 namespace zz {
 
@@ -16,16 +19,51 @@ constexpr std::array<int, 16> XtermPalette = {16, 19, 34, 37, 124, 127, 130, 248
 // VGA numbers blue as 1 and red as 4, ANSI the other way round.
 constexpr std::array<int, 8> AnsiOrder = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Foreground colours per background in the pair numbering, and backgrounds.
-int ForegroundsPerPair(ColourDepth depth) { return depth == ColourDepth::Eight ? 8 : 16; }
-int Backgrounds(ColourDepth depth) { return depth == ColourDepth::Eight ? 8 : 16; }
+constexpr uint8_t Blank = ' ';
+constexpr uint8_t LowerHalf = 220;
+constexpr uint8_t UpperHalf = 223;
+constexpr uint8_t FullBlock = 219;
+
+int ColoursShown(ColourDepth depth) { return depth == ColourDepth::Eight ? 8 : 16; }
+
+// Each of the depth's foregrounds on each of its backgrounds.
+int CombinationsNeeded(ColourDepth depth) { return ColoursShown(depth) * ColoursShown(depth); }
+
+int16_t Colour(ColourDepth depth, int vga) { return static_cast<int16_t>(TerminalColour(depth, vga)); }
+
+// The colours of a block glyph's upper and lower half; nothing for any other glyph.
+struct Halves {
+  int Upper;
+  int Lower;
+};
+std::optional<Halves> HalvesOf(uint8_t character, int foreground, int background) {
+  switch (character) {
+    case Blank: return Halves{background, background};
+    case FullBlock: return Halves{foreground, foreground};
+    case UpperHalf: return Halves{foreground, background};
+    case LowerHalf: return Halves{background, foreground};
+    default: return std::nullopt;
+  }
+}
+
+TerminalCell MonoCell(uint8_t character, int foreground, int background, int field) {
+  std::optional<Halves> halves = HalvesOf(character, foreground, background);
+  if (!halves) return {Cp437ToUnicode(character), {-1, -1, foreground >= 8, (background & 7) != 0}, false};
+  auto lit = [&](int colour, bool isForeground) { return colour != field && (isForeground || colour != 0); };
+  bool fromForeground = character != Blank;
+  bool upper = lit(halves->Upper, fromForeground && character != LowerHalf);
+  bool lower = lit(halves->Lower, fromForeground && character != UpperHalf);
+  if (upper == lower) return BlankIn({-1, -1, false, upper});
+  int colour = upper ? halves->Upper : halves->Lower;
+  return {Cp437ToUnicode(upper ? UpperHalf : LowerHalf), {-1, -1, colour >= 8, false}, false};
+}
 
 }  // namespace
 
 ColourDepth DepthFor(int colours, int pairs) {
-  if (colours >= 256 && pairs >= PairsNeeded(ColourDepth::Full)) return ColourDepth::Full;
-  if (colours >= 16 && pairs >= PairsNeeded(ColourDepth::Sixteen)) return ColourDepth::Sixteen;
-  if (colours >= 8 && pairs >= PairsNeeded(ColourDepth::Eight)) return ColourDepth::Eight;
+  if (colours >= 256 && pairs >= CombinationsNeeded(ColourDepth::Full)) return ColourDepth::Full;
+  if (colours >= 16 && pairs >= CombinationsNeeded(ColourDepth::Sixteen)) return ColourDepth::Sixteen;
+  if (colours >= 8 && pairs >= CombinationsNeeded(ColourDepth::Eight)) return ColourDepth::Eight;
   return ColourDepth::Mono;
 }
 
@@ -37,42 +75,15 @@ int TerminalColour(ColourDepth depth, int vga) {
   }
 }
 
-int PairsNeeded(ColourDepth depth) {
-  return depth == ColourDepth::Mono ? 1 : ForegroundsPerPair(depth) * Backgrounds(depth);
-}
-
-CellLook LookOf(ColourDepth depth, uint8_t attribute) {
+TerminalCell CellOnTerminal(ColourDepth depth, uint8_t character, uint8_t attribute, int field) {
   int foreground = attribute & 15;
-  int background = (attribute >> 4) & (Backgrounds(depth) - 1);
-  bool bright = foreground >= 8;
-  if (depth == ColourDepth::Mono) return {0, bright, (background & 7) != 0};
-  if (depth == ColourDepth::Eight) foreground &= 7;
-  // Flipping the low bits of the foreground puts light grey (7) on black at pair 0.
-  int pair = (foreground ^ 7) + ForegroundsPerPair(depth) * background;
-  return {static_cast<short>(pair), depth == ColourDepth::Eight && bright, false};
-}
-
-PairColours ColoursOfPair(ColourDepth depth, int pair) {
-  int perPair = ForegroundsPerPair(depth);
-  return {(pair % perPair) ^ 7, pair / perPair};
-}
-
-DrawnCell OneColourCell(ColourDepth depth, short lastPair, uint8_t character, const CellLook& look) {
-  constexpr uint8_t blank = ' ', fullBlock = 219;
-  DrawnCell asItIs{character, look.Pair};
-  bool oneColour = character == blank || character == fullBlock;
-  if (!oneColour || lastPair < 0 || look.Bold || look.Reverse || depth == ColourDepth::Mono) return asItIs;
-  PairColours wanted = ColoursOfPair(depth, look.Pair);
-  int colour = character == blank ? wanted.Background : wanted.Foreground;
-  PairColours last = ColoursOfPair(depth, lastPair);
-  // The glyph changes only where the cell shows one colour whatever its glyph, so that its text reads
-  // back as before wherever the text means something.
-  bool eitherGlyph = wanted.Foreground == wanted.Background;
-  bool asBlank = last.Background == colour && (character == blank || eitherGlyph);
-  bool asBlock = last.Foreground == colour && (character == fullBlock || eitherGlyph);
-  if (asBlank && (character == blank || !asBlock)) return {blank, lastPair};
-  if (asBlock) return {fullBlock, lastPair};
-  return asItIs;
+  int background = (attribute >> 4) & (ColoursShown(depth) - 1);
+  if (depth == ColourDepth::Mono) return MonoCell(character, foreground, background, field);
+  if (std::optional<Halves> halves = HalvesOf(character, foreground, background);
+      halves && halves->Upper == halves->Lower && halves->Upper < ColoursShown(depth))
+    return BlankIn({-1, Colour(depth, halves->Upper), false, false});
+  bool bold = depth == ColourDepth::Eight && foreground >= 8;
+  return {Cp437ToUnicode(character), {Colour(depth, foreground), Colour(depth, background), bold, false}, false};
 }
 
 }  // namespace zz

@@ -12,15 +12,18 @@
 #include <variant>
 
 #include "hosts/signals/ending_signals.h"
-#include "hosts/terminal/curses_wide.h"
 #include "hosts/pacing/tap_hold.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 
 namespace zz {
 
+namespace {
+constexpr uint8_t CtrlL = 12;
+}  // namespace
+
 TerminalHost::TerminalHost(int speed)
-    : clock_(speed), pacing_(clock_, *this), renderer_(session_.Depth(), session_.GreyPair()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
+    : clock_(speed), pacing_(clock_, *this), renderer_(session_.Capabilities(), session_.Depth()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
   TerminalSize size = session_.Size();
   renderer_.Resize(size.Columns, size.Rows);
   startTimeOfDayNs_ = LocalTimeNs();
@@ -123,6 +126,9 @@ void TerminalHost::Deliver(const std::vector<TerminalInput>& inputs) {
     }
     if (!takesInput_) continue;  // nobody can see the game: what is typed meanwhile goes nowhere
     if (const auto* key = std::get_if<Keystroke>(&input)) {
+      // Ctrl+L, as in other terminal programs, also draws the screen afresh over whatever another
+      // program wrote to it; the game gets the key all the same.
+      if (key->Ascii == CtrlL) Redraw();
       machine_->Keys().Push(*key);  // a full buffer drops the key, as the BIOS does
     } else if (const auto* mouse = std::get_if<TerminalMouse>(&input)) {
       if (session_.MouseReporting()) mouseQueue_.push_back(*mouse);
@@ -170,9 +176,13 @@ void TerminalHost::Continued() {
   Resized();
 }
 
+void TerminalHost::Redraw() {
+  renderer_.Forget();
+  shownChanges_ = ~uint64_t{0};
+}
+
 void TerminalHost::Resized() {
   TerminalSize size = session_.Size();
-  resizeterm(size.Rows, size.Columns);
   renderer_.Resize(size.Columns, size.Rows);
   if (!renderer_.Fits()) WaitUntilLargeEnough();
   pacing_.Show(pacing_.NowNs());
@@ -181,7 +191,9 @@ void TerminalHost::Resized() {
 void TerminalHost::WaitUntilLargeEnough() {
   takesInput_ = false;
   while (!renderer_.Fits()) {
-    renderer_.DrawNotice();
+    picture_.clear();
+    renderer_.DrawNotice(picture_);
+    session_.Send(picture_);
     pollfd fds[2] = {{session_.InputFd(), POLLIN, 0}, {session_.WakeFd(), POLLIN, 0}};
     if (ppoll(fds, 2, nullptr, nullptr) < 0 && errno != EINTR) LoseTerminal();
     if (fds[0].revents) ReadInput(pacing_.NowNs());
@@ -190,7 +202,6 @@ void TerminalHost::WaitUntilLargeEnough() {
     if (signals.Terminate != 0) EndBySignal(signals.Terminate);
     if (signals.Resized) {
       TerminalSize size = session_.Size();
-      resizeterm(size.Rows, size.Columns);
       renderer_.Resize(size.Columns, size.Rows);
     }
   }
@@ -238,7 +249,9 @@ void TerminalHost::Present(int64_t nowNs) {
   screen.CursorColumn = overlay.CursorColumn;
   screen.CursorRow = overlay.CursorRow;
   screen.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
-  blinks_ = renderer_.Draw(screen);
+  picture_.clear();
+  blinks_ = renderer_.Draw(screen, picture_);
+  session_.Send(picture_);
   shownChanges_ = video_->ChangeCount();
   shownOverlay_ = overlay;
   nextBlinkNs_ = (nowNs / BlinkHalfPeriodNs + 1) * BlinkHalfPeriodNs;

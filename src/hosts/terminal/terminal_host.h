@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "hosts/display/shown_overlay.h"
@@ -68,6 +69,7 @@ class TerminalHost : public Host, private PacedHost {
   void ReleaseMouse();  // hands queued mouse reports to the driver
   void HandleSignals();
   void Resized();
+  void Redraw();     // the next picture draws everything
   void Suspend();    // Ctrl+Z: the terminal given back until the shell continues the program
   void Continued();  // back from a stop: the terminal taken over again, the picture drawn afresh
   void WaitUntilLargeEnough();
@@ -100,6 +102,7 @@ class TerminalHost : public Host, private PacedHost {
   bool blinks_ = false;            // the picture shown has blinking cells
   uint64_t shownChanges_ = ~uint64_t{0};
   Overlay shownOverlay_;
+  std::string picture_;  // the bytes of one picture, sent in one write
 };
 
 }  // namespace zz

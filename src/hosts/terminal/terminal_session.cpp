@@ -1,20 +1,18 @@
 #include "hosts/terminal/terminal_session.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "hosts/signals/ending_signals.h"
-#include "hosts/terminal/curses_wide.h"
 
 namespace zz {
 
@@ -47,22 +45,6 @@ void OnContinue(int) {
   WakeSignalWaiter();
 }
 
-// A terminfo string without its padding ($<5>), or empty where the terminal lacks it.
-std::string Capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  std::string out;
-  for (const char* p = value; *p; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      while (*p && *p != '>') ++p;
-      if (!*p) break;
-      continue;
-    }
-    out += *p;
-  }
-  return out;
-}
-
 void Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -74,8 +56,6 @@ void Install(int signal, void (*handler)(int), int flags) {
 void InstallHandlers() {
   CatchEndingSignals();
   Install(SIGWINCH, OnResize, SA_RESTART);
-  // Set before curses starts, so that it leaves SIGTSTP to us and does not swap handlers around
-  // every picture.
   Install(SIGTSTP, OnSuspend, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
 }
@@ -87,9 +67,8 @@ void RemoveHandlers() {
 }
 
 // The Linux console names a mouse key, yet reports the mouse only through a running mouse daemon.
-bool ReportsMouse() {
-  if (Capability("kmous").empty()) return false;
-  const char* term = termname();
+bool ReportsMouse(const TerminalCapabilities& caps, const char* term) {
+  if (caps.MouseKey.empty()) return false;
   bool console = term != nullptr && std::string_view(term).substr(0, 5) == "linux";
   return !console || access("/dev/gpmctl", F_OK) == 0;
 }
@@ -102,34 +81,16 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
-// The screen's characters need UTF-8; a terminal set up for another code set is rare enough that the
-// C library's UTF-8 locale serves.
-void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// Sets up the pairs LookOf numbers; returns the pair that shows light grey on black.
-short SetUpColours(ColourDepth depth) {
-  if (depth == ColourDepth::Mono) return 0;
-  int pairs = PairsNeeded(depth);
-  short greyPair = 0;
-  if (COLOR_PAIRS > pairs) {
-    // Pair 0 is left the terminal's own colours and never shows, so that the reset curses sends
-    // after every picture is a bare sgr0; light grey on black is a pair of its own.
-    assume_default_colors(-1, -1);
-    greyPair = static_cast<short>(pairs);
-    init_pair(greyPair, static_cast<short>(TerminalColour(depth, 7)), static_cast<short>(TerminalColour(depth, 0)));
-  } else {
-    // Pair 0 is light grey on black; a terminal's own default colours never show.
-    assume_default_colors(TerminalColour(depth, 7), TerminalColour(depth, 0));
-  }
-  for (int pair = 1; pair < pairs; ++pair) {
-    PairColours colours = ColoursOfPair(depth, pair);
-    init_pair(static_cast<short>(pair), static_cast<short>(TerminalColour(depth, colours.Foreground)),
-              static_cast<short>(TerminalColour(depth, colours.Background)));
-  }
-  return greyPair;
+// Input byte by byte as it comes, no echo, no signal keys (Ctrl+C, Ctrl+Z and Ctrl+S arrive as
+// bytes), Enter as 13; output untouched but for line feeds, which move the cursor down and nothing
+// else.
+termios RawModes(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 }  // namespace
@@ -139,50 +100,20 @@ TerminalSession::TerminalSession() {
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) onTerminal_[fd] = isatty(fd);
   if (!onTerminal_[STDIN_FILENO] || !onTerminal_[STDOUT_FILENO])
     throw NoTerminal("ZickZack braucht ein Terminal für Ein- und Ausgabe.");
-  termios original{};
-  const bool haveOriginal = tcgetattr(STDIN_FILENO, &original) == 0;
-  UseUtf8Locale();
-  // Our handlers go in first: curses then leaves these signals to us.
-  InstallHandlers();
-  // The terminal's own size counts: LINES and COLUMNS left in the environment by a shell (or set
-  // on purpose) would draw the screen into a corner of it, or make up a size no terminal has.
-  // Without them curses asks the terminal (use_env(FALSE) would leave it the terminfo entry's size).
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    RemoveHandlers();
-    throw NoTerminal("Unbekannter Terminaltyp (TERM).");
-  }
-  if (Capability("cup").empty()) {
-    // A terminal that cannot place the cursor could show nothing of the screen.
-    endwin();
-    delscreen(screen);
-    RemoveHandlers();
-    throw NoTerminal("Terminaltyp ohne Cursorsteuerung (TERM).");
-  }
-  raw();       // Ctrl+C, Ctrl+S, Ctrl+Z arrive as keys
-  noecho();
-  nonl();      // Enter arrives as 13
-  typeahead(-1);  // input never holds back the picture
-  leaveok(stdscr, FALSE);
-  if (has_colors() && start_color() == OK) depth_ = DepthFor(COLORS, COLOR_PAIRS);
-  greyPair_ = SetUpColours(depth_);
-  // Until it has been suspended once, ncurses flushes its output after every cursor movement, so a
-  // picture would reach the terminal in several writes (three for a game tick), each a wake-up for
-  // the terminal and a chance to show half a picture. Suspended and resumed, it writes each picture
-  // at once. Nothing has been drawn yet: the terminal only sees its alternate screen entered twice.
-  endwin();
-  doupdate();
-  mouse_ = ReportsMouse();
+  const char* term = std::getenv("TERM");
+  std::optional<TerminalCapabilities> caps = ReadTerminfo(term);
+  if (!caps) throw NoTerminal("Unbekannter Terminaltyp (TERM).");
+  // A terminal that cannot place the cursor could show nothing of the screen.
+  if (caps->CursorAddress.empty()) throw NoTerminal("Terminaltyp ohne Cursorsteuerung (TERM).");
+  caps_ = std::move(*caps);
+  if (!caps_.Foreground.empty() && !caps_.Background.empty()) depth_ = DepthFor(caps_.Colours, caps_.Pairs);
+  mouse_ = ReportsMouse(caps_, term);
 
-  std::string restore;
-  if (mouse_) restore += MouseOff;
-  // The cursor is shown once more on the main screen: terminals with one saved-cursor slot (those
-  // built on libvterm) would otherwise bring back the hidden cursor that scrolling saved there.
-  restore += Capability("sgr0") + Capability("cnorm") + Capability("rmcup") + Capability("cnorm");
-  SetTerminalRestore(restore, haveOriginal ? &original : nullptr);
-  if (mouse_) WriteAll(MouseOn);
+  termios original{};
+  if (tcgetattr(STDIN_FILENO, &original) == 0) original_ = original;
+  InstallHandlers();
+  SetTerminalRestore(GiveBackBytes(), original_ ? &*original_ : nullptr);
+  TakeOver();
 }
 
 TerminalSession::~TerminalSession() { Restore(); }
@@ -191,19 +122,27 @@ void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
   ClearTerminalRestore();
-  if (!hungUp_) {
-    if (mouse_) WriteAll(MouseOff);
-    endwin();
-    WriteAll(Capability("cnorm"));
-  }
+  if (!hungUp_) GiveBack();
   RemoveHandlers();
+}
+
+std::string TerminalSession::GiveBackBytes() const {
+  std::string bytes;
+  if (mouse_) bytes += MouseOff;
+  // The cursor is shown once more on the main screen: terminals with one saved-cursor slot (those
+  // built on libvterm) would otherwise bring back the hidden cursor that scrolling saved there.
+  bytes += caps_.AttributesOff + caps_.CursorNormal + caps_.LeaveScreen + caps_.CursorNormal;
+  return bytes;
+}
+
+void TerminalSession::GiveBack() {
+  WriteAll(GiveBackBytes());
+  if (original_) tcsetattr(STDIN_FILENO, TCSADRAIN, &*original_);
 }
 
 void TerminalSession::Suspend() {
   if (restored_ || hungUp_) return;
-  if (mouse_) WriteAll(MouseOff);
-  endwin();
-  WriteAll(Capability("cnorm"));
+  GiveBack();
   // Stopped here until the shell continues the program.
   Install(SIGTSTP, SIG_DFL, 0);
   raise(SIGTSTP);
@@ -214,9 +153,18 @@ void TerminalSession::Suspend() {
 
 void TerminalSession::TakeOver() {
   if (restored_ || hungUp_) return;
-  reset_prog_mode();
-  doupdate();
-  if (mouse_) WriteAll(MouseOn);
+  if (original_) {
+    termios raw = RawModes(*original_);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  }
+  // What the screen showed is not known now: the next picture draws everything.
+  std::string bytes = caps_.EnterScreen;
+  if (mouse_) bytes += MouseOn;
+  WriteAll(bytes);
+}
+
+void TerminalSession::Send(std::string_view bytes) {
+  if (!hungUp_ && !restored_) WriteAll(bytes);
 }
 
 void TerminalSession::HangUp() {
@@ -233,13 +181,14 @@ void TerminalSession::HangUp() {
 
 void TerminalSession::ShowTitle(std::string_view text) {
   if (restored_ || hungUp_ || (text.empty() && !titled_)) return;
-  const std::string start = Capability("tsl");
-  const std::string end = Capability("fsl");
-  if (tigetflag("hs") > 0 && !start.empty() && !end.empty()) {
+  if (caps_.StatusLine && !caps_.ToStatusLine.empty() && !caps_.FromStatusLine.empty()) {
     // A status line: cleared where the terminal can, else left saying the program's name.
-    const std::string clear = Capability("dsl");
-    WriteAll(!text.empty() ? start + std::string(text) + end : !clear.empty() ? clear : start + "ZickZack" + end);
-  } else if (tigetflag("XT") > 0) {
+    const std::string& start = caps_.ToStatusLine;
+    const std::string& end = caps_.FromStatusLine;
+    WriteAll(!text.empty()                     ? start + std::string(text) + end
+             : !caps_.ClearStatusLine.empty() ? caps_.ClearStatusLine
+                                              : start + "ZickZack" + end);
+  } else if (caps_.XtermTitle) {
     // xterm's stack of titles: pushed before the first, popped after the last. A terminal without
     // the stack is at least left saying the program's name.
     if (!titled_) WriteAll("\x1b[22;0t");
@@ -275,7 +224,7 @@ TerminalSession::Signals TerminalSession::TakeSignals() {
 
 TerminalSize TerminalSession::Size() const {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {COLS, LINES};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {caps_.Columns, caps_.Lines};
   return {size.ws_col, size.ws_row};
 }
 

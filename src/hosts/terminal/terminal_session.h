@@ -1,11 +1,16 @@
-// The terminal the game plays on: curses set-up, mouse reporting, signals, and every way of giving
-// the terminal back.
+// The terminal the game plays on: its terminfo entry, raw input, the alternate screen, mouse
+// reporting, signals, and every way of giving the terminal back.
 #pragma once
 
+#include <termios.h>
+
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
+#include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_colours.h"
 
 namespace zz {
@@ -32,6 +37,8 @@ class TerminalSession {
 
   // Gives the terminal back as it was: main screen, cursor, modes. Safe to call more than once.
   void Restore();
+  // Sends a picture's bytes, all in one go; nothing once the terminal is given back or gone.
+  void Send(std::string_view bytes);
 
   // The terminal hung up or is about to: what can be restored without blocking is, and from then
   // on nothing reaches the terminal (its descriptors lead to /dev/null), so nothing can block on it.
@@ -39,7 +46,8 @@ class TerminalSession {
   // Ctrl+Z: gives the terminal back whole, stops the process, and takes the terminal over again once
   // the shell continues it. The picture must then be drawn afresh.
   void Suspend();
-  // After a stop from outside (SIGSTOP): raw input and mouse reporting again.
+  // After a stop from outside (SIGSTOP): raw input, the alternate screen and mouse reporting again;
+  // what the screen shows is then unknown.
   void TakeOver();
   bool HungUp() const { return hungUp_; }
   // Shows `text` as the terminal's title where its terminfo entry offers one: a status line
@@ -62,16 +70,19 @@ class TerminalSession {
 
   TerminalSize Size() const;
   ColourDepth Depth() const { return depth_; }
-  // The colour pair that shows light grey on black (LookOf's pair 0).
-  short GreyPair() const { return greyPair_; }
+  const TerminalCapabilities& Capabilities() const { return caps_; }
   // Whether the terminal reports the mouse: decided by its terminfo entry naming a mouse key (kmous),
   // as the entries of xterm and its kin, tmux and screen do; on the Linux console only where a
   // mouse daemon runs.
   bool MouseReporting() const { return mouse_; }
 
  private:
+  void GiveBack();  // main screen, cursor, modes; the handlers stay
+  std::string GiveBackBytes() const;
+
+  TerminalCapabilities caps_;
+  std::optional<termios> original_;  // the terminal's modes before the program took it over
   ColourDepth depth_ = ColourDepth::Mono;
-  short greyPair_ = 0;
   bool mouse_ = false;
   bool restored_ = false;
   bool hungUp_ = false;
