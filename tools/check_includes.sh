@@ -17,7 +17,7 @@ allowed_for() {
     src/startup) echo "startup menus game storage timing screen platform hosts" ;;
     src/hosts/pacing | src/hosts/display) echo "${1#src/} platform" ;;
     src/hosts/*) echo "${1#src/} hosts/pacing hosts/display platform" ;;
-    tools) echo "game storage timing screen platform" ;;
+    tools) echo "game storage timing screen hosts/display platform" ;;
     *) return 1 ;;
   esac
 }

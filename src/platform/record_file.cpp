@@ -117,7 +117,10 @@ void TakeOverOwnership(int fd, const struct stat* old) {
     ::fchmod(fd, 0666 & ~mask);
     return;
   }
-  if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+  // Keeping the owner takes privilege, the group only membership of it; where neither is allowed the
+  // new file is the saver's own, which leaves the save whole.
+  [[maybe_unused]] const bool kept = ::fchown(fd, old->st_uid, old->st_gid) == 0 ||
+                                     ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
   ::fchmod(fd, old->st_mode & 07777);
 }
 
