@@ -107,7 +107,7 @@ package:
 	rm -rf $(PACKAGE_DIR)
 	mkdir -p $(PACKAGE_DIR)/zickzack
 	git ls-files -z --cached --others --exclude-standard | \
-	  tar --null -T - --no-recursion -cf - | tar -xf - -C $(PACKAGE_DIR)/zickzack
+	  tar --null --no-recursion -T - -cf - | tar -xf - -C $(PACKAGE_DIR)/zickzack
 	cd $(PACKAGE_DIR)/zickzack && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" \
 	  dpkg-buildpackage --build=binary --no-sign
 	@ls $(PACKAGE_DIR)/*.deb

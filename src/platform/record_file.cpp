@@ -229,11 +229,12 @@ void RecordFile::Create() {
   writing_ = true;
 }
 
-void RecordFile::Read(std::span<uint8_t> record) {
+void RecordFile::Read(std::span<uint8_t> records) {
   if (fd_ < 0 || writing_) Fail(IoError::FileNotOpen, IoPlace::Read);
+  const size_t wanted = records.size() / recordSize_ * recordSize_;
   size_t done = 0;
-  while (done < recordSize_) {
-    ssize_t got = ::read(fd_, record.data() + done, recordSize_ - done);
+  while (done < wanted) {
+    ssize_t got = ::read(fd_, records.data() + done, wanted - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) FailFromErrno(errno, IoError::ReadPastEnd, IoPlace::Read);
     if (got == 0) Fail(IoError::ReadPastEnd, IoPlace::Read);

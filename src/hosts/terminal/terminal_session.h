@@ -56,6 +56,9 @@ class TerminalSession {
   bool SignalsPending() const;  // cheap: no system call
 
   TerminalSize Size() const;
+  // Asks the terminal to grow to at least `wanted`, where its type takes such a request
+  // (size_request.h); a terminal that does so reports its new size as any resize.
+  void AskForSize(TerminalSize wanted);
   ColourDepth Depth() const { return depth_; }
   // The colour pair that shows light grey on black (LookOf's pair 0).
   short GreyPair() const { return greyPair_; }
