@@ -63,6 +63,13 @@ TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen)
   }
 }
 
+// The window manager shows the game's own icon for the window.
+TEST_F(WindowHostE2e, TheWindowCarriesTheGamesIcon) {
+  Start();
+  ReachMainMenu();
+  EXPECT_EQ(game_->IconSize(), std::make_pair(64, 64));
+}
+
 TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
   Start();
   ReachMainMenu();
