@@ -25,7 +25,7 @@ ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PAC
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 CONFIGURED_WITH := $(BUILD_DIR)/configured-with
 
-.PHONY: all deps build run test bench install uninstall package fuzz clean
+.PHONY: all deps build run test bench install uninstall package debian-packages fuzz clean
 
 all: build
 
@@ -95,14 +95,21 @@ install:
 uninstall:
 	cmake --build $(BUILD_DIR) --target uninstall
 
-# make package: the Debian packages zickzack and zickzack-window, built by dpkg-buildpackage (binary
-# only, unsigned) from a copy of this tree in $(PACKAGE_DIR), where they land; and the tarball of the
-# installed tree for other systems, in $(BUILD_DIR). Every file is dated by the commit
-# (SOURCE_DATE_EPOCH), so that two builds of one commit give the same packages bit for bit.
+# make package: the Debian packages zickzack and zickzack-window (debian-packages, below), and the
+# tarball of the installed tree for other systems, in $(BUILD_DIR).
+package: debian-packages
+	$(configure)
+	cmake --build $(BUILD_DIR) --target zickzack zickzack-window levels icons
+	cd $(BUILD_DIR) && cpack
+
+# The Debian packages, built by dpkg-buildpackage (binary only, unsigned) from a copy of this tree in
+# $(PACKAGE_DIR), where they land. Every file is dated by the commit (SOURCE_DATE_EPOCH), so that two
+# builds of one commit give the same packages bit for bit. DEB_BUILD_OPTIONS may add werror: warnings
+# as errors (debian/rules).
 PACKAGE_DIR ?= $(BUILD_DIR)/packages
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 DEB_BUILD_OPTIONS ?= parallel=4
-package:
+debian-packages:
 	$(call need,$(PACKAGE_PACKAGES))
 	rm -rf $(PACKAGE_DIR)
 	mkdir -p $(PACKAGE_DIR)/zickzack
@@ -111,9 +118,6 @@ package:
 	cd $(PACKAGE_DIR)/zickzack && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" \
 	  dpkg-buildpackage --build=binary --no-sign
 	@ls $(PACKAGE_DIR)/*.deb
-	$(configure)
-	cmake --build $(BUILD_DIR) --target zickzack zickzack-window levels icons
-	cd $(BUILD_DIR) && cpack
 
 fuzz:
 	$(call need,$(FUZZ_PACKAGES))
