@@ -146,8 +146,9 @@ TEST_F(InstalledGame, TheManualPageNamesEveryOptionOfTheUsageLine) {
   for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it, ++options) {
     const std::string roff = "\\-\\-" + (*it)[1].str();
     EXPECT_NE(synopsis.find(roff), std::string::npos) << roff << " missing in the synopsis";
-    const bool entry = manual.find("\n.TP\n.B " + roff + "\n") != std::string::npos ||
-                       manual.find("\n.TP\n.BI " + roff + " ") != std::string::npos;
+    // The entry names the option alone, with its argument, or after its one-letter spelling.
+    const std::regex entryHead("\n\\.TP\n\\.(B|BI|BR \\\\-[A-Za-z] \", \") " + std::regex_replace(roff, std::regex("\\\\"), "\\\\") + "( |\n)");
+    const bool entry = std::regex_search(manual, entryHead);
     EXPECT_TRUE(entry) << roff << " has no entry under OPTIONS";
   }
   EXPECT_GE(options, 3) << usage;
