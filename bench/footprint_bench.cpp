@@ -28,6 +28,7 @@ constexpr int Runs = 9;
 struct Footprint {
   double VersionMs = 0;
   double MenuMs = 0;
+  double MenuCpuMs = 0;  // of that, the CPU time the program itself took
   long ResidentKb = 0;
   long PrivateKb = 0;
 };
@@ -47,7 +48,7 @@ struct Game {
 
 Footprint Measure(const Game& game, const fs::path& directory, const fs::path& home) {
   Footprint footprint;
-  std::vector<double> version, menu;
+  std::vector<double> version, menu, cpu;
   for (int run = 0; run < Runs; ++run) {
     double from = SteadySeconds();
     RunToTheEnd({game.Binary, "--version"});
@@ -59,6 +60,7 @@ Footprint Measure(const Game& game, const fs::path& directory, const fs::path& h
                          Launch{.Arguments = game.MenuArguments, .Environment = {{"HOME", home.string()}}});
     if (!terminal.WaitUntil([&] { return game.MenuShown(terminal); }, 10s)) return {};
     menu.push_back((SteadySeconds() - from) * 1000);
+    cpu.push_back(CpuSeconds(terminal.Pid()) * 1000);
     if (run == Runs - 1) {
       terminal.Pump(1s);
       footprint.ResidentKb = StatusField(terminal.Pid(), "VmRSS");
@@ -68,6 +70,7 @@ Footprint Measure(const Game& game, const fs::path& directory, const fs::path& h
   }
   footprint.VersionMs = Median(version);
   footprint.MenuMs = Median(menu);
+  footprint.MenuCpuMs = Median(cpu);
   return footprint;
 }
 
@@ -84,15 +87,16 @@ void TerminalGameBesideNsnake(benchmark::State& state) {
       games.push_back({"nsnake", Nsnake, {}, [](const PtyTerminal& terminal) { return terminal.Contains("Main Menu"); }});
     else
       std::printf("nsnake not installed (Debian package nsnake): zickzack alone\n");
-    std::printf("%-10s %12s %12s %14s %16s\n", "", "resident kB", "private kB", "--version ms", "exec to menu ms");
+    std::printf("%-10s %12s %12s %14s %16s %14s\n", "", "resident kB", "private kB", "--version ms", "exec to menu ms",
+                "of it CPU ms");
     for (const Game& game : games) {
       Footprint footprint = Measure(game, play.Path(), home);
       if (footprint.MenuMs == 0) {
         state.SkipWithError((std::string(game.Name) + ": no main menu").c_str());
         return;
       }
-      std::printf("%-10s %12ld %12ld %14.1f %16.1f\n", game.Name, footprint.ResidentKb, footprint.PrivateKb,
-                  footprint.VersionMs, footprint.MenuMs);
+      std::printf("%-10s %12ld %12ld %14.1f %16.1f %14.1f\n", game.Name, footprint.ResidentKb, footprint.PrivateKb,
+                  footprint.VersionMs, footprint.MenuMs, footprint.MenuCpuMs);
       const std::string name = game.Name;
       state.counters[name + "_rss_kB"] = static_cast<double>(footprint.ResidentKb);
       state.counters[name + "_private_kB"] = static_cast<double>(footprint.PrivateKb);
