@@ -1,11 +1,15 @@
 # ZickZack: `make run` builds and starts the game, `make test` builds and runs every test.
 BUILD_DIR ?= build
-BUILD_TYPE ?= RelWithDebInfo
+# With CXXFLAGS of a packager's own, no build type's flags are put over them.
+BUILD_TYPE ?= $(if $(CXXFLAGS),None,RelWithDebInfo)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
 # The Debian packages each command needs.
-RUN_PACKAGES := g++ cmake ninja-build libncurses-dev libsdl2-dev console-setup-linux
+RUN_PACKAGES := g++ cmake ninja-build libncurses-dev libsdl2-dev zlib1g-dev console-setup-linux
+# `make package`: Debian's own tools build the Debian packages; CI checks them as a packager would.
+PACKAGE_PACKAGES := $(RUN_PACKAGES) libx11-dev debhelper dpkg-dev git
+CHECK_PACKAGES := lintian devscripts desktop-file-utils appstream
 # The window's end-to-end tests and benchmarks run under an X server of their own.
 XVFB_PACKAGES := xvfb xdotool x11-apps libxfixes-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES)
@@ -18,18 +22,18 @@ BROWSER_PACKAGES := $(WEB_PACKAGES) chromium chromium-driver python3-selenium
 # `make fuzz`: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, each target FUZZ_SECONDS long.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 # Debian's emscripten finds its JavaScript modules in Debian's node module directory, whichever node
 # comes first in PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
-FUZZ_SECONDS ?= 60
-ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(BROWSER_PACKAGES))
+ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(BROWSER_PACKAGES) $(PACKAGE_PACKAGES) $(CHECK_PACKAGES))
 
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 CONFIGURED_WITH := $(BUILD_DIR)/configured-with
 
-.PHONY: all deps build run test bench install package fuzz web web-run clean
+.PHONY: all deps build run test bench install uninstall package debian-packages fuzz web web-run clean
 
 all: build
 
@@ -94,14 +98,36 @@ bench:
 install:
 	$(call need,$(RUN_PACKAGES))
 	$(configure)
-	cmake --build $(BUILD_DIR) --target zickzack levels
+	cmake --build $(BUILD_DIR) --target zickzack zickzack-window levels icons
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-package:
-	$(call need,$(RUN_PACKAGES))
+# Removes what `make install` put in place (by the build's list of installed files).
+uninstall:
+	cmake --build $(BUILD_DIR) --target uninstall
+
+# make package: the Debian packages zickzack and zickzack-window (debian-packages, below), and the
+# tarball of the installed tree for other systems, in $(BUILD_DIR).
+package: debian-packages
 	$(configure)
-	cmake --build $(BUILD_DIR) --target zickzack levels
+	cmake --build $(BUILD_DIR) --target zickzack zickzack-window levels icons
 	cd $(BUILD_DIR) && cpack
+
+# The Debian packages, built by dpkg-buildpackage (binary only, unsigned) from a copy of this tree in
+# $(PACKAGE_DIR), where they land. Every file is dated by the commit (SOURCE_DATE_EPOCH), so that two
+# builds of one commit give the same packages bit for bit. DEB_BUILD_OPTIONS may add werror: warnings
+# as errors (debian/rules).
+PACKAGE_DIR ?= $(BUILD_DIR)/packages
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+DEB_BUILD_OPTIONS ?= parallel=4
+debian-packages:
+	$(call need,$(PACKAGE_PACKAGES))
+	rm -rf $(PACKAGE_DIR)
+	mkdir -p $(PACKAGE_DIR)/zickzack
+	git ls-files -z --cached --others --exclude-standard | \
+	  tar --null --no-recursion -T - -cf - | tar -xf - -C $(PACKAGE_DIR)/zickzack
+	cd $(PACKAGE_DIR)/zickzack && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" \
+	  dpkg-buildpackage --build=binary --no-sign
+	@ls $(PACKAGE_DIR)/*.deb
 
 fuzz:
 	$(call need,$(FUZZ_PACKAGES))

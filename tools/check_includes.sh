@@ -17,7 +17,7 @@ allowed_for() {
     src/startup) echo "startup menus game storage timing screen platform hosts" ;;
     src/hosts/pacing | src/hosts/display | src/hosts/keyboard | src/hosts/signals) echo "${1#src/} platform" ;;
     src/hosts/*) echo "${1#src/} hosts/pacing hosts/display hosts/keyboard hosts/signals platform" ;;
-    tools) echo "game storage timing screen platform" ;;
+    tools) echo "game storage timing screen hosts/display platform" ;;
     *) return 1 ;;
   esac
 }

@@ -1,6 +1,7 @@
 #include "game/level_set.h"
 
 #include <array>
+#include <vector>
 
 #include "platform/colours.h"
 #include "platform/record_file.h"
@@ -9,15 +10,15 @@
 
 namespace zz {
 
+// Each level's records in one read: a short file fails as it would have record by record.
 void LoadLevels(LevelSet& levels) {
   for (int level = 1; level <= LevelCount; ++level) {
     RecordFile file(LevelFileName(level), ObstacleRecordSize, LevelFileSegment(level), FileKind::Level);
     file.OpenForReading();
-    std::array<uint8_t, ObstacleRecordSize> bytes{};
-    for (int slot = 1; slot <= ObstacleCount[level]; ++slot) {
-      file.Read(bytes);
-      levels.Obstacles[level][slot] = DecodeObstacle(bytes.data());
-    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(ObstacleCount[level]) * ObstacleRecordSize);
+    file.Read(bytes);
+    for (int slot = 1; slot <= ObstacleCount[level]; ++slot)
+      levels.Obstacles[level][slot] = DecodeObstacle(&bytes[static_cast<size_t>(slot - 1) * ObstacleRecordSize]);
     file.Close();
   }
 }

@@ -41,8 +41,17 @@ fs::path DataDirectory(const ProcessSurroundings& surroundings) {
 
 }  // namespace
 
-ProcessSurroundings CurrentSurroundings() {
+// Whether the data files can be kept in the current directory: new ones made (and saved through a
+// temporary file beside them), or every one already there and writable in place.
+bool DataFilesCanBeKeptHere(const std::vector<std::string>& dataFiles) {
+  if (::access(".", W_OK | X_OK) == 0) return true;
+  return std::all_of(dataFiles.begin(), dataFiles.end(),
+                     [](const std::string& name) { return ::access(name.c_str(), R_OK | W_OK) == 0; });
+}
+
+ProcessSurroundings CurrentSurroundings(const fs::path& levelsFromProgram) {
   ProcessSurroundings surroundings;
+  surroundings.LevelsFromProgram = levelsFromProgram;
   std::error_code error;
   surroundings.Executable = fs::read_symlink("/proc/self/exe", error);
   surroundings.XdgDataHome = Environment("XDG_DATA_HOME");
@@ -51,13 +60,16 @@ ProcessSurroundings CurrentSurroundings() {
   return surroundings;
 }
 
-FileLocations FindFileLocations(const std::vector<std::string>& levelFiles,
+FileLocations FindFileLocations(const std::vector<std::string>& levelFiles, const std::vector<std::string>& dataFiles,
                                 const ProcessSurroundings& surroundings) {
-  if (std::all_of(levelFiles.begin(), levelFiles.end(), [](const std::string& name) { return IsReadableFile(name); }))
-    return {};
+  if (std::all_of(levelFiles.begin(), levelFiles.end(), [](const std::string& name) { return IsReadableFile(name); })) {
+    if (DataFilesCanBeKeptHere(dataFiles)) return {};
+    return {{}, DataDirectory(surroundings)};
+  }
   FileLocations installed;
   if (!surroundings.Executable.empty())
-    installed.LevelDirectory = (surroundings.Executable.parent_path() / ZZ_LEVELS_FROM_BIN).lexically_normal();
+    installed.LevelDirectory =
+        (surroundings.Executable.parent_path() / surroundings.LevelsFromProgram).lexically_normal();
   installed.DataDirectory = DataDirectory(surroundings);
   return installed;
 }

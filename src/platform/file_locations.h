@@ -22,13 +22,21 @@ struct ProcessSurroundings {
   std::filesystem::path Executable;  // the program file itself; empty when it cannot be told
   std::string XdgDataHome;           // $XDG_DATA_HOME
   std::string Home;                  // $HOME, or the home directory of the user's account
+  // The installed level directory seen from the program file's directory (../share/zickzack from a
+  // bin directory); each program file of the game knows its own.
+  std::filesystem::path LevelsFromProgram;
 };
-ProcessSurroundings CurrentSurroundings();
+// The surroundings of this process, whose program file finds the installed levels at
+// `levelsFromProgram` from its directory.
+ProcessSurroundings CurrentSurroundings(const std::filesystem::path& levelsFromProgram = {});
 
-// The current directory for both kinds when it holds every one of `levelFiles` readable. Otherwise the
-// levels come from the installed level directory (share/zickzack beside the executable's bin) and the
-// data files live in $XDG_DATA_HOME/zickzack, by default ~/.local/share/zickzack.
-FileLocations FindFileLocations(const std::vector<std::string>& levelFiles,
+// The current directory for both kinds when it holds every one of `levelFiles` readable, and the
+// data files can be kept there: the directory may be written, or every one of `dataFiles` is there
+// and may be. A directory of levels where they cannot (the installed one, a read-only one) is played
+// from, with the data files in the player's data directory. Elsewhere the levels come from the
+// installed level directory and the data files live in $XDG_DATA_HOME/zickzack, by default
+// ~/.local/share/zickzack.
+FileLocations FindFileLocations(const std::vector<std::string>& levelFiles, const std::vector<std::string>& dataFiles,
                                 const ProcessSurroundings& surroundings);
 
 // Creates the data directory and its missing parents, private to the user (0700) as the XDG rules

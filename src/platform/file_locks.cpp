@@ -52,8 +52,9 @@ int OpenSessionFile(const std::string& name) {
   if (::stat(path.c_str(), &table) != 0 || !IsRegular(table)) return -1;
   int fd = ::open(lockPath.c_str(), OpenFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (fd >= 0) {
-    // Whoever may use the table may use its lock; reading the lock file is all that flock needs.
-    (void)::fchown(fd, static_cast<uid_t>(-1), table.st_gid);
+    // Whoever may use the table may use its lock; reading the lock file is all that flock needs. Where
+    // the group cannot be given, the lock stays the player's, as a table of the player's own is.
+    [[maybe_unused]] const bool grouped = ::fchown(fd, static_cast<uid_t>(-1), table.st_gid) == 0;
     ::fchmod(fd, table.st_mode & 0666);
   } else {
     fd = ::open(lockPath.c_str(), OpenFlags | O_NOFOLLOW);  // made before, by this player or another

@@ -122,7 +122,10 @@ void TakeOverOwnership(int fd, const struct stat* old) {
     ::fchmod(fd, 0666 & ~mask);
     return;
   }
-  if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+  // Keeping the owner takes privilege, the group only membership of it; where neither is allowed the
+  // new file is the saver's own, which leaves the save whole.
+  [[maybe_unused]] const bool kept = ::fchown(fd, old->st_uid, old->st_gid) == 0 ||
+                                     ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
   ::fchmod(fd, old->st_mode & 07777);
 }
 
@@ -233,11 +236,12 @@ void RecordFile::Create() {
   writing_ = true;
 }
 
-void RecordFile::Read(std::span<uint8_t> record) {
+void RecordFile::Read(std::span<uint8_t> records) {
   if (fd_ < 0 || writing_) Fail(IoError::FileNotOpen, IoPlace::Read);
+  const size_t wanted = records.size() / recordSize_ * recordSize_;
   size_t done = 0;
-  while (done < recordSize_) {
-    ssize_t got = ::read(fd_, record.data() + done, recordSize_ - done);
+  while (done < wanted) {
+    ssize_t got = ::read(fd_, records.data() + done, wanted - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) FailFromErrno(errno, IoError::ReadPastEnd, IoPlace::Read);
     if (got == 0) Fail(IoError::ReadPastEnd, IoPlace::Read);

@@ -55,7 +55,7 @@ class RecordFile {
   // that a save interrupted half-way leaves the old file whole. Where no file can be made in that
   // directory but the file itself may be written, it is truncated and written in place.
   void Create();
-  void Read(std::span<uint8_t> record);         // exactly one record
+  void Read(std::span<uint8_t> records);        // exactly as many whole records as fit in the span
   void Write(std::span<const uint8_t> record);  // exactly one record
   void Close();
 

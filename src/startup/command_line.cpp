@@ -43,6 +43,7 @@ void CheckCombination(CommandLine& line) {
 
 struct Option {
   std::string_view Name;
+  std::string_view Short;     // the one-letter spelling ("-h"), as the conventions have it; may be empty
   std::string_view Argument;  // how the help names its argument; empty for an option without one
   std::string_view Help;      // one line of the help, in German
   // Takes the option and its argument into `line`; an unusable argument makes it Refuse.
@@ -52,26 +53,26 @@ struct Option {
 // A new option is a row here (its help line and usage follow from it) and, if it carries a choice,
 // a field of CommandLine.
 constexpr Option Options[] = {
-    {"--quick", "", "ohne die Zeitmessung beim Start (sonst etwa 14 Sekunden)",
+    {"--quick", "", "", "ohne die Zeitmessung beim Start (sonst etwa 14 Sekunden)",
      [](CommandLine& line, std::string_view) { line.Quick = true; }},
-    {"--window", "", "im eigenen Fenster statt im Terminal",
+    {"--window", "", "", "im eigenen Fenster statt im Terminal",
      [](CommandLine& line, std::string_view) { line.Window = true; }},
-    {"--help", "", "zeigt diese Hilfe",
+    {"--help", "-h", "", "zeigt diese Hilfe",
      [](CommandLine& line, std::string_view) { line.Do = CommandLine::Action::ShowHelp; }},
-    {"--version", "", "zeigt Name und Version",
+    {"--version", "-V", "", "zeigt Name und Version",
      [](CommandLine& line, std::string_view) { line.Do = CommandLine::Action::ShowVersion; }},
-    {"--record", "DATEI", "zeichnet die Sitzung in DATEI auf (zum Wiedersehen, für Fehlerberichte)",
+    {"--record", "", "DATEI", "zeichnet die Sitzung in DATEI auf (zum Wiedersehen, für Fehlerberichte)",
      [](CommandLine& line, std::string_view file) { TakeFile(line, "--record", line.RecordTo, file); }},
-    {"--replay", "DATEI", "spielt eine Aufnahme ab (Leertaste hält an, Esc beendet)",
+    {"--replay", "", "DATEI", "spielt eine Aufnahme ab (Leertaste hält an, Esc beendet)",
      [](CommandLine& line, std::string_view file) { TakeFile(line, "--replay", line.ReplayFrom, file); }},
-    {"--speed", "N", "spielt die Aufnahme N-mal so schnell ab (1 bis 100)", TakeSpeed},
+    {"--speed", "", "N", "spielt die Aufnahme N-mal so schnell ab (1 bis 100)", TakeSpeed},
 };
 
-constexpr size_t HelpColumn = 22;
+constexpr size_t HelpColumn = 26;
 
 const Option* FindOption(std::string_view name) {
   for (const Option& option : Options)
-    if (option.Name == name) return &option;
+    if (option.Name == name || (!option.Short.empty() && option.Short == name)) return &option;
   return nullptr;
 }
 
@@ -81,12 +82,13 @@ std::string OptionWithArgument(const Option& option) {
   return text;
 }
 
-// "--name" or "--name=value"; the value of an option that takes one may also be the next argument.
+// "--name", "--name=value" or the short "-n"; the value of an option that takes one may also be the
+// next argument.
 void TakeArgument(CommandLine& line, std::span<const char* const> arguments, size_t& next) {
   std::string_view word = arguments[next++];
   size_t equals = word.find('=');
   std::string_view name = word.substr(0, equals);
-  const Option* option = word.starts_with("--") ? FindOption(name) : nullptr;
+  const Option* option = word.starts_with("-") ? FindOption(name) : nullptr;
   if (!option) return Refuse(line, "unbekannte Option " + Quoted(word));
   if (option->Argument.empty()) {
     if (equals != std::string_view::npos) return Refuse(line, Quoted(name) + " nimmt kein Argument");
@@ -101,8 +103,8 @@ std::string ShownPath(const std::filesystem::path& directory) { return ShownDire
 
 }  // namespace
 
-CommandLine ParseCommandLine(std::span<const char* const> arguments) {
-  CommandLine line;
+CommandLine ParseCommandLine(std::span<const char* const> arguments, CommandLine given) {
+  CommandLine line = std::move(given);
   size_t next = 0;
   while (next < arguments.size() && line.Do == CommandLine::Action::Play) TakeArgument(line, arguments, next);
   CheckCombination(line);
@@ -123,7 +125,8 @@ std::string HelpText(const FileLocations& files) {
       "\n"
       "Optionen:\n";
   for (const Option& option : Options) {
-    std::string left = "  " + OptionWithArgument(option);
+    std::string left = "  " + (option.Short.empty() ? "    " : std::string(option.Short) + ", ") +
+                       OptionWithArgument(option);
     left.resize(std::max(left.size() + 1, HelpColumn), ' ');
     text += left + std::string(option.Help) + "\n";
   }
@@ -148,7 +151,15 @@ std::string HelpText(const FileLocations& files) {
 
 std::string ProgramVersion() { return ZZ_VERSION; }
 
-std::string VersionText() { return "ZickZack " + ProgramVersion() + "\n"; }
+// As GNU programs say it: the name and version, then the copyright and the licence in short.
+std::string VersionText() {
+  return "ZickZack " + ProgramVersion() +
+         "\n"
+         "Copyright (C) The ZickZack developers.\n"
+         "Lizenz: MIT (Expat) <https://spdx.org/licenses/MIT.html>.\n"
+         "Die Zeichen der Fenster-Anzeige stammen aus den VGA-Konsolenschriften von console-setup.\n"
+         "Dies ist freie Software: Sie dürfen sie ändern und weitergeben. Es gibt KEINE GARANTIE.\n";
+}
 
 namespace {
 

@@ -22,13 +22,13 @@ struct CommandLine {
   std::string Problem;  // for Refuse: what was wrong, in the player's words
 };
 
-// Reads the arguments after the program name, left to right; --help, --version and the first wrong
-// argument end the reading.
-CommandLine ParseCommandLine(std::span<const char* const> arguments);
+// Reads the arguments after the program name, left to right, on top of `given` (what the program file
+// itself stands for); --help, --version and the first wrong argument end the reading.
+CommandLine ParseCommandLine(std::span<const char* const> arguments, CommandLine given = {});
 
 // The usage, the options, the keys and where the files are, in German.
 std::string HelpText(const FileLocations& files);
-// The version alone ("1.0"), and "ZickZack" with the version.
+// The version alone ("1.0"), and "ZickZack" with the version, the copyright and the licence.
 std::string ProgramVersion();
 std::string VersionText();
 // The short usage line a wrong argument is answered with.

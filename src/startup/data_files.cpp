@@ -27,7 +27,7 @@ std::vector<std::string> LevelFileNames() {
 }
 
 FileLocations LocateFiles(const ProcessSurroundings& surroundings) {
-  return FindFileLocations(LevelFileNames(), surroundings);
+  return FindFileLocations(LevelFileNames(), DataFileNames(), surroundings);
 }
 
 bool FileExists(const std::string& name) { return name.size() <= 255 && CanOpenForUpdate(name); }

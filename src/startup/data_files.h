@@ -16,7 +16,9 @@ std::vector<std::string> DataFileNames();
 std::vector<std::string> LevelFileNames();
 
 // Where a start in these surroundings keeps its files: the current directory when it holds all the
-// level files, otherwise the installed levels and the player's data directory.
+// level files and the data files can be kept there; the levels from it and the data files in the
+// player's data directory when they cannot; otherwise the installed levels and the player's data
+// directory.
 FileLocations LocateFiles(const ProcessSurroundings& surroundings);
 
 // True when the file opens as an existing file for reading and writing; never stops the program.

@@ -9,8 +9,6 @@
 
 #include "hosts/recording/replay_host.h"
 #include "hosts/recording/start_files.h"
-#include "hosts/signals/ending_signals.h"
-#include "hosts/terminal/terminal_host.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "startup/command_line.h"
@@ -23,12 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path Spelled(const fs::path& directory) { return directory.empty() ? fs::current_path() : directory; }
-
-// The end of a replay, told once the terminal is given back.
-int Report(const std::string& text, int status) {
-  std::fprintf(status == 0 ? stdout : stderr, status == 0 ? "%s\n" : "zickzack: %s\n", text.c_str());
-  return status;
-}
 
 // True when `file` names one of the program's own files (a data file, there yet or not, or a level
 // file), spelled in any way or reached through a link: a recording must never be written over one.
@@ -137,27 +129,6 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayView
     viewer.Restore();
     return {1, error.what(), ""};
   }
-}
-
-int ReplayInTerminal(const std::string& file, int speed, const FileLocations& files) {
-  class TerminalViewer : public ReplayViewer {
-   public:
-    explicit TerminalViewer(int speed) : speed_(speed) {}
-    Host& Open() override { return terminal_.emplace(speed_); }
-    void Finish(Machine& machine) override { terminal_->Finish(machine); }
-    void Restore() override { terminal_->Restore(); }
-
-   private:
-    int speed_;
-    std::optional<TerminalHost> terminal_;
-  } viewer(speed);
-  // Caught before the temporary directory is made, and to the end of the process: whenever a signal
-  // comes, the directory goes.
-  CatchEndingSignals();
-  const ReplayEnd end = Replay(file, files, viewer);
-  if (end.Text.empty()) return EndingStatus(end.Status);
-  std::fputs(end.ProgramMessage.c_str(), stdout);
-  return EndingStatus(Report(end.Text, end.Status));
 }
 
 }  // namespace zz

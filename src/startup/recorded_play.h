@@ -62,7 +62,8 @@ struct ReplayEnd {
 // refused or the replay parted from it, a signal's status when one ended it.
 ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayViewer& viewer);
 
-// Shows the recording in the terminal, `speed` times as fast, from a fresh temporary copy of its
+// Shows the recording in the terminal (terminal_replay.cpp, so that the window's program does without
+// the terminal), `speed` times as fast, from a fresh temporary copy of its
 // start files; the player's own files are never touched. Returns the exit status: 0 when the replay
 // came to its end or the viewer stopped it, 1 when the recording was refused or the replay parted
 // from it, a signal's status (130 for Ctrl+C) when one ended it.

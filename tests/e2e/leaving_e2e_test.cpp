@@ -25,6 +25,21 @@ TEST(LeavingInTerminal, MissingLevelFileShowsItsMessageThenEndsWithZero) {
   ExpectRestored(terminal);
 }
 
+// The message went with the alternate screen; it is said once more where it stays (on standard
+// error), and the end is still an orderly one.
+TEST(LeavingInTerminal, TheMissingLevelMessageStaysOnceTheTerminalIsGivenBack) {
+  PlayDirectory play(9);
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Arguments = {"--quick"}, .Environment = {}});
+  ASSERT_TRUE(terminal.WaitForText(15, 12, MissingLevels, StartTimeout)) << terminal.Dump();
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 0) << terminal.Dump();
+  ExpectRestored(terminal);
+  const std::string& out = terminal.Output();
+  const size_t message = out.rfind(std::string("zickzack: ") + MissingLevels);
+  ASSERT_NE(message, std::string::npos) << out;
+  EXPECT_GT(message, out.rfind("\x1b[?1049l"));
+  EXPECT_TRUE(terminal.Contains(MissingLevels)) << terminal.Dump();
+}
+
 TEST(LeavingInTerminal, ARuntimeErrorIsPrintedOnlyOnceTheTerminalIsRestored) {
   PlayDirectory play;
   std::ofstream(play.Path() / "Level.017", std::ios::trunc);  // empty: reading it runs past its end

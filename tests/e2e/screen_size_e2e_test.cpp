@@ -28,6 +28,28 @@ TEST(ScreenSizeInTerminal, TooSmallShowsTheNoticeUntilResizedThenGoesOn) {
   ExpectRestored(terminal);
 }
 
+// Started in a terminal of the xterm family that is too small, the game asks it to grow to 80 x 25;
+// where the terminal stays as it is (as this one does), the notice asks the player. Other terminal
+// types are not asked.
+TEST(ScreenSizeInTerminal, AnXtermTooSmallIsAskedForRoomOthersAreNot) {
+  struct Case {
+    const char* Term;
+    bool Asked;
+  };
+  for (const Case& c : {Case{"xterm-256color", true}, Case{"linux", false}}) {
+    PlayDirectory play;
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{.Arguments = {"--quick"}, .Environment = {}, .Term = c.Term},
+                         80, 24);
+    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("vergrößern."); }, StartTimeout))
+        << c.Term << "\n" << terminal.Dump();
+    EXPECT_EQ(terminal.Output().find("\x1b[8;25;80t") != std::string::npos, c.Asked) << c.Term;
+    terminal.Resize(80, 25);
+    EXPECT_TRUE(terminal.WaitForText(16, 3, Welcome, 2s)) << c.Term << "\n" << terminal.Dump();
+    terminal.Send("\x03");
+    EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130) << c.Term;
+  }
+}
+
 // The game stands still while the terminal is too small; the calibration then goes on where it stood
 // and takes its usual time, instead of waiting a minute or counting one.
 TEST(ScreenSizeInTerminal, TooSmallDuringTheCalibrationIsAPause) {

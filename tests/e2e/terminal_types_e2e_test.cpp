@@ -15,11 +15,17 @@ using namespace std::chrono_literals;
 // The program started as usual on a terminal of type `term`.
 Launch OnTerminal(const std::string& term) { return {.Arguments = {}, .Environment = {}, .Term = term}; }
 
-bool ScreenBlank(const PtyTerminal& terminal) {
-  for (int row = 1; row <= terminal.Rows(); ++row)
-    if (terminal.TextAt(1, row, terminal.Columns()) != std::string(static_cast<size_t>(terminal.Columns()), ' '))
-      return false;
-  return true;
+// Whether the screen is blank but for `words` (none when empty) on one line of its own.
+bool ScreenBlankBut(const PtyTerminal& terminal, const std::string& words = "") {
+  int written = 0;
+  for (int row = 1; row <= terminal.Rows(); ++row) {
+    std::string line = terminal.TextAt(1, row, terminal.Columns());
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (line.empty()) continue;
+    if (line != words) return false;
+    ++written;
+  }
+  return written == (words.empty() ? 0 : 1);
 }
 
 // The options menu and the password screen are worked and left by their keys, whether or not the
@@ -53,11 +59,13 @@ TEST_P(KeyboardWaysInTerminal, LeaveTheOptionsMenuAndThePasswordScreen) {
 INSTANTIATE_TEST_SUITE_P(Types, KeyboardWaysInTerminal, ::testing::Values("vt220", "linux"),
                          [](const auto& param) { return std::string(param.param) == "linux" ? "Linux" : "Vt220"; });
 
-// Without an alternate screen the last picture stays on the terminal: the blank screen of the end.
+// Without an alternate screen the last picture stays on the terminal: the blank screen of the end,
+// and after missing level files the message, said once more when the terminal was given back.
 struct FinalScreenCase {
   const char* Name;
   const char* Term;
   int MissingLevel;
+  const char* LastWords;
 };
 
 class FinalScreenInTerminal : public ::testing::TestWithParam<FinalScreenCase> {};
@@ -71,13 +79,15 @@ TEST_P(FinalScreenInTerminal, IsBlankWithTheCursorShown) {
     terminal.Send("v");
   }
   EXPECT_EQ(terminal.WaitForExit(CalibrationTimeout), 0) << terminal.Dump();
-  EXPECT_TRUE(ScreenBlank(terminal)) << terminal.Dump();
+  EXPECT_TRUE(ScreenBlankBut(terminal, c.LastWords)) << terminal.Dump();
   EXPECT_TRUE(terminal.CurrentModes().CursorVisible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FinalScreenInTerminal,
-                         ::testing::Values(FinalScreenCase{"Vt100", "vt100", 0}, FinalScreenCase{"Linux", "linux", 0},
-                                           FinalScreenCase{"Vt100MissingLevel", "vt100", 9}),
+                         ::testing::Values(FinalScreenCase{"Vt100", "vt100", 0, ""},
+                                           FinalScreenCase{"Linux", "linux", 0, ""},
+                                           FinalScreenCase{"Vt100MissingLevel", "vt100", 9,
+                                                           "zickzack: LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {

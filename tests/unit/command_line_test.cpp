@@ -30,7 +30,13 @@ TEST(CommandLineTest, EachArgumentAsksForItsAction) {
       {{"--quick"}, Action::Play, true, ""},
       {{"--quick", "--quick"}, Action::Play, true, ""},
       {{"--help"}, Action::ShowHelp, false, ""},
+      {{"-h"}, Action::ShowHelp, false, ""},
       {{"--version"}, Action::ShowVersion, false, ""},
+      {{"-V"}, Action::ShowVersion, false, ""},
+      {{"-V", "--quick"}, Action::ShowVersion, false, ""},
+      {{"-v"}, Action::Refuse, false, "unbekannte Option »-v«"},
+      {{"-h=1"}, Action::Refuse, false, "»-h« nimmt kein Argument"},
+      {{"-hV"}, Action::Refuse, false, "unbekannte Option »-hV«"},
       {{"--quick", "--version"}, Action::ShowVersion, true, ""},
       {{"--help", "--bogus"}, Action::ShowHelp, false, ""},  // reading ends at --help
       {{"--bogus", "--help"}, Action::Refuse, false, "unbekannte Option »--bogus«"},
@@ -130,7 +136,7 @@ TEST(CommandLineTest, HelpNamesTheOptionsTheKeysAndWhereTheFilesAre) {
   EXPECT_EQ(answer.Err, "");
   const std::string& help = answer.Out;
   EXPECT_TRUE(help.starts_with(UsageLine())) << help;
-  for (const char* expected : {"--quick ", "--help ", "--version ", "Pfeiltasten lenken Wurm 1, W A S D Wurm 2",
+  for (const char* expected : {"--quick ", "-h, --help ", "-V, --version ", "Pfeiltasten lenken Wurm 1, W A S D Wurm 2",
                                "V Verlassen", "Esc hält an", "Strg+C",
                                "Level.017:  /opt/zz/share/zickzack\n",
                                "Einstellungen:         /home/erna/.local/share/zickzack\n"})
@@ -147,7 +153,10 @@ TEST(CommandLineTest, HelpShowsTheCurrentDirectoryByItsName) {
 TEST(CommandLineTest, VersionUsageAndPlaying) {
   Answer version = AnswerFor({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_TRUE(std::regex_match(version.Out, std::regex("ZickZack [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << version.Out;
+  // The name and version, then the copyright and the licence in short, as GNU programs print them.
+  EXPECT_TRUE(std::regex_search(version.Out, std::regex("^ZickZack [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << version.Out;
+  EXPECT_NE(version.Out.find("\nCopyright (C) The ZickZack developers.\n"), std::string::npos) << version.Out;
+  EXPECT_NE(version.Out.find("MIT (Expat)"), std::string::npos) << version.Out;
   EXPECT_EQ(version.Err, "");
 
   Answer wrong = AnswerFor({"--bogus"});

@@ -20,12 +20,14 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> Levels = {"Level.001", "Level.002", "Level.003"};
 
-const ProcessSurroundings Installed = {"/opt/zz/bin/zickzack", "", "/home/erna"};
+const std::vector<std::string> DataFiles = {"records.dat", "data.ini"};
+
+const ProcessSurroundings Installed = {"/opt/zz/bin/zickzack", "", "/home/erna", "../share/zickzack"};
 
 TEST(FileLocationsTest, ACurrentDirectoryWithEveryLevelFileKeepsAllFiles) {
   test::ScopedTempDir dir;
   for (const std::string& level : Levels) test::WriteBytes(level, {1});
-  EXPECT_EQ(FindFileLocations(Levels, Installed), FileLocations{});
+  EXPECT_EQ(FindFileLocations(Levels, DataFiles, Installed), FileLocations{});
 }
 
 TEST(FileLocationsTest, OtherwiseTheInstalledLevelsAndThePlayersDataDirectory) {
@@ -36,16 +38,44 @@ TEST(FileLocationsTest, OtherwiseTheInstalledLevelsAndThePlayersDataDirectory) {
   };
   const Case cases[] = {
       {"installed", Installed, {"/opt/zz/share/zickzack", "/home/erna/.local/share/zickzack"}},
-      {"XDG_DATA_HOME", {"/usr/bin/zickzack", "/srv/data", "/home/erna"}, {"/usr/share/zickzack", "/srv/data/zickzack"}},
-      {"relative XDG_DATA_HOME is ignored", {"/usr/bin/zickzack", "data", "/home/erna"},
+      {"XDG_DATA_HOME", {"/usr/bin/zickzack", "/srv/data", "/home/erna", "../share/zickzack"},
+       {"/usr/share/zickzack", "/srv/data/zickzack"}},
+      {"relative XDG_DATA_HOME is ignored", {"/usr/bin/zickzack", "data", "/home/erna", "../share/zickzack"},
        {"/usr/share/zickzack", "/home/erna/.local/share/zickzack"}},
-      {"unknown executable", {"", "", "/home/erna"}, {"", "/home/erna/.local/share/zickzack"}},
-      {"no home", {"/usr/games/zickzack", "", ""}, {"/usr/share/zickzack", ""}},
+      {"unknown executable", {"", "", "/home/erna", "../share/zickzack"}, {"", "/home/erna/.local/share/zickzack"}},
+      {"no home", {"/usr/games/zickzack", "", "", "../share/games/zickzack"}, {"/usr/share/games/zickzack", ""}},
+      {"the window's program", {"/usr/lib/games/zickzack/zickzack-window", "", "/home/erna", "../../../share/games/zickzack"},
+       {"/usr/share/games/zickzack", "/home/erna/.local/share/zickzack"}},
   };
   test::ScopedTempDir dir;
   test::WriteBytes(Levels[0], {1});
   test::WriteBytes(Levels[2], {1});
-  for (const Case& c : cases) EXPECT_EQ(FindFileLocations(Levels, c.Surroundings), c.Expected) << c.What;
+  for (const Case& c : cases) EXPECT_EQ(FindFileLocations(Levels, DataFiles, c.Surroundings), c.Expected) << c.What;
+}
+
+// A directory of every level where the data files cannot be kept (the installed level directory, any
+// read-only one) is played from, with the data files in the player's data directory; one whose data
+// files are all there and writable keeps them, saved in place.
+TEST(FileLocationsTest, AReadOnlyDirectoryOfLevelsKeepsTheDataFilesOnlyWhereTheyMayBeWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+  struct Case {
+    const char* What;
+    std::vector<std::string> WritableDataFiles;
+    FileLocations Expected;
+  };
+  const Case cases[] = {
+      {"no data files", {}, {"", "/home/erna/.local/share/zickzack"}},
+      {"one of them", {"records.dat"}, {"", "/home/erna/.local/share/zickzack"}},
+      {"all of them, writable", DataFiles, {}},
+  };
+  for (const Case& c : cases) {
+    test::ScopedTempDir dir;
+    for (const std::string& level : Levels) test::WriteBytes(level, {1});
+    for (const std::string& data : c.WritableDataFiles) test::WriteBytes(data, {0});
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(FindFileLocations(Levels, DataFiles, Installed), c.Expected) << c.What;
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+  }
 }
 
 TEST(FileLocationsTest, ALevelNameThatIsADirectoryDoesNotCount) {
@@ -53,7 +83,7 @@ TEST(FileLocationsTest, ALevelNameThatIsADirectoryDoesNotCount) {
   test::WriteBytes(Levels[0], {1});
   test::WriteBytes(Levels[1], {1});
   fs::create_directory(Levels[2]);
-  EXPECT_NE(FindFileLocations(Levels, Installed), FileLocations{});
+  EXPECT_NE(FindFileLocations(Levels, DataFiles, Installed), FileLocations{});
 }
 
 TEST(FileLocationsTest, TheDataDirectoryIsCreatedWithItsParentsForTheUserAlone) {

@@ -63,6 +63,13 @@ TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen)
   }
 }
 
+// The window manager shows the game's own icon for the window.
+TEST_F(WindowHostE2e, TheWindowCarriesTheGamesIcon) {
+  Start();
+  ReachMainMenu();
+  EXPECT_EQ(game_->IconSize(), std::make_pair(64, 64));
+}
+
 TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
   Start();
   ReachMainMenu();
@@ -195,6 +202,26 @@ TEST_F(WindowHostE2e, EveryOtherWayOutEndsAtOnceWithItsStatusAndTheFilesWhole) {
     EXPECT_EQ(std::filesystem::file_size(play_->Path() / "records2.dat"), 1100u) << way.Name;
     game_.reset();
   }
+}
+
+// --record goes with --window over to the window's program: the session in the window is recorded,
+// and the recording replays in the terminal to its end.
+TEST_F(WindowHostE2e, ASessionInTheWindowIsRecordedAndReplays) {
+  play_.emplace();
+  const std::filesystem::path recording = play_->Path() / "window.zzrec";
+  game_.emplace(display_, play_->Path(), std::vector<std::string>{"--window", "--quick", "--record", recording.string()});
+  ASSERT_TRUE(game_->WaitForWindow(WindowTimeout)) << "no window";
+  ReachMainMenu();
+  game_->Key("v");
+  EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);
+  std::ifstream in(recording);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "zickzack-recording 1");
+  PtyTerminal replay(ZZ_BINARY, play_->Path(),
+                     Launch{.Arguments = {"--replay", recording.string(), "--speed", "10"}, .Environment = {}});
+  EXPECT_EQ(replay.WaitForExit(WindowTimeout), 0) << replay.Dump();
+  EXPECT_NE(replay.Output().find("Wiedergabe zu Ende."), std::string::npos) << replay.Output();
 }
 
 TEST_F(WindowHostE2e, TheMissingLevelMessageShowsInTheWindowAndIsPrintedAfterItCloses) {

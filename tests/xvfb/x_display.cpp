@@ -183,7 +183,7 @@ bool PictureReader::ShowsText(int column, int row, std::string_view utf8) const 
 }
 
 WindowedGame::WindowedGame(const XDisplay& display, const std::filesystem::path& directory,
-                           const std::vector<std::string>& arguments)
+                           const std::vector<std::string>& arguments, const std::string& binary)
     : display_(display), output_(directory / ".standard-output") {
   pid_ = fork();
   if (pid_ == 0) {
@@ -196,12 +196,12 @@ WindowedGame::WindowedGame(const XDisplay& display, const std::filesystem::path&
     int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
     std::vector<char*> argv;
-    std::string binary = ZZ_BINARY;
-    argv.push_back(binary.data());
+    std::string program = binary;
+    argv.push_back(program.data());
     std::vector<std::string> copies(arguments);
     for (auto& argument : copies) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
 }
@@ -291,6 +291,25 @@ bool WindowedGame::SystemPointerShown() const {
   }
   XCloseDisplay(x);
   return shown;
+}
+
+std::pair<int, int> WindowedGame::IconSize() const {
+  Display* x = XOpenDisplay(display_.Name().c_str());
+  if (!x) return {0, 0};
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::pair<int, int> size{0, 0};
+  if (XGetWindowProperty(x, static_cast<Window>(std::stoul(window_)), XInternAtom(x, "_NET_WM_ICON", False), 0, 2,
+                         False, AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+      data && format == 32 && items == 2) {
+    const long* values = reinterpret_cast<const long*>(data);  // format 32 comes as longs
+    size = {static_cast<int>(values[0]), static_cast<int>(values[1])};
+  }
+  if (data) XFree(data);
+  XCloseDisplay(x);
+  return size;
 }
 
 void WindowedGame::ResizeWindow(int width, int height) const {

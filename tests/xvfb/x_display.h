@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pty/pty_terminal.h"
@@ -66,11 +67,13 @@ class PictureReader {
   int down_ = 2;    // and lines repeated this many times before the smoothing to 4:3
 };
 
-// The program in its window on `display`, in `directory`; killed if still running at the end.
+// The program in its window on `display`, in `directory`; killed if still running at the end. The
+// program is this build's unless another (an installed one) is named.
 class WindowedGame {
  public:
   WindowedGame(const XDisplay& display, const std::filesystem::path& directory,
-               const std::vector<std::string>& arguments = {"--window", "--quick"});
+               const std::vector<std::string>& arguments = {"--window", "--quick"},
+               const std::string& binary = ZZ_BINARY);
   ~WindowedGame();
   WindowedGame(const WindowedGame&) = delete;
   WindowedGame& operator=(const WindowedGame&) = delete;
@@ -90,6 +93,9 @@ class WindowedGame {
   void MovePointer(int x, int y) const;  // to this point of the window
   // Whether the X server shows a pointer with any visible pixel (SDL hides it by a blank one).
   bool SystemPointerShown() const;
+  // The width and height of the window's own icon (_NET_WM_ICON) as the window manager reads it;
+  // 0 x 0 for none.
+  std::pair<int, int> IconSize() const;
 
   std::optional<int> WaitForExit(Milliseconds timeout);
   std::string Output() const;  // what the program printed on standard output

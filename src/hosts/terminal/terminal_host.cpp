@@ -26,6 +26,9 @@ TerminalHost::TerminalHost(int speed)
     : clock_(speed), pacing_(clock_, *this), renderer_(session_.Capabilities(), session_.Depth()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
   TerminalSize size = session_.Size();
   renderer_.Resize(size.Columns, size.Rows);
+  // Started in a terminal too small (the 80 x 24 a menu's terminal opens with), the game asks it for
+  // room; where nothing changes, the notice asks the player.
+  if (!renderer_.Fits()) session_.AskForSize({ScreenColumns, ScreenRows});
   startTimeOfDayNs_ = LocalTimeNs();
 }
 

@@ -1,5 +1,7 @@
 #include "hosts/terminal/terminal_session.h"
 
+#include "hosts/terminal/size_request.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -220,6 +222,11 @@ TerminalSession::Signals TerminalSession::TakeSignals() {
     signals.Resized = true;
   }
   return signals;
+}
+
+void TerminalSession::AskForSize(TerminalSize wanted) {
+  const char* term = std::getenv("TERM");
+  if (std::string request = SizeRequest(term ? term : "", Size(), wanted); !request.empty()) WriteAll(request);
 }
 
 TerminalSize TerminalSession::Size() const {

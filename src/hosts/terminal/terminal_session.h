@@ -69,6 +69,9 @@ class TerminalSession {
   bool SignalsPending() const;  // cheap: no system call
 
   TerminalSize Size() const;
+  // Asks the terminal to grow to at least `wanted`, where its type takes such a request
+  // (size_request.h); a terminal that does so reports its new size as any resize.
+  void AskForSize(TerminalSize wanted);
   ColourDepth Depth() const { return depth_; }
   const TerminalCapabilities& Capabilities() const { return caps_; }
   // Whether the terminal reports the mouse: decided by its terminfo entry naming a mouse key (kmous),

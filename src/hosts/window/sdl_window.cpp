@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "hosts/display/icon.h"
 
 namespace zz {
 
@@ -33,6 +35,18 @@ void ChooseVideoDriver() {
   if (!Named("WAYLAND_DISPLAY")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
 }
 
+// The game's own icon for the window (the window manager's _NET_WM_ICON); without one the window
+// simply has none.
+void SetGameIcon(SDL_Window* window) {
+  constexpr int size = 64;
+  std::vector<uint32_t> pixels = PaintIcon(size);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() {
@@ -53,6 +67,7 @@ SdlWindow::SdlWindow() {
   window_ = SDL_CreateWindow("ZickZack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ShownWidth * factor,
                              ShownHeight * factor, SDL_WINDOW_RESIZABLE);
   if (!window_) Fail("window");
+  SetGameIcon(window_);
   SDL_SetWindowMinimumSize(window_, ShownWidth / 4, ShownHeight / 4);
   SDL_SysWMinfo system;
   SDL_VERSION(&system.version);

@@ -1,0 +1,112 @@
+// The terminal game's footprint beside a terminal game Debian ships (nsnake), measured in the same
+// run: resident and private memory at the main menu, the time of --version, and the time from exec
+// to the first picture of the main menu (with --quick).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "process_measures.h"
+#include "pty/finished_process.h"
+#include "pty/pty_terminal.h"
+#include "pty/screen_texts.h"
+
+namespace zz::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* Nsnake = "/usr/games/nsnake";
+constexpr int Runs = 9;
+
+struct Footprint {
+  double VersionMs = 0;
+  double MenuMs = 0;
+  double MenuCpuMs = 0;  // of that, the CPU time the program itself took
+  long ResidentKb = 0;
+  long PrivateKb = 0;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// One terminal game: how it is started, and how its main menu is known on screen.
+struct Game {
+  const char* Name;
+  std::string Binary;
+  std::vector<std::string> MenuArguments;
+  std::function<bool(const PtyTerminal&)> MenuShown;
+};
+
+Footprint Measure(const Game& game, const fs::path& directory, const fs::path& home) {
+  Footprint footprint;
+  std::vector<double> version, menu, cpu;
+  for (int run = 0; run < Runs; ++run) {
+    double from = SteadySeconds();
+    RunToTheEnd({game.Binary, "--version"});
+    version.push_back((SteadySeconds() - from) * 1000);
+  }
+  for (int run = 0; run < Runs; ++run) {
+    double from = SteadySeconds();
+    PtyTerminal terminal(game.Binary, directory,
+                         Launch{.Arguments = game.MenuArguments, .Environment = {{"HOME", home.string()}}});
+    if (!terminal.WaitUntil([&] { return game.MenuShown(terminal); }, 10s)) return {};
+    menu.push_back((SteadySeconds() - from) * 1000);
+    cpu.push_back(CpuSeconds(terminal.Pid()) * 1000);
+    if (run == Runs - 1) {
+      terminal.Pump(1s);
+      footprint.ResidentKb = StatusField(terminal.Pid(), "VmRSS");
+      footprint.PrivateKb = StatusField(terminal.Pid(), "Private_Clean", "smaps_rollup") +
+                            StatusField(terminal.Pid(), "Private_Dirty", "smaps_rollup");
+    }
+  }
+  footprint.VersionMs = Median(version);
+  footprint.MenuMs = Median(menu);
+  footprint.MenuCpuMs = Median(cpu);
+  return footprint;
+}
+
+void TerminalGameBesideNsnake(benchmark::State& state) {
+  for (auto _ : state) {
+    PlayDirectory play;
+    const fs::path home = play.Path() / "home";
+    fs::create_directories(home);
+    std::vector<Game> games = {
+        {"zickzack", ZZ_BINARY, {"--quick"},
+         [](const PtyTerminal& terminal) { return terminal.TextAt(16, 3, 48) == Welcome; }},
+    };
+    if (::access(Nsnake, X_OK) == 0)
+      games.push_back({"nsnake", Nsnake, {}, [](const PtyTerminal& terminal) { return terminal.Contains("Main Menu"); }});
+    else
+      std::printf("nsnake not installed (Debian package nsnake): zickzack alone\n");
+    std::printf("%-10s %12s %12s %14s %16s %14s\n", "", "resident kB", "private kB", "--version ms", "exec to menu ms",
+                "of it CPU ms");
+    for (const Game& game : games) {
+      Footprint footprint = Measure(game, play.Path(), home);
+      if (footprint.MenuMs == 0) {
+        state.SkipWithError((std::string(game.Name) + ": no main menu").c_str());
+        return;
+      }
+      std::printf("%-10s %12ld %12ld %14.1f %16.1f %14.1f\n", game.Name, footprint.ResidentKb, footprint.PrivateKb,
+                  footprint.VersionMs, footprint.MenuMs, footprint.MenuCpuMs);
+      const std::string name = game.Name;
+      state.counters[name + "_rss_kB"] = static_cast<double>(footprint.ResidentKb);
+      state.counters[name + "_private_kB"] = static_cast<double>(footprint.PrivateKb);
+      state.counters[name + "_version_ms"] = footprint.VersionMs;
+      state.counters[name + "_menu_ms"] = footprint.MenuMs;
+    }
+    std::printf("goals: resident at most nsnake's, private at most 1024 kB, exec to menu at most nsnake's\n");
+  }
+}
+BENCHMARK(TerminalGameBesideNsnake)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace zz::test

@@ -1,0 +1,46 @@
+// A recording shown again in the terminal (--replay), from a fresh copy of the files it started with.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "hosts/signals/ending_signals.h"
+#include "hosts/terminal/terminal_host.h"
+#include "platform/machine.h"
+#include "startup/recorded_play.h"
+
+namespace zz {
+
+namespace {
+
+// The end of a replay, told once the terminal is given back.
+int Report(const std::string& text, int status) {
+  std::fprintf(status == 0 ? stdout : stderr, status == 0 ? "%s\n" : "zickzack: %s\n", text.c_str());
+  return status;
+}
+
+class TerminalViewer : public ReplayViewer {
+ public:
+  explicit TerminalViewer(int speed) : speed_(speed) {}
+  Host& Open() override { return terminal_.emplace(speed_); }
+  void Finish(Machine& machine) override { terminal_->Finish(machine); }
+  void Restore() override { terminal_->Restore(); }
+
+ private:
+  int speed_;
+  std::optional<TerminalHost> terminal_;
+};
+
+}  // namespace
+
+int ReplayInTerminal(const std::string& file, int speed, const FileLocations& files) {
+  TerminalViewer viewer(speed);
+  // Caught before the temporary directory is made, and to the end of the process: whenever a signal
+  // comes, the directory goes.
+  CatchEndingSignals();
+  const ReplayEnd end = Replay(file, files, viewer);
+  if (end.Text.empty()) return EndingStatus(end.Status);
+  std::fputs(end.ProgramMessage.c_str(), stdout);
+  return EndingStatus(Report(end.Text, end.Status));
+}
+
+}  // namespace zz
