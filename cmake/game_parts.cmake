@@ -27,7 +27,7 @@ target_compile_definitions(zz_game PRIVATE ZZ_VERSION="${PROJECT_VERSION}")
 # The pacing of emulated time by the wall clock, shared by the hosts that play in real time.
 file(GLOB PACING_SOURCES CONFIGURE_DEPENDS src/hosts/pacing/*.cpp)
 add_library(zz_pacing STATIC ${PACING_SOURCES})
-target_include_directories(zz_pacing PUBLIC src)
+target_link_libraries(zz_pacing PUBLIC zz_platform)
 
 # Sessions recorded and replayed, around any host.
 file(GLOB RECORDING_SOURCES CONFIGURE_DEPENDS src/hosts/recording/*.cpp)

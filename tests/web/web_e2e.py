@@ -371,8 +371,25 @@ class WebPage(PageTest):
         self.assertIn('Otto', self.screen())
 
 
+OPPOSITE = {Keys.ARROW_LEFT: Keys.ARROW_RIGHT, Keys.ARROW_RIGHT: Keys.ARROW_LEFT,
+            Keys.ARROW_UP: Keys.ARROW_DOWN, Keys.ARROW_DOWN: Keys.ARROW_UP}
+
+
+def toward(head, digit, moving):
+    """The arrow that takes the head nearer the digit without turning the worm back on itself: to the
+    digit's row first, then along it; where the digit lies straight behind, a step aside first."""
+    vertical = Keys.ARROW_UP if head[1] > digit[1] else Keys.ARROW_DOWN if head[1] < digit[1] else None
+    horizontal = Keys.ARROW_LEFT if head[0] > digit[0] else Keys.ARROW_RIGHT if head[0] < digit[0] else None
+    for want in (vertical, horizontal):
+        if want and want != OPPOSITE.get(moving):
+            return want
+    if moving in (Keys.ARROW_LEFT, Keys.ARROW_RIGHT):
+        return Keys.ARROW_DOWN if head[1] < 13 else Keys.ARROW_UP
+    return Keys.ARROW_RIGHT if head[0] < 40 else Keys.ARROW_LEFT
+
+
 def eat_a_digit(test):
-    """Steers worm 1 over digit 1: first to its row, then along it; the worm never turns back."""
+    """Steers worm 1 over digit 1; the worm never turns back on itself."""
     def worm_and_digit():
         shown = test.shown()
         cells = shown['cells']
@@ -388,6 +405,7 @@ def eat_a_digit(test):
     worm, digit = worm_and_digit()
     test.assertIsNotNone(digit, test.screen())
     head = None
+    moving = None
     heading = None
     deadline = time.monotonic() + 40
     while time.monotonic() < deadline:
@@ -396,13 +414,17 @@ def eat_a_digit(test):
             return
         grown = now - worm
         if grown:
-            head = min(grown, key=lambda c: abs(c[0] - digit[0]) + abs(c[1] - digit[1]))
+            new_head = min(grown, key=lambda c: abs(c[0] - digit[0]) + abs(c[1] - digit[1]))
+            if head and new_head != head:
+                dx, dy = new_head[0] - head[0], new_head[1] - head[1]
+                if abs(dx) > abs(dy):
+                    moving = Keys.ARROW_RIGHT if dx > 0 else Keys.ARROW_LEFT
+                elif dy:
+                    moving = Keys.ARROW_DOWN if dy > 0 else Keys.ARROW_UP
+            head = new_head
         worm = now
-        if head:
-            if head[1] != digit[1]:
-                want = Keys.ARROW_UP if head[1] > digit[1] else Keys.ARROW_DOWN
-            else:
-                want = Keys.ARROW_LEFT if head[0] > digit[0] else Keys.ARROW_RIGHT
+        if head and moving:  # where it heads is seen after its first step
+            want = toward(head, digit, moving)
             if want != heading:
                 test.keys(want)
                 heading = want

@@ -6,4 +6,23 @@ bool ReleaseMayPass(int64_t pressedAtNs, int64_t emulatedNs, size_t queued, bool
   return waitingForKey || queued >= MouseQueueLimit || emulatedNs >= pressedAtNs + ShortestPressNs;
 }
 
+void MouseQueue::Add(uint16_t buttons, int column, int row) {
+  const Report report{buttons, column, row};
+  if (!queue_.empty() && queue_.back().Buttons == buttons && buttons == buttons_) queue_.back() = report;
+  else queue_.push_back(report);
+  buttons_ = buttons;
+}
+
+void MouseQueue::Release(MouseDriver& driver, int64_t emulatedNs, bool waitingForKey) {
+  while (!queue_.empty()) {
+    const Report& next = queue_.front();
+    bool releases = (driver.Buttons() & ~next.Buttons) != 0;
+    if (releases && !ReleaseMayPass(pressedAtNs_, emulatedNs, queue_.size(), waitingForKey)) return;
+    if (next.Buttons & ~driver.Buttons()) pressedAtNs_ = emulatedNs;
+    driver.MoveTo(8 * (next.Column - 1), 8 * (next.Row - 1));
+    driver.SetButtons(next.Buttons);
+    queue_.pop_front();
+  }
+}
+
 }  // namespace zz

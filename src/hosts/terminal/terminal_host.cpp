@@ -12,7 +12,6 @@
 #include <variant>
 
 #include "hosts/signals/ending_signals.h"
-#include "hosts/pacing/tap_hold.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 
@@ -46,7 +45,7 @@ void TerminalHost::AfterClockQuery(Machine& machine) {
 
 void TerminalHost::BeforeInput(Machine& machine) {
   if (session_.SignalsPending()) HandleSignals();
-  if (!mouseQueue_.empty()) ReleaseMouse();
+  if (!mouse_.Empty()) ReleaseMouse();
   pacing_.BeforeInput(machine.EmulatedNs(), video_->ChangeCount());
 }
 
@@ -63,7 +62,7 @@ void TerminalHost::ShowNote(std::string_view note) {
 void TerminalHost::Wait(int64_t untilNs, bool blocked) {
   waitingForKey_ = blocked;
   if (session_.SignalsPending()) HandleSignals();
-  if (!mouseQueue_.empty()) ReleaseMouse();
+  if (!mouse_.Empty()) ReleaseMouse();
   int64_t until = untilNs;
   auto earlier = [&until](int64_t at) {
     if (at >= 0) until = until < 0 ? at : std::min(until, at);
@@ -98,7 +97,7 @@ int64_t TerminalHost::NextEventNs() const {
   auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };
   if (blinks_) earlier(nextBlinkNs_);
   if (auto deadline = decoder_.Deadline()) earlier(*deadline);
-  if (!mouseQueue_.empty()) earlier(pacing_.WallOf(pressedAtNs_ + ShortestPressNs));
+  if (!mouse_.Empty()) earlier(pacing_.WallOf(mouse_.PressedAtNs() + ShortestPressNs));
   return next;
 }
 
@@ -134,29 +133,15 @@ void TerminalHost::Deliver(const std::vector<TerminalInput>& inputs) {
       if (key->Ascii == CtrlL) Redraw();
       machine_->Keys().Push(*key);  // a full buffer drops the key, as the BIOS does
     } else if (const auto* mouse = std::get_if<TerminalMouse>(&input)) {
-      if (session_.MouseReporting()) mouseQueue_.push_back(*mouse);
+      if (session_.MouseReporting())
+        mouse_.Add(mouse->Buttons, mouse->Column - renderer_.FirstColumn() + 1, mouse->Row - renderer_.FirstRow() + 1);
     }
   }
   inputs_.clear();
   ReleaseMouse();
 }
 
-void TerminalHost::ReleaseMouse() {
-  MouseDriver& driver = machine_->Mouse();
-  while (!mouseQueue_.empty()) {
-    const TerminalMouse& next = mouseQueue_.front();
-    bool releases = (driver.Buttons() & ~next.Buttons) != 0;
-    if (releases && !ReleaseMayPass(pressedAtNs_, machine_->EmulatedNs(), mouseQueue_.size(), waitingForKey_))
-      return;
-    if (next.Buttons & ~driver.Buttons()) pressedAtNs_ = machine_->EmulatedNs();
-    // The cell at column c, row r reads as its top-left pixel, as the text-mode driver reports it.
-    int column = next.Column - renderer_.FirstColumn() + 1;
-    int row = next.Row - renderer_.FirstRow() + 1;
-    driver.MoveTo(8 * (column - 1), 8 * (row - 1));
-    driver.SetButtons(next.Buttons);
-    mouseQueue_.pop_front();
-  }
-}
+void TerminalHost::ReleaseMouse() { mouse_.Release(machine_->Mouse(), machine_->EmulatedNs(), waitingForKey_); }
 
 void TerminalHost::HandleSignals() {
   TerminalSession::Signals signals = session_.TakeSignals();

@@ -3,12 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "hosts/display/shown_overlay.h"
 #include "hosts/pacing/pacing.h"
+#include "hosts/pacing/tap_hold.h"
 #include "hosts/pacing/wall_clock.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/screen_renderer.h"
@@ -91,8 +91,7 @@ class TerminalHost : public Host, private PacedHost {
   ScreenRenderer renderer_;
   KeyDecoder decoder_;
   std::vector<TerminalInput> inputs_;  // decoded and not yet delivered
-  std::deque<TerminalMouse> mouseQueue_;  // reports not yet handed to the mouse driver
-  int64_t pressedAtNs_ = 0;               // emulated time the driver last got a button down
+  MouseQueue mouse_;                   // the terminal's reports, on their way to the driver
   bool waitingForKey_ = false;         // the program is blocked in a key read
   bool takesInput_ = true;             // false while the notice for a small terminal shows
   bool interrupted_ = false;           // a signal or a lost terminal is ending the program

@@ -9,7 +9,6 @@
 
 #include "hosts/display/dos_console_text.h"
 #include "hosts/keyboard/dom_key_codes.h"
-#include "hosts/pacing/tap_hold.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
 
@@ -94,7 +93,7 @@ void WebHost::AfterClockQuery(Machine& machine) {
 }
 
 void WebHost::BeforeInput(Machine& machine) {
-  if (!mouseQueue_.empty()) ReleaseMouse();
+  if (!mouse_.Empty()) ReleaseMouse();
   pacing_.BeforeInput(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
 }
 
@@ -104,7 +103,7 @@ void WebHost::WaitForKey(Machine& machine) {
 
 void WebHost::Wait(int64_t untilNs, bool blocked) {
   waitingForKey_ = blocked;
-  if (!mouseQueue_.empty()) ReleaseMouse();
+  if (!mouse_.Empty()) ReleaseMouse();
   int64_t now = pacing_.NowNs();
   int64_t until = untilNs;
   if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = until < 0 ? picture : std::min(until, picture);
@@ -155,7 +154,7 @@ int64_t WebHost::NextEventNs() const {
   int64_t next = -1;
   auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };
   if (blinks_) earlier(nextBlinkNs_);
-  if (!mouseQueue_.empty()) earlier(pacing_.WallOf(pressedAtNs_ + ShortestPressNs));
+  if (!mouse_.Empty()) earlier(pacing_.WallOf(mouse_.PressedAtNs() + ShortestPressNs));
   return next;
 }
 
@@ -170,29 +169,9 @@ int64_t WebHost::NextPictureNs(bool blocked) const {
 
 void WebHost::QueueMouse(int x, int y, uint16_t buttons, bool over) {
   overPicture_ = over;
-  MouseReport report{buttons, std::clamp(x / CellWidth + 1, 1, ScreenColumns),
-                     std::clamp(y / CellHeight + 1, 1, ScreenRows)};
-  // Movements in a row count only where they end.
-  if (!mouseQueue_.empty() && mouseQueue_.back().Buttons == buttons && buttons == buttons_) mouseQueue_.back() = report;
-  else mouseQueue_.push_back(report);
-  buttons_ = buttons;
+  mouse_.Add(buttons, std::clamp(x / CellWidth + 1, 1, ScreenColumns), std::clamp(y / CellHeight + 1, 1, ScreenRows));
   ReleaseMouse();
   UpdateSystemPointer();
-}
-
-void WebHost::ReleaseMouse() {
-  MouseDriver& driver = machine_->Mouse();
-  while (!mouseQueue_.empty()) {
-    const MouseReport& next = mouseQueue_.front();
-    bool releases = (driver.Buttons() & ~next.Buttons) != 0;
-    if (releases && !ReleaseMayPass(pressedAtNs_, machine_->EmulatedNs(), mouseQueue_.size(), waitingForKey_))
-      return;
-    if (next.Buttons & ~driver.Buttons()) pressedAtNs_ = machine_->EmulatedNs();
-    // The cell at column c, row r reads as its top-left pixel, as the text-mode driver reports it.
-    driver.MoveTo(8 * (next.Column - 1), 8 * (next.Row - 1));
-    driver.SetButtons(next.Buttons);
-    mouseQueue_.pop_front();
-  }
 }
 
 void WebHost::UpdateSystemPointer() {

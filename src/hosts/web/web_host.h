@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "hosts/display/shown_overlay.h"
 #include "hosts/keyboard/pc_keyboard.h"
 #include "hosts/pacing/pacing.h"
+#include "hosts/pacing/tap_hold.h"
 #include "hosts/pacing/wall_clock.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -50,13 +50,6 @@ class WebHost : public Host, private PacedHost {
   bool HasMouseDriver() const override { return true; }
 
  private:
-  // The pointer as the page reported it, waiting for the driver.
-  struct MouseReport {
-    uint16_t Buttons = 0;
-    int Column = 1;
-    int Row = 1;
-  };
-
   void Wait(int64_t untilNs, bool blocked) override;
   bool PictureDue(int64_t atNs) const override;
   void Present(int64_t nowNs) override;
@@ -64,7 +57,7 @@ class WebHost : public Host, private PacedHost {
 
   void TakeEvents();  // what the page has queued since the last look
   void QueueMouse(int x, int y, uint16_t buttons, bool over);
-  void ReleaseMouse();
+  void ReleaseMouse() { mouse_.Release(machine_->Mouse(), machine_->EmulatedNs(), waitingForKey_); }
   void UpdateSystemPointer();
   void PutOnCanvas(const std::bitset<PictureHeight>& lines);
 
@@ -80,9 +73,7 @@ class WebHost : public Host, private PacedHost {
   std::vector<uint8_t> canvasBytes_;  // the changed lines, red, green, blue, alpha
   KeyTranslator keys_;
   std::vector<Keystroke> typed_;
-  std::deque<MouseReport> mouseQueue_;
-  uint16_t buttons_ = 0;
-  int64_t pressedAtNs_ = 0;
+  MouseQueue mouse_;  // the page's reports, on their way to the driver
   bool waitingForKey_ = false;
   bool overPicture_ = false;
   int systemPointer_ = -1;  // as the page was last told: 1 shown, 0 hidden

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <csignal>
 
-#include "hosts/pacing/tap_hold.h"
 #include "hosts/signals/ending_signals.h"
 #include "platform/program_exit.h"
 
@@ -50,7 +49,7 @@ void WindowHost::AfterClockQuery(Machine& machine) {
 
 void WindowHost::BeforeInput(Machine& machine) {
   CheckSignals();
-  if (!mouseQueue_.empty()) ReleaseMouse();
+  if (!mouse_.Empty()) ReleaseMouse();
   pacing_.BeforeInput(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
 }
 
@@ -61,7 +60,7 @@ void WindowHost::WaitForKey(Machine& machine) {
 void WindowHost::Wait(int64_t untilNs, bool blocked) {
   waitingForKey_ = blocked;
   CheckSignals();
-  if (!mouseQueue_.empty()) ReleaseMouse();
+  if (!mouse_.Empty()) ReleaseMouse();
   int64_t now = pacing_.NowNs();
   int64_t until = untilNs;
   if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = until < 0 ? picture : std::min(until, picture);
@@ -82,7 +81,7 @@ int64_t WindowHost::NextEventNs() const {
   int64_t next = -1;
   auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };
   if (blinks_) earlier(nextBlinkNs_);
-  if (!mouseQueue_.empty()) earlier(pacing_.WallOf(pressedAtNs_ + ShortestPressNs));
+  if (!mouse_.Empty()) earlier(pacing_.WallOf(mouse_.PressedAtNs() + ShortestPressNs));
   return next;
 }
 
@@ -113,12 +112,12 @@ void WindowHost::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN: HandleKey(event.key); break;
     case SDL_KEYUP: keys_.Release(KeyOf(event.key.keysym)); break;
     case SDL_TEXTINPUT: keys_.Text(event.text.text, typed_); break;
-    case SDL_MOUSEMOTION: QueueMouse(event.motion.x, event.motion.y, buttons_); break;
+    case SDL_MOUSEMOTION: QueueMouse(event.motion.x, event.motion.y, mouse_.Buttons()); break;
     case SDL_MOUSEBUTTONDOWN:
-      QueueMouse(event.button.x, event.button.y, buttons_ | ButtonBit(event.button.button));
+      QueueMouse(event.button.x, event.button.y, mouse_.Buttons() | ButtonBit(event.button.button));
       break;
     case SDL_MOUSEBUTTONUP:
-      QueueMouse(event.button.x, event.button.y, static_cast<uint16_t>(buttons_ & ~ButtonBit(event.button.button)));
+      QueueMouse(event.button.x, event.button.y, static_cast<uint16_t>(mouse_.Buttons() & ~ButtonBit(event.button.button)));
       break;
     default: break;
   }
@@ -139,28 +138,9 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
 void WindowHost::QueueMouse(int x, int y, uint16_t buttons) {
   CellUnder cell = CellAt(window_->Picture(), x, y);
   overPicture_ = cell.OverPicture;
-  MouseReport report{buttons, cell.Column, cell.Row};
-  // Movements in a row count only where they end.
-  if (!mouseQueue_.empty() && mouseQueue_.back().Buttons == buttons && buttons == buttons_) mouseQueue_.back() = report;
-  else mouseQueue_.push_back(report);
-  buttons_ = buttons;
+  mouse_.Add(buttons, cell.Column, cell.Row);
   ReleaseMouse();
   UpdateSystemPointer();
-}
-
-void WindowHost::ReleaseMouse() {
-  MouseDriver& driver = machine_->Mouse();
-  while (!mouseQueue_.empty()) {
-    const MouseReport& next = mouseQueue_.front();
-    bool releases = (driver.Buttons() & ~next.Buttons) != 0;
-    if (releases && !ReleaseMayPass(pressedAtNs_, machine_->EmulatedNs(), mouseQueue_.size(), waitingForKey_))
-      return;
-    if (next.Buttons & ~driver.Buttons()) pressedAtNs_ = machine_->EmulatedNs();
-    // The cell at column c, row r reads as its top-left pixel, as the text-mode driver reports it.
-    driver.MoveTo(8 * (next.Column - 1), 8 * (next.Row - 1));
-    driver.SetButtons(next.Buttons);
-    mouseQueue_.pop_front();
-  }
 }
 
 void WindowHost::UpdateSystemPointer() {

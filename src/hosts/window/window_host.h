@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "hosts/display/dos_console_text.h"
 #include "hosts/display/shown_overlay.h"
 #include "hosts/pacing/pacing.h"
+#include "hosts/pacing/tap_hold.h"
 #include "hosts/pacing/wall_clock.h"
 #include "hosts/display/rasteriser.h"
 #include "hosts/keyboard/pc_keyboard.h"
@@ -54,13 +54,6 @@ class WindowHost : public Host, private PacedHost {
 
  private:
   using Overlay = ShownOverlay;  // what is shown besides the video memory
-  // The mouse as the window reported it, waiting for the driver.
-  struct MouseReport {
-    uint16_t Buttons = 0;
-    int Column = 1;
-    int Row = 1;
-  };
-
   // What the pacing asks of the window.
   void Wait(int64_t untilNs, bool blocked) override;
   bool PictureDue(int64_t atNs) const override;
@@ -71,7 +64,7 @@ class WindowHost : public Host, private PacedHost {
   void HandleQueued();  // what SDL has already read from the X server
   void HandleKey(const SDL_KeyboardEvent& key);
   void QueueMouse(int x, int y, uint16_t buttons);
-  void ReleaseMouse();
+  void ReleaseMouse() { mouse_.Release(machine_->Mouse(), machine_->EmulatedNs(), waitingForKey_); }
   void UpdateSystemPointer();
   void CheckSignals();
 
@@ -88,9 +81,7 @@ class WindowHost : public Host, private PacedHost {
   TextRasteriser rasteriser_;
   KeyTranslator keys_;
   std::vector<Keystroke> typed_;
-  std::deque<MouseReport> mouseQueue_;
-  uint16_t buttons_ = 0;        // as the window last reported them
-  int64_t pressedAtNs_ = 0;     // emulated time the driver last got a button down
+  MouseQueue mouse_;            // the window's reports, on their way to the driver
   bool waitingForKey_ = false;  // the program is blocked in a key read
   bool overPicture_ = false;    // the system pointer is over the picture
   bool redraw_ = true;          // the window needs its picture again, changed or not
