@@ -58,7 +58,10 @@ TEST(WindowGameFromItsPackage, StartsFromTheTerminalGameWithItsIconAndFindsTheIn
   std::set<std::string> data;
   for (const fs::directory_entry& entry : fs::directory_iterator(home / ".local/share/zickzack"))
     data.insert(entry.path().filename());
-  EXPECT_EQ(data.size(), 6u);
+  // The six data files, and the locks beside the two tables that copies sharing them hold.
+  const std::set<std::string> expected = {"records.dat", "records2.dat", "user0.dat", "user1.dat", "user2.dat",
+                                          "data.ini", "records.dat.lock", "records2.dat.lock"};
+  EXPECT_EQ(data, expected);
   for (const fs::directory_entry& entry : fs::directory_iterator(empty))  // only what the test keeps there
     EXPECT_EQ(entry.path().filename(), ".standard-output");
 }
