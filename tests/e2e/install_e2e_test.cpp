@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -167,6 +168,7 @@ struct Start {
   const char* XdgDataHome;  // relative to the test's home; empty: unset
   const char* DataDirectory;  // where the data files are expected, relative to the test's home
 };
+void PrintTo(const Start& start, std::ostream* out) { *out << start.Name; }
 
 class InstalledGameStarted : public InstalledGame, public ::testing::WithParamInterface<Start> {};
 

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "e2e/e2e.h"
@@ -67,6 +68,7 @@ struct FinalScreenCase {
   int MissingLevel;
   const char* LastWords;
 };
+void PrintTo(const FinalScreenCase& c, std::ostream* out) { *out << c.Name; }
 
 class FinalScreenInTerminal : public ::testing::TestWithParam<FinalScreenCase> {};
 

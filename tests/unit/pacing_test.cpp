@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "hosts/pacing/pacing.h"
@@ -155,6 +157,15 @@ struct HoldUpCase {
   int64_t HoldNs;
   enum { HostHeld, StoppedInSleep, SlowQuery } How;
 };
+void PrintTo(const HoldUpCase& c, std::ostream* out) { *out << c.What; }
+std::string HoldUpName(const HoldUpCase& c) {
+  switch (c.How) {
+    case HoldUpCase::HostHeld: return "TerminalTooSmall";
+    case HoldUpCase::StoppedInSleep: return "Suspended";
+    case HoldUpCase::SlowQuery: return "Overloaded";
+  }
+  return "Unknown";
+}
 
 class PacingHoldUps : public PacingTest, public ::testing::WithParamInterface<HoldUpCase> {};
 
@@ -194,7 +205,7 @@ const HoldUpCase HoldUps[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PacingHoldUps, ::testing::ValuesIn(HoldUps),
-                         [](const auto& param) { return "Case" + std::to_string(param.index); });
+                         [](const auto& param) { return HoldUpName(param.param); });
 
 TEST_F(PacingTest, AShortLagIsCaughtUpByRunningWithoutSleep) {
   Tick(50);
