@@ -77,7 +77,7 @@ build:
 run:
 	$(call need,$(RUN_PACKAGES))
 	$(configure)
-	cmake --build $(BUILD_DIR) --target zickzack levels
+	cmake --build $(BUILD_DIR) --target zickzack zickzack-window levels
 	cd $(BUILD_DIR)/game && ../zickzack
 
 test:
