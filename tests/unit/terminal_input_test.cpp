@@ -99,14 +99,22 @@ TEST_P(TerminalKeys, MapToThePcKeystroke) {
   EXPECT_FALSE(decoder.Deadline().has_value());
 }
 
+// A sequence read byte by byte is the same key; only Alt with a key, which a terminal sends in one
+// write, is two keys when its bytes come apart: Esc, then the key alone (a player's quick Esc, A).
 TEST_P(TerminalKeys, MapAlikeWhenTheBytesArriveOneByOne) {
   const std::string& bytes = GetParam().Bytes;
-  if (bytes.size() == 2 && bytes[0] == '\x1b' && bytes[1] != '[' && bytes[1] != 'O')
-    GTEST_SKIP() << "Alt and a key come in one write; apart they are two keys (TerminalEscape)";
+  std::vector<Keystroke> expected = GetParam().Keys;
+  if (bytes.size() == 2 && bytes[0] == '\x1b' && bytes[1] != '[' && bytes[1] != 'O') {
+    KeyDecoder alone;
+    std::vector<TerminalInput> key;
+    alone.Feed(bytes.substr(1), 0, key);
+    expected = {{27, 1}};
+    for (const Keystroke& k : KeysOf(key)) expected.push_back(k);
+  }
   KeyDecoder decoder;
   std::vector<TerminalInput> inputs;
-  for (char byte : GetParam().Bytes) decoder.Feed(std::string(1, byte), 0, inputs);
-  EXPECT_EQ(Show(KeysOf(inputs)), Show(GetParam().Keys));
+  for (char byte : bytes) decoder.Feed(std::string(1, byte), 0, inputs);
+  EXPECT_EQ(Show(KeysOf(inputs)), Show(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TerminalKeys, ::testing::ValuesIn(KeyCases), KeyCaseName);
