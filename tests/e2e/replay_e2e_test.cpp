@@ -42,18 +42,24 @@ class ReplayInTerminal : public ::testing::Test {
   // from the next level start, and the program left with V.
   void RecordShortGame() {
     PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", recording.string()}, {}});
-    ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
-    ASSERT_EQ(StartGame(terminal, {{"Erna"}, 20}), "") << terminal.Dump();
-    terminal.Send(" ");
-    terminal.Pump(300ms);
-    terminal.PressKey(VTERM_KEY_UP);
-    ASSERT_TRUE(WaitForMessage(terminal, "Erna hat ein Leben verloren. Noch 4 Leben.", 3s)) << terminal.Dump();
+    ASSERT_NO_FATAL_FAILURE(PlayUntilALifeIsLost(terminal));
     terminal.Send(" ");
     ASSERT_TRUE(WaitForMessage(terminal, LevelStartMessage(1), 3s)) << terminal.Dump();
     terminal.Send(" ");
     terminal.Pump(200ms);
     AbandonToMainMenu(terminal);
     LeaveProgram(terminal);
+  }
+
+  // From the start to the lost life's box: the worm turned up into the border. The box shows only
+  // after the game took the key and ran the worm into the border.
+  static void PlayUntilALifeIsLost(PtyTerminal& terminal) {
+    ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
+    ASSERT_EQ(StartGame(terminal, {{"Erna"}, 20}), "") << terminal.Dump();
+    terminal.Send(" ");
+    terminal.Pump(300ms);
+    terminal.PressKey(VTERM_KEY_UP);
+    ASSERT_TRUE(WaitForMessage(terminal, "Erna hat ein Leben verloren. Noch 4 Leben.", 3s)) << terminal.Dump();
   }
 
   PlayDirectory play;
@@ -214,13 +220,7 @@ TEST_F(ReplayInTerminal, QStopsTheReplayAndCtrlCEndsItAtOnce) {
 TEST_F(ReplayInTerminal, ARecorderKilledWithSigkillLeavesARecordingThatPlaysUpToTheKill) {
   {
     PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", recording.string()}, {}});
-    ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
-    ASSERT_EQ(StartGame(terminal, {{"Erna"}, 20}), "") << terminal.Dump();
-    terminal.Send(" ");
-    terminal.Pump(300ms);
-    terminal.PressKey(VTERM_KEY_UP);
-    // The box shows only after the game took the key and ran the worm into the border.
-    ASSERT_TRUE(WaitForMessage(terminal, "Erna hat ein Leben verloren. Noch 4 Leben.", 3s)) << terminal.Dump();
+    ASSERT_NO_FATAL_FAILURE(PlayUntilALifeIsLost(terminal));
     ASSERT_EQ(::kill(terminal.Pid(), SIGKILL), 0);
     EXPECT_EQ(terminal.WaitForExit(5s), 128 + SIGKILL);
   }
