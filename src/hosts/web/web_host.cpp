@@ -148,23 +148,14 @@ void WebHost::TakeEvents() {
   }
 }
 
-bool WebHost::PictureDue(int64_t atNs) const { return ScreenChanged() || redraw_ || BlinkDue(atNs); }
+bool WebHost::PictureDue(int64_t atNs) const { return screen_.Due(atNs, machine_->ShownVideo(), CurrentOverlay()); }
 
 int64_t WebHost::NextEventNs() const {
   int64_t next = -1;
   auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };
-  if (blinks_) earlier(nextBlinkNs_);
+  if (int64_t change = screen_.NextChangeNs(); change >= 0) earlier(change);
   if (!mouse_.Empty()) earlier(pacing_.WallOf(mouse_.PressedAtNs() + ShortestPressNs));
   return next;
-}
-
-int64_t WebHost::NextPictureNs(bool blocked) const {
-  // While the program sleeps ahead of the wall clock, only what does not come from its video memory
-  // is shown at once: the blink phase, the pointer, the cursor.
-  int64_t at = -1;
-  if (blinks_) at = nextBlinkNs_;
-  if (redraw_ || CurrentOverlay() != shownOverlay_ || (blocked && ScreenChanged())) at = 0;
-  return at < 0 ? -1 : std::max(at, pacing_.NextFrameNs());
 }
 
 void WebHost::QueueMouse(int x, int y, uint16_t buttons, bool over) {
@@ -180,24 +171,10 @@ void WebHost::UpdateSystemPointer() {
   systemPointer_ = shown;
 }
 
-bool WebHost::ScreenChanged() const {
-  return machine_->ShownVideo().ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;
-}
-
 void WebHost::Present(int64_t nowNs) {
-  ShownOverlay overlay = CurrentOverlay();
-  TextPicture picture;
-  picture.Cells = &machine_->ShownVideo().Bytes();
-  picture.PointerCell = overlay.PointerCell;
-  picture.CursorShown = overlay.CursorVisible && (nowNs / CursorHalfPeriodNs) % 2 == 0 && overlay.CursorColumn >= 1 &&
-                        overlay.CursorColumn <= ScreenColumns && overlay.CursorRow >= 1 &&
-                        overlay.CursorRow <= ScreenRows;
-  picture.CursorColumn = overlay.CursorColumn;
-  picture.CursorRow = overlay.CursorRow;
-  picture.CursorStart = overlay.CursorStart;
-  picture.CursorEnd = overlay.CursorEnd;
-  picture.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
-  PaintResult painted = rasteriser_.Paint(picture);
+  const bool whole = screen_.RedrawWanted();
+  PaintResult painted = screen_.Paint(machine_->ShownVideo(), CurrentOverlay(), nowNs);
+  const TextPicture& picture = screen_.Painted();
   shownScreen = {*picture.Cells,
                  picture.PointerCell,
                  picture.BlinkOn,
@@ -207,13 +184,7 @@ void WebHost::Present(int64_t nowNs) {
                  picture.CursorStart,
                  picture.CursorEnd};
   // The screen is told before the picture, for whoever watches the page's pictures come.
-  if (painted.Changed() || redraw_) PutOnCanvas(redraw_ ? std::bitset<PictureHeight>().set() : painted.Lines);
-  redraw_ = false;
-  blinks_ = painted.Blinks || overlay.CursorVisible;
-  int64_t period = overlay.CursorVisible ? CursorHalfPeriodNs : BlinkHalfPeriodNs;
-  nextBlinkNs_ = (nowNs / period + 1) * period;
-  shownChanges_ = machine_->ShownVideo().ChangeCount();
-  shownOverlay_ = overlay;
+  if (painted.Changed() || whole) PutOnCanvas(whole ? std::bitset<PictureHeight>().set() : painted.Lines);
   UpdateSystemPointer();
 }
 
@@ -223,7 +194,7 @@ void WebHost::PutOnCanvas(const std::bitset<PictureHeight>& lines) {
   while (!lines[static_cast<size_t>(first)]) ++first;
   int last = PictureHeight - 1;
   while (!lines[static_cast<size_t>(last)]) --last;
-  const std::vector<uint32_t>& pixels = rasteriser_.Pixels();
+  const std::vector<uint32_t>& pixels = screen_.Pixels();
   for (size_t i = static_cast<size_t>(first * PictureWidth); i < static_cast<size_t>((last + 1) * PictureWidth); ++i) {
     uint32_t argb = pixels[i];
     size_t at = 4 * (i - static_cast<size_t>(first * PictureWidth));

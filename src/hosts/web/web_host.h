@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/display/rasteriser.h"
+#include "hosts/display/vga_screen.h"
 #include "hosts/display/shown_overlay.h"
 #include "hosts/keyboard/pc_keyboard.h"
 #include "hosts/pacing/pacing.h"
@@ -27,11 +27,6 @@ namespace zz {
 // the window ends it (exit status 129).
 class WebHost : public Host, private PacedHost {
  public:
-  // The VGA blinks characters every 16 frames of its 70 Hz picture, the cursor every 8.
-  static constexpr int64_t VgaFrameNs = 1'000'000'000LL * 1000 / 70086;
-  static constexpr int64_t BlinkHalfPeriodNs = 16 * VgaFrameNs;
-  static constexpr int64_t CursorHalfPeriodNs = 8 * VgaFrameNs;
-
   // With a `speed` above 1 the emulated PC runs that many times as fast as the wall clock (a replay).
   explicit WebHost(int speed = 1);
   ~WebHost() override;
@@ -62,14 +57,14 @@ class WebHost : public Host, private PacedHost {
   void PutOnCanvas(const std::bitset<PictureHeight>& lines);
 
   ShownOverlay CurrentOverlay() const { return OverlayOf(*machine_); }
-  bool ScreenChanged() const;
-  bool BlinkDue(int64_t atNs) const { return blinks_ && atNs >= nextBlinkNs_; }
-  int64_t NextPictureNs(bool blocked) const;
+  int64_t NextPictureNs(bool blocked) const {
+    return screen_.NextPictureNs(blocked, machine_->ShownVideo(), CurrentOverlay(), pacing_.NextFrameNs());
+  }
 
   SpedUpClock clock_;
   Pacing pacing_;
   Machine* machine_ = nullptr;
-  TextRasteriser rasteriser_;
+  VgaScreen screen_;  // what the canvas shows of the text screen
   std::vector<uint8_t> canvasBytes_;  // the changed lines, red, green, blue, alpha
   KeyTranslator keys_;
   std::vector<Keystroke> typed_;
@@ -77,13 +72,8 @@ class WebHost : public Host, private PacedHost {
   bool waitingForKey_ = false;
   bool overPicture_ = false;
   int systemPointer_ = -1;  // as the page was last told: 1 shown, 0 hidden
-  bool redraw_ = true;
 
   int64_t startTimeOfDayNs_ = 0;
-  int64_t nextBlinkNs_ = 0;
-  bool blinks_ = false;
-  uint64_t shownChanges_ = ~uint64_t{0};
-  ShownOverlay shownOverlay_;
 };
 
 // The page's wish for the next session, once one has ended or the page has asked to leave this one.

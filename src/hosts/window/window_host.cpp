@@ -75,23 +75,14 @@ void WindowHost::Wait(int64_t untilNs, bool blocked) {
   waitingForKey_ = false;
 }
 
-bool WindowHost::PictureDue(int64_t atNs) const { return ScreenChanged() || redraw_ || BlinkDue(atNs); }
+bool WindowHost::PictureDue(int64_t atNs) const { return screen_.Due(atNs, machine_->ShownVideo(), CurrentOverlay()); }
 
 int64_t WindowHost::NextEventNs() const {
   int64_t next = -1;
   auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };
-  if (blinks_) earlier(nextBlinkNs_);
+  if (int64_t change = screen_.NextChangeNs(); change >= 0) earlier(change);
   if (!mouse_.Empty()) earlier(pacing_.WallOf(mouse_.PressedAtNs() + ShortestPressNs));
   return next;
-}
-
-int64_t WindowHost::NextPictureNs(bool blocked) const {
-  // While the program sleeps ahead of the wall clock, only what does not come from its video memory
-  // is shown at once: the blink phase, the pointer, the cursor, a window uncovered.
-  int64_t at = -1;
-  if (blinks_) at = nextBlinkNs_;
-  if (redraw_ || CurrentOverlay() != shownOverlay_ || (blocked && ScreenChanged())) at = 0;
-  return at < 0 ? -1 : std::max(at, pacing_.NextFrameNs());
 }
 
 void WindowHost::HandleQueued() {
@@ -106,7 +97,7 @@ void WindowHost::Handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_LEAVE) overPicture_ = false;
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         window_->Resized();
-        redraw_ = true;
+        screen_.Redraw();
       }
       break;
     case SDL_KEYDOWN: HandleKey(event.key); break;
@@ -130,7 +121,7 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
   if (press.What == KeyPress::Kind::Break) throw ProgramExit(ExitStatusFor(SIGINT), "");
   if (press.What == KeyPress::Kind::FullScreen && !key.repeat) {
     window_->ToggleFullScreen();
-    redraw_ = true;
+    screen_.Redraw();
     UpdateSystemPointer();
   }
 }
@@ -156,32 +147,11 @@ void WindowHost::CheckSignals() {
 
 WindowHost::Overlay WindowHost::CurrentOverlay() const { return OverlayOf(*machine_); }
 
-bool WindowHost::ScreenChanged() const {
-  return machine_->ShownVideo().ChangeCount() != shownChanges_ || CurrentOverlay() != shownOverlay_;
-}
-
 void WindowHost::Present(int64_t nowNs) {
   if (!window_) return;
-  Overlay overlay = CurrentOverlay();
-  TextPicture picture;
-  picture.Cells = &machine_->ShownVideo().Bytes();
-  picture.PointerCell = overlay.PointerCell;
-  picture.CursorShown = overlay.CursorVisible && (nowNs / CursorHalfPeriodNs) % 2 == 0 && overlay.CursorColumn >= 1 &&
-                        overlay.CursorColumn <= ScreenColumns && overlay.CursorRow >= 1 &&
-                        overlay.CursorRow <= ScreenRows;
-  picture.CursorColumn = overlay.CursorColumn;
-  picture.CursorRow = overlay.CursorRow;
-  picture.CursorStart = overlay.CursorStart;
-  picture.CursorEnd = overlay.CursorEnd;
-  picture.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
-  PaintResult painted = rasteriser_.Paint(picture);
-  if (painted.Changed() || redraw_) window_->Show(rasteriser_.Pixels(), painted.Lines);
-  redraw_ = false;
-  blinks_ = painted.Blinks || overlay.CursorVisible;
-  int64_t period = overlay.CursorVisible ? CursorHalfPeriodNs : BlinkHalfPeriodNs;
-  nextBlinkNs_ = (nowNs / period + 1) * period;
-  shownChanges_ = machine_->ShownVideo().ChangeCount();
-  shownOverlay_ = overlay;
+  const bool whole = screen_.RedrawWanted();
+  PaintResult painted = screen_.Paint(machine_->ShownVideo(), CurrentOverlay(), nowNs);
+  if (painted.Changed() || whole) window_->Show(screen_.Pixels(), painted.Lines);
   UpdateSystemPointer();
 }
 

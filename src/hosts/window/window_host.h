@@ -12,7 +12,7 @@
 #include "hosts/pacing/pacing.h"
 #include "hosts/pacing/tap_hold.h"
 #include "hosts/pacing/wall_clock.h"
-#include "hosts/display/rasteriser.h"
+#include "hosts/display/vga_screen.h"
 #include "hosts/keyboard/pc_keyboard.h"
 #include "hosts/window/sdl_window.h"
 #include "platform/host.h"
@@ -28,10 +28,6 @@ namespace zz {
 // with 130, and every ending signal (EndingSignals) with its own status (130, 143, 129, ...).
 class WindowHost : public Host, private PacedHost {
  public:
-  // The VGA blinks characters every 16 frames of its 70 Hz picture, the cursor every 8.
-  static constexpr int64_t VgaFrameNs = 1'000'000'000LL * 1000 / 70086;
-  static constexpr int64_t BlinkHalfPeriodNs = 16 * VgaFrameNs;
-  static constexpr int64_t CursorHalfPeriodNs = 8 * VgaFrameNs;
   // How often the window looks for a key or a click while it shows a runtime error.
   static constexpr int64_t ExitMessageLookNs = 100'000'000;
 
@@ -69,28 +65,23 @@ class WindowHost : public Host, private PacedHost {
   void CheckSignals();
 
   Overlay CurrentOverlay() const;
-  bool ScreenChanged() const;
-  bool BlinkDue(int64_t atNs) const { return blinks_ && atNs >= nextBlinkNs_; }
   // When the next picture is wanted while the program waits (-1: none).
-  int64_t NextPictureNs(bool blocked) const;
+  int64_t NextPictureNs(bool blocked) const {
+    return screen_.NextPictureNs(blocked, machine_->ShownVideo(), CurrentOverlay(), pacing_.NextFrameNs());
+  }
 
   MonotonicClock clock_;
   Pacing pacing_;
   Machine* machine_ = nullptr;
   std::unique_ptr<SdlWindow> window_;
-  TextRasteriser rasteriser_;
+  VgaScreen screen_;  // what the window shows of the text screen
   KeyTranslator keys_;
   std::vector<Keystroke> typed_;
   MouseQueue mouse_;            // the window's reports, on their way to the driver
   bool waitingForKey_ = false;  // the program is blocked in a key read
   bool overPicture_ = false;    // the system pointer is over the picture
-  bool redraw_ = true;          // the window needs its picture again, changed or not
 
   int64_t startTimeOfDayNs_ = 0;
-  int64_t nextBlinkNs_ = 0;
-  bool blinks_ = false;  // the picture shown changes with the blink phase
-  uint64_t shownChanges_ = ~uint64_t{0};
-  Overlay shownOverlay_;
 };
 
 }  // namespace zz
