@@ -233,6 +233,21 @@ class WebPage(PageTest):
         self.keys('a')
         self.wait_for_text('HERZLICH WILLKOMMEN')
 
+    def test_AHiddenTabStandsStill(self):
+        self.start_one_player_game(speed='100')
+        self.keys(' ')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.browser.minimize_window()
+        self.assertEqual(self.browser.execute_script('return document.visibilityState'), 'hidden')
+        time.sleep(0.2)  # the step under way when the tab was hidden
+        hidden = self.shown()['cells']
+        for _ in range(10):  # at speed 100 the worm would have reached the border meanwhile
+            time.sleep(0.3)
+            self.assertTrue(self.shown()['cells'] == hidden, 'the game went on in the hidden tab:\n' + self.screen())
+        self.browser.maximize_window()
+        self.wait_for(lambda: self.shown()['cells'] != hidden, 5, 'the game to go on')
+        self.assertNotIn('Leben verloren', self.screen())
+
     def test_ClickOnAMenuItem(self):
         self.click_cell(37, 20)  # ANLEITUNG
         self.wait_for_text('TASTENBELEGUNG')
