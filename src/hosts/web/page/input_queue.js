@@ -25,8 +25,10 @@ var ZickZack = {
   const channel = new MessageChannel();
   let afterMessage = null;
   channel.port1.onmessage = () => { const then = afterMessage; afterMessage = null; if (then) then(); };
-  // Input for the program: its kind (Bridge.Input), up to five numbers, a key's name.
+  // Input for the program: its kind (Bridge.Input), up to five numbers, a key's name. Before the
+  // program runs (while the page loads, or waits for another tab) nothing is kept for later.
   page.queue = (kind, numbers, code) => {
+    if (!Module.calledRun) return;
     inputs.push({ kind: kind, numbers: numbers || [], code: code || '' });
     page.wakeProgram();
   };
