@@ -348,6 +348,28 @@ class WebPage(PageTest):
         self.assertFalse(self.browser.execute_script('return window.isSecureContext || !!navigator.locks'))
         self.second_tab_waits_for_the_first(address)
 
+    def save_the_settings(self):
+        self.keys('o')
+        self.wait_for_text('OPTIONEN - MEN')
+        self.keys('a')
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+
+    def test_AStoreRefusedIsToldOnThePage(self):
+        failure = lambda: self.browser.execute_script(
+            "const p = document.getElementById('store-failed'); return p.hidden ? '' : p.textContent")
+        self.assertEqual(failure(), '')
+        # As a full quota or a private window refuses it: the settings' save cannot be stored.
+        self.browser.execute_script("""
+            window.storingPut = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function () { throw new DOMException('voll', 'QuotaExceededError'); };""")
+        self.save_the_settings()
+        self.wait_for(failure, 10, 'the failure told')
+        self.assertIn('nicht speichern', failure())
+        # Once a store succeeds again, the message goes.
+        self.browser.execute_script('IDBObjectStore.prototype.put = window.storingPut')
+        self.save_the_settings()
+        self.wait_for(lambda: not failure(), 10, 'the message to go')
+
     def test_GoldenRecordingReplaysToItsEnd(self):
         golden = os.path.join(ARGS.golden, 'options_menu_edited.zzrec')
         self.watch(golden, 10)

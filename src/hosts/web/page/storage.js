@@ -16,10 +16,22 @@
     storing = true;
     FS.syncfs(false, error => {
       storing = false;
-      if (error) console.error('ZickZack: die Daten ließen sich nicht speichern', error);
+      tellStored(error);
       Module.zzStores++;
       if (storeAgain) { storeAgain = false; store(); }
     });
+  }
+  // A store the browser refuses (its quota reached, a private window) is told on the page: the
+  // change would be gone after a reload.
+  function tellStored(error) {
+    const told = byId('store-failed');
+    if (error) {
+      console.error('ZickZack: die Daten ließen sich nicht speichern', error);
+      told.textContent = 'Die Daten (Bestenliste, Einstellungen) ließen sich nicht speichern: der Browser ' +
+        'verweigert den Speicher (' + ((error && error.name) || error) + '). Die letzten Änderungen sind ' +
+        'nach dem Neuladen der Seite verloren.';
+    }
+    told.hidden = !error;
   }
   function storeAfterWriting() {
     const close = FS.close;
