@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 #include "platform/file_locations.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"

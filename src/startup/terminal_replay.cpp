@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/signals/ending_signals.h"
 #include "hosts/terminal/terminal_host.h"
+#include "platform/ending_signals.h"
 #include "platform/machine.h"
 #include "startup/recorded_play.h"
 
