@@ -22,7 +22,7 @@ include(cmake/game_parts.cmake)
 # zickzack.js (the page's own script first) and zickzack.wasm.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/hosts/web/page)
-add_executable(zickzack src/startup/web_main.cpp src/startup/recorded_play.cpp ${WEB_SOURCES})
+add_executable(zickzack src/programs/web_main.cpp src/programs/recorded_play.cpp ${WEB_SOURCES})
 target_link_libraries(zickzack PRIVATE zz_game zz_display zz_keyboard zz_pacing zz_recording)
 add_dependencies(zickzack levels)
 # Exceptions carry the program's exits; Asyncify lets its busy loops sleep without returning to the
