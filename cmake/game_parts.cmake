@@ -8,13 +8,10 @@ file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 add_library(zz_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(zz_platform PUBLIC src)
 
-# The game code proper: everything the DOS program was, host-independent. The entries of the program
-# files are each program's own.
-set(PLAYER_ENTRY_SOURCES main window_main window_program terminal_replay player_start recorded_play web_main)
-list(JOIN PLAYER_ENTRY_SOURCES "|" player_entries)
+# The game code proper: everything the DOS program was, host-independent. The program entries
+# (src/programs/) are each program's own.
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   src/screen/*.cpp src/timing/*.cpp src/startup/*.cpp src/game/*.cpp src/storage/*.cpp src/menus/*.cpp)
-list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/startup/(${player_entries})\\.cpp$")
 add_library(zz_game STATIC ${GAME_SOURCES})
 target_link_libraries(zz_game PUBLIC zz_platform)
 target_compile_definitions(zz_game PRIVATE ZZ_VERSION="${PROJECT_VERSION}")
