@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 
 namespace zz {
 
