@@ -155,6 +155,7 @@ TEST(PcKeyboard, BrowserKeyNamesTakeTheirKeysPlace) {
       {"AltLeft", UsbKey::LeftAlt, 0},  {"F13", UsbKey::Unknown, 0},       {"F01", UsbKey::Unknown, 0},
       {"Keya", UsbKey::Unknown, 0},     {"KeyAB", UsbKey::Unknown, 0},     {"Digit", UsbKey::Unknown, 0},
       {"Numpad10", UsbKey::Unknown, 0}, {"MediaPlayPause", UsbKey::Unknown, 0}, {"", UsbKey::Unknown, 0},
+      {"DigitA", UsbKey::Unknown, 0},   {"Numpad+", UsbKey::Unknown, 0},   {"F1x", UsbKey::Unknown, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UsbKeyOfDomCode(c.Code), c.Key) << c.Code;
