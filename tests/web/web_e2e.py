@@ -52,10 +52,16 @@ def serve(directory):
     return server, 'http://127.0.0.1:%d/' % server.server_address[1]
 
 
+# A name for 127.0.0.1 that makes the page's origin a plain http one, without the secure context
+# (and so without the Web Locks) that the browser grants 127.0.0.1 itself.
+PLAIN_HOST = 'zickzack.test'
+
+
 def start_browser(profile, downloads):
     options = Options()
     for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--user-data-dir=' + profile,
-                     '--window-size=1000,900', '--disable-dev-shm-usage'):
+                     '--window-size=1000,900', '--disable-dev-shm-usage',
+                     '--host-resolver-rules=MAP %s 127.0.0.1' % PLAIN_HOST):
         options.add_argument(argument)
     options.add_experimental_option('prefs', {'download.default_directory': downloads,
                                               'download.prompt_for_download': False})
@@ -78,6 +84,9 @@ class PageTest(unittest.TestCase):
 
     def load(self):
         self.browser.get(self.address)
+        self.load_waited_for()
+
+    def load_waited_for(self):
         self.wait_for(lambda: self.browser.execute_script('return !!Module.calledRun'), 20, 'the program to start')
         self.wait_for_text('HERZLICH WILLKOMMEN', 10)
 
@@ -233,6 +242,21 @@ class WebPage(PageTest):
         self.keys('a')
         self.wait_for_text('HERZLICH WILLKOMMEN')
 
+    def test_AHiddenTabStandsStill(self):
+        self.start_one_player_game(speed='100')
+        self.keys(' ')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.browser.minimize_window()
+        self.assertEqual(self.browser.execute_script('return document.visibilityState'), 'hidden')
+        time.sleep(0.2)  # the step under way when the tab was hidden
+        hidden = self.shown()['cells']
+        for _ in range(10):  # at speed 100 the worm would have reached the border meanwhile
+            time.sleep(0.3)
+            self.assertTrue(self.shown()['cells'] == hidden, 'the game went on in the hidden tab:\n' + self.screen())
+        self.browser.maximize_window()
+        self.wait_for(lambda: self.shown()['cells'] != hidden, 5, 'the game to go on')
+        self.assertNotIn('Leben verloren', self.screen())
+
     def test_ClickOnAMenuItem(self):
         self.click_cell(37, 20)  # ANLEITUNG
         self.wait_for_text('TASTENBELEGUNG')
@@ -294,12 +318,15 @@ class WebPage(PageTest):
         self.wait_for_text('Runtime error 100 at 0200:0003.')
         self.assert_canvas_is_rasterised()
 
-    def test_ASecondTabWaitsForTheFirst(self):
+    def second_tab_waits_for_the_first(self, address):
+        self.browser.get(address)
+        self.load_waited_for()
         first = self.browser.current_window_handle
         self.browser.switch_to.new_window('tab')
-        self.browser.get(self.address)
+        self.browser.get(address)
         waiting = lambda: self.browser.execute_script("return !document.getElementById('waiting').hidden")
         self.wait_for(waiting, 10, 'the second tab to wait')
+        self.keys('b')  # the high scores, were the key kept for later
         time.sleep(1)
         self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
         second = self.browser.current_window_handle
@@ -308,6 +335,40 @@ class WebPage(PageTest):
         self.browser.switch_to.window(second)
         self.wait_for(lambda: not waiting(), 10, 'the second tab to start')
         self.wait_for_text('HERZLICH WILLKOMMEN', 10)
+        sleeps = self.browser.execute_script('return Module.zzSleeps')
+        self.wait_for(lambda: self.browser.execute_script('return Module.zzSleeps') > sleeps + 5, 5, 'a look at the keys')
+        self.assertIn('HERZLICH WILLKOMMEN', self.screen())
+
+    def test_ASecondTabWaitsForTheFirst(self):
+        self.second_tab_waits_for_the_first(self.address)
+
+    def test_ASecondTabWaitsForTheFirstOverPlainHttp(self):
+        address = self.address.replace('127.0.0.1', PLAIN_HOST)
+        self.browser.get(address)
+        self.assertFalse(self.browser.execute_script('return window.isSecureContext || !!navigator.locks'))
+        self.second_tab_waits_for_the_first(address)
+
+    def save_the_settings(self):
+        self.keys('o')
+        self.wait_for_text('OPTIONEN - MEN')
+        self.keys('a')
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+
+    def test_AStoreRefusedIsToldOnThePage(self):
+        failure = lambda: self.browser.execute_script(
+            "const p = document.getElementById('store-failed'); return p.hidden ? '' : p.textContent")
+        self.assertEqual(failure(), '')
+        # As a full quota or a private window refuses it: the settings' save cannot be stored.
+        self.browser.execute_script("""
+            window.storingPut = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function () { throw new DOMException('voll', 'QuotaExceededError'); };""")
+        self.save_the_settings()
+        self.wait_for(failure, 10, 'the failure told')
+        self.assertIn('nicht speichern', failure())
+        # Once a store succeeds again, the message goes.
+        self.browser.execute_script('IDBObjectStore.prototype.put = window.storingPut')
+        self.save_the_settings()
+        self.wait_for(lambda: not failure(), 10, 'the message to go')
 
     def test_GoldenRecordingReplaysToItsEnd(self):
         golden = os.path.join(ARGS.golden, 'options_menu_edited.zzrec')

@@ -1,0 +1,55 @@
+// The picture on the canvas, the canvas's size on the page, and what the canvas shows.
+(function (page) {
+  'use strict';
+  const Width = 720, Height = 400, ShownHeight = 540;  // the picture, and its height at 4:3
+  const canvas = page.canvas = page.byId('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  Module.canvas = canvas;
+
+  Module.zzPutLines = (bytes, first, count) => {
+    const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * Width * 4);
+    context.putImageData(new ImageData(pixels, Width, count), 0, first);
+    if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
+  };
+  Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
+
+  // The largest whole factor of 720 x 540 that fits, counted in the screen's own pixels (a page
+  // zoomed or a screen of dense pixels has several to the page's pixel), or as large as fits at 4:3.
+  function fit() {
+    const stage = page.byId('stage');
+    const density = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * density, height = stage.clientHeight * density;
+    const factor = Math.floor(Math.min(width / Width, height / ShownHeight));
+    let shownWidth = Width * factor, shownHeight = ShownHeight * factor;
+    if (factor < 1) {
+      shownWidth = Math.max(1, Math.min(width, height * 4 / 3));
+      shownHeight = shownWidth * 3 / 4;
+    }
+    canvas.style.width = shownWidth / density + 'px';
+    canvas.style.height = shownHeight / density + 'px';
+  }
+  // The stage is what is left beside the controls, which wrap as the page narrows.
+  new ResizeObserver(fit).observe(page.byId('stage'));
+  addEventListener('resize', fit);  // a zoom changes the density alone
+  fit();
+
+  // What the canvas shows, as the program last drew it: for the page's tests and whoever looks closer.
+  Module.zzShownScreen = () => {
+    const Shown = page.Bridge.Shown;
+    const at = Module._zz_shown_screen();
+    const bytes = HEAPU8.slice(at, at + Shown.Bytes);
+    const view = new DataView(bytes.buffer);
+    return {
+      cells: Array.from(bytes.subarray(Shown.Cells, Shown.Cells + Shown.CellBytes)),
+      pointerCell: view.getInt32(Shown.PointerCell, true), blinkOn: bytes[Shown.BlinkOn],
+      cursorShown: bytes[Shown.CursorShown], cursorColumn: bytes[Shown.CursorColumn], cursorRow: bytes[Shown.CursorRow],
+      cursorStart: bytes[Shown.CursorStart], cursorEnd: bytes[Shown.CursorEnd],
+    };
+  };
+
+  // Alt+Enter: the picture on the whole screen, and back.
+  page.toggleFullScreen = () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+  };
+})(ZickZack);
