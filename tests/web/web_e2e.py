@@ -262,6 +262,35 @@ class WebPage(PageTest):
             self.assertTrue(control['right'] <= 844 and control['bottom'] <= 390, control)
         self.assertEqual((page_width, page_height), (844, 390))
 
+    def tap(self, element):
+        box = self.browser.execute_script('return arguments[0].getBoundingClientRect().toJSON()', element)
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        actions = ActionBuilder(self.browser, mouse=finger)
+        actions.pointer_action.move_to_location(int(box['left'] + box['width'] / 2), int(box['top'] + box['height'] / 2))
+        actions.pointer_action.pointer_down().pause(0.05).pointer_up()
+        actions.perform()
+
+    def letter_keys(self):
+        return {button.text: button for button in self.browser.find_elements(By.CSS_SELECTOR, '#pad-letters button')
+                if button.is_displayed()}
+
+    def test_TheDialogsLettersAreKeysOfThePad(self):
+        self.emulate_phone(390, 844)
+        self.start_one_player_game()
+        self.keys(' ')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.assertEqual(self.letter_keys(), {})
+        self.keys(Keys.ESCAPE)
+        self.wait_for_text('Abbrechen')
+        self.wait_for(lambda: set(self.letter_keys()) == {'A Abbrechen', 'W Weiter'}, 5, 'the letters on the pad')
+        self.tap(self.letter_keys()['W Weiter'])
+        self.wait_for(lambda: 'Abbrechen' not in self.screen(), 5, 'the game to go on')
+        self.wait_for(lambda: not self.letter_keys(), 5, 'the letters to go')
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: 'A Abbrechen' in self.letter_keys(), 5, 'the letters on the pad')
+        self.tap(self.letter_keys()['A Abbrechen'])
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+
     def test_FullScreenIsAt4To3CentredOnBlack(self):
         ActionChains(self.browser).key_down(Keys.ALT).send_keys(Keys.RETURN).key_up(Keys.ALT).perform()
         self.wait_for(lambda: self.browser.execute_script('return !!document.fullscreenElement'), 5, 'full screen')
