@@ -25,8 +25,10 @@ var ZickZack = {
   const channel = new MessageChannel();
   let afterMessage = null;
   channel.port1.onmessage = () => { const then = afterMessage; afterMessage = null; if (then) then(); };
-  // Input for the program: its kind (Bridge.Input), up to five numbers, a key's name.
+  // Input for the program: its kind (Bridge.Input), up to five numbers, a key's name. Before the
+  // program runs (while the page loads, or waits for another tab) nothing is kept for later.
   page.queue = (kind, numbers, code) => {
+    if (!Module.calledRun) return;
     inputs.push({ kind: kind, numbers: numbers || [], code: code || '' });
     page.wakeProgram();
   };
@@ -34,6 +36,16 @@ var ZickZack = {
   page.wakeProgram = () => { if (wake) wake(); };
   Module.zzNextInput = () => inputs.shift();
   Module.zzYieldDue = () => performance.now() - lastYield >= 16;
+  // While the page is hidden the emulated PC stands still, as a PC does in its pause: a sleep does
+  // not end before the page is shown again, and the program counts the time as a pause (a wait far
+  // longer than wanted is one), so that the game goes on where it was.
+  let wakeWhenShown = null;
+  document.addEventListener('visibilitychange', () => {
+    const then = wakeWhenShown;
+    if (document.hidden || !then) return;
+    wakeWhenShown = null;
+    then();
+  });
   // The timer is set from a message, not from the timer that woke the program: timers set from timers
   // are held back to 4 ms after a few in a row, which would cost a sleep its precision.
   Module.zzSleeps = 0;  // how often the program has handed the tab back
@@ -42,6 +54,7 @@ var ZickZack = {
     let timer = 0;
     const done = () => {
       clearTimeout(timer);
+      if (document.hidden) { wakeWhenShown = done; return; }
       wake = null;
       afterMessage = null;
       lastYield = performance.now();
