@@ -19,6 +19,7 @@ enum class PageInput : int {
   KeyUp = 2,    // (the key's name alone)
   Pointer = 3,  // x, y on the 720 x 400 picture, buttons (bit 0 left, 1 right, 2 middle), over it
   Text = 4,     // a character typed without a key (a touch screen's keyboard), as a code point
+  CanvasResized = 5,  // the canvas has a new size in its own pixels (the program asks for it)
 };
 inline constexpr int PageInputNumbers = 5;
 inline constexpr int PageKeyNameBytes = 32;

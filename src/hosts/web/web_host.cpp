@@ -28,9 +28,16 @@ EM_JS(int, zz_page_next_input, (int* fields, int fieldCount, char* code, int cod
   return input.kind;
 });
 
-// `count` lines of `width` pixels (red, green, blue, alpha) from picture line `first` on.
+// `count` lines of `width` pixels (red, green, blue, alpha) from the canvas's line `first` on.
 EM_JS(void, zz_page_put_lines, (const uint8_t* rgba, int width, int first, int count), {
-  Module.zzPutLines(HEAPU8.subarray(rgba, rgba + count * width * 4), first, count);
+  Module.zzPutLines(HEAPU8.subarray(rgba, rgba + count * width * 4), width, first, count);
+});
+
+// The canvas's width and height in its own pixels, which the page makes the screen's.
+EM_JS(void, zz_page_canvas_size, (int* size), {
+  const shown = Module.zzCanvasSize();
+  HEAP32[size >> 2] = shown[0];
+  HEAP32[(size >> 2) + 1] = shown[1];
 });
 
 EM_JS(int, zz_page_yield_due, (void), { return Module.zzYieldDue() ? 1 : 0; });
@@ -64,8 +71,9 @@ NextSession ShowEndAndWait(std::string_view text) {
 }
 
 WebHost::WebHost(int speed)
-    : clock_(speed), pacing_(clock_, *this), canvasBytes_(static_cast<size_t>(PictureWidth * PictureHeight * 4)) {
+    : clock_(speed), pacing_(clock_, *this), canvasPicture_(static_cast<size_t>(PictureWidth * PictureHeight)) {
   startTimeOfDayNs_ = LocalTimeNs();
+  FitCanvas();
 }
 
 WebHost::~WebHost() { zz_page_system_pointer(1); }
@@ -125,6 +133,7 @@ void WebHost::TakeEvents() {
       case PageInput::KeyUp: keys_.Release(UsbKeyOfDomCode(code.data())); break;
       case PageInput::Text: type(fields[0]); break;
       case PageInput::Pointer: QueueMouse(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0); break;
+      case PageInput::CanvasResized: FitCanvas(); break;
       case PageInput::None: break;
     }
     for (const Keystroke& key : typed_) machine_->Keys().Push(key);  // a full buffer drops it, as the BIOS does
@@ -172,22 +181,33 @@ void WebHost::Present(int64_t nowNs) {
   UpdateSystemPointer();
 }
 
+void WebHost::FitCanvas() {
+  std::array<int, 2> size{};
+  zz_page_canvas_size(size.data());
+  const int width = std::max(size[0], 1);
+  const int height = std::max(size[1], 1);
+  if (width == scaler_.Width() && height == scaler_.Height()) return;
+  scaler_.Resize(width, height, {0, 0, width, height});
+  screen_.Redraw();
+}
+
 void WebHost::PutOnCanvas(const std::bitset<PictureHeight>& lines) {
   // One band from the first changed line to the last: the canvas takes a rectangle at a time.
   int first = 0;
   while (!lines[static_cast<size_t>(first)]) ++first;
   int last = PictureHeight - 1;
   while (!lines[static_cast<size_t>(last)]) --last;
+  // The canvas's pixels are red, green, blue, alpha in memory: 0xAABBGGRR on this little-endian machine.
   const std::vector<uint32_t>& pixels = screen_.Pixels();
   for (size_t i = static_cast<size_t>(first * PictureWidth); i < static_cast<size_t>((last + 1) * PictureWidth); ++i) {
     uint32_t argb = pixels[i];
-    size_t at = 4 * (i - static_cast<size_t>(first * PictureWidth));
-    canvasBytes_[at] = static_cast<uint8_t>(argb >> 16);
-    canvasBytes_[at + 1] = static_cast<uint8_t>(argb >> 8);
-    canvasBytes_[at + 2] = static_cast<uint8_t>(argb);
-    canvasBytes_[at + 3] = 0xFF;
+    canvasPicture_[i] = 0xFF000000 | (argb & 0x00FF00) | (argb >> 16 & 0xFF) | (argb & 0xFF) << 16;
   }
-  zz_page_put_lines(canvasBytes_.data(), PictureWidth, first, last - first + 1);
+  SharpScaler::Lines shown = scaler_.Draw(canvasPicture_, first, last);
+  if (shown.Last < shown.First) return;
+  const int width = scaler_.Width();
+  const uint32_t* band = scaler_.Pixels().data() + static_cast<size_t>(shown.First) * static_cast<size_t>(width);
+  zz_page_put_lines(reinterpret_cast<const uint8_t*>(band), width, shown.First, shown.Last - shown.First + 1);
 }
 
 void WebHost::Finish(Machine& machine) {

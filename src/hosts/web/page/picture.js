@@ -6,11 +6,25 @@
   const context = canvas.getContext('2d', { alpha: false });
   Module.canvas = canvas;
 
-  Module.zzPutLines = (bytes, first, count) => {
-    const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * Width * 4);
-    context.putImageData(new ImageData(pixels, Width, count), 0, first);
+  // The canvas holds the picture in the screen's own pixels: the program scales it to the canvas's
+  // size (sharp, by hosts/display/sharp_scaler.h) and draws it whole again after each new size.
+  Module.zzCanvasSize = () => [canvas.width, canvas.height];
+  Module.zzPutLines = (bytes, width, first, count) => {
+    if (width !== canvas.width) return;  // drawn for the size before: the whole picture follows
+    const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * width * 4);
+    context.putImageData(new ImageData(pixels, width, count), 0, first);
     if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
   };
+  // The picture `width` x `height` of the screen's pixels large, `density` of them to the page's.
+  function showPictureAt(width, height, density) {
+    const pixelsWide = Math.max(1, Math.round(width)), pixelsHigh = Math.max(1, Math.round(height));
+    canvas.style.width = pixelsWide / density + 'px';
+    canvas.style.height = pixelsHigh / density + 'px';
+    if (canvas.width === pixelsWide && canvas.height === pixelsHigh) return;
+    canvas.width = pixelsWide;
+    canvas.height = pixelsHigh;
+    page.queue(page.Bridge.Input.CanvasResized);
+  }
   Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
 
   // The largest whole factor of 720 x 540 that fits, counted in the screen's own pixels (a page
@@ -25,8 +39,7 @@
       shownWidth = Math.max(1, Math.min(width, height * 4 / 3));
       shownHeight = shownWidth * 3 / 4;
     }
-    canvas.style.width = shownWidth / density + 'px';
-    canvas.style.height = shownHeight / density + 'px';
+    showPictureAt(shownWidth, shownHeight, density);
   }
   // The stage is what is left beside the controls, which wrap as the page narrows.
   new ResizeObserver(fit).observe(page.byId('stage'));
