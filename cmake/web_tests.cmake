@@ -35,8 +35,8 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
   add_dependencies(zz_web_rasterise web_page zickzack levels)
 
   set(WEB_E2E_TESTS
-    MenuOnTheCanvasIsTheWindowsPicture PictureAtTheLargestWholeFactorThatFits
-    TheCanvasIsThePictureScaledSharpInTheScreensPixels
+    MenuOnTheCanvasIsTheWindowsPicture PictureAsLargeAsFitsAt4To3 OnAPhoneUprightAndAcross
+    FullScreenIsAt4To3CentredOnBlack TheCanvasIsThePictureScaledSharpInTheScreensPixels
     OnePlayerGameByKeysStepsAndIsAbandoned ClickOnAMenuItem TapOnAMenuItem
     AHiddenTabStandsStill AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
     ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AStoreRefusedIsToldOnThePage

@@ -218,8 +218,9 @@ class WebPage(PageTest):
         self.assertEqual(self.browser.find_element(By.ID, 'screen').value_of_css_property('cursor'), 'none')
         self.assert_canvas_is_rasterised()
 
-    def test_PictureAtTheLargestWholeFactorThatFits(self):
-        for width, height, factor in ((1000, 900, 1), (1700, 1500, 2), (2400, 2000, 3), (600, 500, 0)):
+    def test_PictureAsLargeAsFitsAt4To3(self):
+        # Between whole factors too: at 1920 x 1080 the picture takes the height the panel leaves.
+        for width, height in ((1000, 900), (1700, 1500), (1920, 1080), (600, 500)):
             self.browser.set_window_size(width, height)
             def shown():
                 return self.browser.execute_script('''
@@ -227,13 +228,64 @@ class WebPage(PageTest):
                     return [stage.clientWidth, stage.clientHeight, box.width, box.height];''')
             self.wait_for(lambda: shown()[0] <= width, 5, 'the new size')
             stage_width, stage_height, shown_width, shown_height = shown()
-            if factor:
-                self.assertEqual(int(min(stage_width / 720, stage_height / 540)), factor, (width, height))
-                self.assertEqual((shown_width, shown_height), (720 * factor, 540 * factor), (width, height))
-            else:
-                self.assertLess(stage_width, 720)
-                self.assertAlmostEqual(shown_width, min(stage_width, stage_height * 4 / 3), delta=1)
-                self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1)
+            self.assertAlmostEqual(shown_width, min(stage_width, stage_height * 4 / 3), delta=1, msg=(width, height))
+            self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1, msg=(width, height))
+
+    def emulate_phone(self, width, height):
+        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                     {'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True})
+        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        self.browser.refresh()
+        self.load_waited_for()
+
+    def layout(self):
+        """The picture's box and those of the controls shown, in the page's pixels, and the page's size."""
+        return self.browser.execute_script('''
+            const box = e => e.getBoundingClientRect().toJSON();
+            const shown = [...document.querySelectorAll('#controls button, #controls label, #controls select')]
+                .filter(e => e.offsetParent !== null);
+            return [box(document.getElementById('screen')), shown.map(box), innerWidth, innerHeight,
+                    document.documentElement.scrollWidth, document.documentElement.scrollHeight];''')
+
+    def test_OnAPhoneUprightAndAcross(self):
+        viewport = self.browser.execute_script("return document.querySelector('meta[name=viewport]').content")
+        self.assertNotIn('user-scalable=no', viewport)  # pinch zoom stays the player's
+        self.emulate_phone(390, 844)
+        picture, controls, width, height, page_width, page_height = self.layout()
+        self.assertEqual((width, height), (390, 844))
+        self.assertAlmostEqual(picture['width'], 390, delta=1)  # the whole width, at 4:3
+        self.assertAlmostEqual(picture['height'], 390 * 3 / 4, delta=1)
+        self.assertTrue(controls)
+        for control in controls:  # below the picture, on the screen
+            self.assertGreaterEqual(control['top'], picture['bottom'] - 1, control)
+            self.assertTrue(0 <= control['left'] and control['right'] <= 390 and control['bottom'] <= 844, control)
+        self.assertEqual((page_width, page_height), (390, 844))
+        self.emulate_phone(844, 390)
+        picture, controls, width, height, page_width, page_height = self.layout()
+        self.assertAlmostEqual(picture['height'], 390, delta=12)  # as high as the screen, beside the controls
+        self.assertAlmostEqual(picture['width'], picture['height'] * 4 / 3, delta=1)
+        for control in controls:
+            self.assertGreaterEqual(control['left'], picture['right'] - 1, control)
+            self.assertTrue(control['right'] <= 844 and control['bottom'] <= 390, control)
+        self.assertEqual((page_width, page_height), (844, 390))
+
+    def test_FullScreenIsAt4To3CentredOnBlack(self):
+        ActionChains(self.browser).key_down(Keys.ALT).send_keys(Keys.RETURN).key_up(Keys.ALT).perform()
+        self.wait_for(lambda: self.browser.execute_script('return !!document.fullscreenElement'), 5, 'full screen')
+        def shown():
+            return self.browser.execute_script('''
+                const full = document.fullscreenElement, box = document.getElementById('screen').getBoundingClientRect();
+                return [full.id, getComputedStyle(full).backgroundColor, innerWidth, innerHeight,
+                        box.left, box.top, box.width, box.height];''')
+        self.wait_for(lambda: shown()[6] > 720, 5, 'the picture to grow')
+        element, background, width, height, left, top, shown_width, shown_height = shown()
+        self.assertEqual((element, background), ('stage', 'rgb(0, 0, 0)'))
+        self.assertAlmostEqual(shown_width, min(width, height * 4 / 3), delta=1)
+        self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1)
+        self.assertAlmostEqual(left, (width - shown_width) / 2, delta=1)
+        self.assertAlmostEqual(top, (height - shown_height) / 2, delta=1)
+        self.keys('b')  # the game's keys still go to the game
+        self.wait_for_text('PLATZ          NAME')
 
     def test_TheCanvasIsThePictureScaledSharpInTheScreensPixels(self):
         """The canvas holds the picture at the size it is shown in the screen's pixels, scaled by area

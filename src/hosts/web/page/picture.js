@@ -27,22 +27,18 @@
   }
   Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
 
-  // The largest whole factor of 720 x 540 that fits, counted in the screen's own pixels (a page
-  // zoomed or a screen of dense pixels has several to the page's pixel), or as large as fits at 4:3.
+  // As large as the stage has room for at 4:3, counted in the screen's own pixels (a page zoomed or
+  // a screen of dense pixels has several to the page's pixel); on the whole screen, centred on black.
+  const stage = page.byId('stage');
   function fit() {
-    const stage = page.byId('stage');
     const density = window.devicePixelRatio || 1;
     const width = stage.clientWidth * density, height = stage.clientHeight * density;
-    const factor = Math.floor(Math.min(width / Width, height / ShownHeight));
-    let shownWidth = Width * factor, shownHeight = ShownHeight * factor;
-    if (factor < 1) {
-      shownWidth = Math.max(1, Math.min(width, height * 4 / 3));
-      shownHeight = shownWidth * 3 / 4;
-    }
+    const shownWidth = Math.max(1, Math.floor(Math.min(width, height * Width / ShownHeight)));
+    const shownHeight = Math.max(1, Math.round(shownWidth * ShownHeight / Width));
     showPictureAt(shownWidth, shownHeight, density);
   }
-  // The stage is what is left beside the controls, which wrap as the page narrows.
-  new ResizeObserver(fit).observe(page.byId('stage'));
+  // The stage is what is left beside the panel, whose controls wrap as the page narrows.
+  new ResizeObserver(fit).observe(stage);
   addEventListener('resize', fit);  // a zoom changes the density alone
   fit();
 
@@ -63,6 +59,6 @@
   // Alt+Enter: the picture on the whole screen, and back.
   page.toggleFullScreen = () => {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   };
 })(ZickZack);
