@@ -22,6 +22,10 @@ enum class PageInput : int {
   CanvasResized = 5,  // the canvas has a new size in its own pixels (the program asks for it)
 };
 inline constexpr int PageInputNumbers = 5;
+
+// How the wait at the end of a session ends: the player asks for another game or a recording to be
+// watched, or the canvas has a new size to draw the last picture at (the wait goes on).
+enum class PageEndWait : int { Play = 0, Replay = 1, CanvasResized = 2 };
 inline constexpr int PageKeyNameBytes = 32;
 
 // What the canvas shows, for the page's tests and for whoever looks closer: the video memory and

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/display/sharp_scaler.h"
 #include "hosts/display/vga_screen.h"
 #include "hosts/display/shown_overlay.h"
 #include "hosts/keyboard/pc_keyboard.h"
@@ -55,8 +54,6 @@ class WebHost : public Host, private PacedHost {
   void QueueMouse(int x, int y, uint16_t buttons, bool over);
   void ReleaseMouse() { mouse_.Release(machine_->Mouse(), machine_->EmulatedNs(), waitingForKey_); }
   void UpdateSystemPointer();
-  void FitCanvas();  // takes the canvas's size from the page, and draws the picture anew for a new one
-  void PutOnCanvas(const std::bitset<PictureHeight>& lines);
 
   ShownOverlay CurrentOverlay() const { return OverlayOf(*machine_); }
   int64_t NextPictureNs(bool blocked) const {
@@ -67,8 +64,6 @@ class WebHost : public Host, private PacedHost {
   Pacing pacing_;
   Machine* machine_ = nullptr;
   VgaScreen screen_;  // what the canvas shows of the text screen
-  std::vector<uint32_t> canvasPicture_;  // the picture in the canvas's order of colours
-  SharpScaler scaler_;                   // and scaled to the canvas's size
   KeyTranslator keys_;
   std::vector<Keystroke> typed_;
   MouseQueue mouse_;  // the page's reports, on their way to the driver

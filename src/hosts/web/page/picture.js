@@ -24,6 +24,7 @@
     canvas.width = pixelsWide;
     canvas.height = pixelsHigh;
     page.queue(page.Bridge.Input.CanvasResized);
+    if (page.canvasResized) page.canvasResized();  // the program waits at the end of a session
   }
   Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
 
