@@ -72,6 +72,7 @@ const KeyCase KeyCases[] = {
     {"Alt+D", "\x1b" "d", {{0, 32}}},
     {"Alt+Shift+D", "\x1b" "D", {{0, 32}}},
     {"Alt+1", "\x1b" "1", {{0, 120}}},
+    {"Esc and then Backspace, a control", "\x1b\x7f", {{27, 1}, {8, 14}}},
     {"umlaut", "ä", {{0x84, 0}}},
     {"capital umlaut", "Ü", {{0x9A, 0}}},
     {"sharp s", "ß", {{0xE1, 0}}},
