@@ -39,7 +39,7 @@ ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(BRO
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 CONFIGURED_WITH := $(BUILD_DIR)/configured-with
 
-.PHONY: all deps build run test bench install install-strip uninstall dist package debian-packages fuzz web web-run clean
+.PHONY: all deps build run test bench mutate install install-strip uninstall dist package debian-packages fuzz web web-run clean
 
 all: build
 
@@ -92,6 +92,12 @@ test:
 	cmake --build $(BUILD_DIR)
 	tools/check_includes.sh
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j 4
+
+# `make mutate`: faults planted one at a time in the C++ lines a change touched, and those the unit
+# tests miss; MUTATE_FLAGS="--base REV" for another change (tools/mutate.py --help). Not a gate.
+mutate:
+	$(call need,$(TEST_PACKAGES))
+	tools/mutate.py --build-dir $(BUILD_DIR) $(MUTATE_FLAGS)
 
 bench:
 	$(call need,$(BENCH_PACKAGES))

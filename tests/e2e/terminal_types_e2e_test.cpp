@@ -100,9 +100,16 @@ TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {
   EXPECT_TRUE(terminal.CookedInput());
 }
 
-// Ctrl+Z and SIGTSTP give the terminal back whole, then take it over again and draw the screen
-// afresh. (Started as a session leader, the program cannot stop here: no shell could continue it.)
-class SuspendInTerminal : public ::testing::TestWithParam<bool> {};
+// Ctrl+Z and SIGTSTP, and the stops a terminal sends a program outside its foreground (SIGTTOU,
+// SIGTTIN), give the terminal back whole, then take it over again and draw the screen afresh.
+// (Started as a session leader, the program cannot stop here: no shell could continue it.)
+struct SuspendWay {
+  const char* Name;
+  int Signal;  // 0: the Ctrl+Z key
+};
+void PrintTo(const SuspendWay& way, std::ostream* out) { *out << way.Name; }
+
+class SuspendInTerminal : public ::testing::TestWithParam<SuspendWay> {};
 
 TEST_P(SuspendInTerminal, GivesTheTerminalBackWholeAndTakesItOverAgain) {
   PlayDirectory play;
@@ -110,8 +117,8 @@ TEST_P(SuspendInTerminal, GivesTheTerminalBackWholeAndTakesItOverAgain) {
   ReachMainMenu(terminal);
   terminal.Pump(300ms);
   size_t before = terminal.Output().size();
-  if (GetParam()) terminal.Send("\x1a");
-  else kill(terminal.Pid(), SIGTSTP);
+  if (GetParam().Signal == 0) terminal.Send("\x1a");
+  else kill(terminal.Pid(), GetParam().Signal);
   terminal.Pump(500ms);
   std::string after = terminal.Output().substr(before);
   size_t mouseOff = after.find("\x1b[?1003l");
@@ -130,8 +137,10 @@ TEST_P(SuspendInTerminal, GivesTheTerminalBackWholeAndTakesItOverAgain) {
   LeaveProgram(terminal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SuspendInTerminal, ::testing::Bool(),
-                         [](const auto& param) { return param.param ? "CtrlZ" : "Sigtstp"; });
+INSTANTIATE_TEST_SUITE_P(Ways, SuspendInTerminal,
+                         ::testing::Values(SuspendWay{"CtrlZ", 0}, SuspendWay{"Sigtstp", SIGTSTP},
+                                           SuspendWay{"Sigttou", SIGTTOU}, SuspendWay{"Sigttin", SIGTTIN}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 // An Up arrow whose bytes arrived 60 ms apart turns the worm; it neither opens the pause dialog nor
 // abandons the game with its A.

@@ -309,5 +309,25 @@ TEST(TerminalMouseReports, KeepTheHeldStateOfTheButtons) {
   }
 }
 
+// Numbers longer than any key or cell needs: 4294967301 is 2^32 + 5, which a 32-bit sum turned
+// into 5 (Page Up), and 4294967306 into column 10.
+TEST(TerminalOverlongNumbers, StayAtTheLargestAndNameNoKey) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("\x1b[4294967301~", 0, inputs);
+  EXPECT_TRUE(inputs.empty());
+  decoder.Feed("\x1b[5;99999999999~", 0, inputs);
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<Keystroke>(inputs[0])) << "Page Up with whatever modifiers";
+  inputs.clear();
+  decoder.Feed("\x1b[<0;4294967306;5M\x1b[<0;300000000;99999999999M", 0, inputs);
+  ASSERT_EQ(inputs.size(), 2u);
+  for (size_t i : {0u, 1u}) {
+    const auto& mouse = std::get<TerminalMouse>(inputs[i]);
+    EXPECT_EQ(mouse.Column, KeyDecoder::LargestParameter);
+    EXPECT_EQ(mouse.Row, i == 0 ? 5 : KeyDecoder::LargestParameter);
+  }
+}
+
 }  // namespace
 }  // namespace zz

@@ -1,4 +1,4 @@
-#include "startup/window_program.h"
+#include "programs/window_program.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "startup/player_start.h"
+#include "programs/player_start.h"
 
 #include <span>
 

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 #include "platform/file_locations.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
-#include "startup/recorded_play.h"
+#include "programs/recorded_play.h"
 
 namespace zz {
 

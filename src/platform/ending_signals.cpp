@@ -1,4 +1,4 @@
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 
 #include <dirent.h>
 #include <fcntl.h>
