@@ -36,7 +36,10 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
 
 }  // namespace
 
-ScreenRenderer::ScreenRenderer(const TerminalCapabilities& caps, ColourDepth depth) : depth_(depth), writer_(caps) {
+ScreenRenderer::ScreenRenderer(const TerminalCapabilities& caps, ColourDepth depth)
+    : depth_(depth),
+      writer_(caps),
+      clearToOwn_(caps.LeaveScreen.empty() && !caps.Clear.empty() ? caps.AttributesOff + caps.Clear : "") {
   // What is cleared (the margins of a larger terminal) is light grey on black, not the terminal's own.
   writer_.SetBlank(CellOnTerminal(depth_, ' ', 0x07).Look);
 }
@@ -113,18 +116,28 @@ void ScreenRenderer::DrawNotice(std::string& out) {
   std::string now = "(Jetzt " + std::to_string(columns_) + " × " + std::to_string(rows_) + ")";
   std::vector<std::string> lines = WrapWords(notice, columns_);
   lines.push_back(now);
-  TerminalCell blank = CellOnTerminal(depth_, ' ', 0x07);
+  const TerminalLook look = NoticeLook();
   for (int row = 0; row < rows_; ++row)
-    for (int column = 0; column < columns_; ++column) writer_.Put(column, row, blank);
+    for (int column = 0; column < columns_; ++column) writer_.Put(column, row, BlankIn(look));
   int row = rows_ > static_cast<int>(lines.size()) ? (rows_ - static_cast<int>(lines.size())) / 2 : 0;
   for (const auto& line : lines) {
-    PutText(columns_ > Utf8Length(line) ? (columns_ - Utf8Length(line)) / 2 : 0, row, line, blank);
+    PutText(columns_ > Utf8Length(line) ? (columns_ - Utf8Length(line)) / 2 : 0, row, line, look);
     ++row;
   }
   writer_.PlaceCursor(false);
   writer_.Finish(out);
   shown_.fill(NothingPut);  // the screen is drawn afresh once it fits
   noteShown_ = false;
+}
+
+void ScreenRenderer::LeaveBlank(std::string& out) {
+  if (clearToOwn_.empty()) return;
+  for (const ShownCell& cell : cells_) {
+    bool blank = cell.Character == ' ' || cell.Character == 0 || cell.Character == 255;
+    if (!blank || (cell.Attribute & 0x70) != 0) return;
+  }
+  out += clearToOwn_;
+  writer_.Forget();
 }
 
 void ScreenRenderer::SetNote(std::string_view note) {
@@ -136,20 +149,22 @@ void ScreenRenderer::PutNote() {
   noteShown_ = true;
   if (rows_ <= ScreenRows) return;  // no row to spare: the host says it elsewhere, or not at all
   const int row = top_ + ScreenRows;
-  const TerminalCell blank = CellOnTerminal(depth_, ' ', 0x07);
-  for (int column = 0; column < columns_; ++column) writer_.Put(column, row, blank);
+  const TerminalLook look = NoticeLook();
+  for (int column = 0; column < columns_; ++column) writer_.Put(column, row, BlankIn(look));
   const int length = Utf8Length(note_);
-  PutText(columns_ > length ? (columns_ - length) / 2 : 0, row, note_, blank);
+  PutText(columns_ > length ? (columns_ - length) / 2 : 0, row, note_, look);
 }
 
-void ScreenRenderer::PutText(int column, int row, std::string_view utf8, const TerminalCell& blank) {
+// Light grey on black, both set, as a glyph (a blank's look leaves its foreground to the
+// terminal, whose own may be black as well); the terminal's own colours on both where it has none.
+TerminalLook ScreenRenderer::NoticeLook() const { return CellOnTerminal(depth_, 'A', 0x07).Look; }
+
+void ScreenRenderer::PutText(int column, int row, std::string_view utf8, TerminalLook look) {
   size_t pos = 0;
   while (pos < utf8.size() && column < columns_) {
     std::optional<char32_t> character = DecodeUtf8(utf8, pos);
-    TerminalCell cell = blank;
-    cell.Glyph = character.value_or(U'?');
-    cell.BackgroundOnly = cell.Glyph == U' ';
-    writer_.Put(column++, row, cell);
+    char32_t glyph = character.value_or(U'?');
+    writer_.Put(column++, row, glyph == U' ' ? BlankIn(look) : TerminalCell{glyph, look, false});
   }
 }
 

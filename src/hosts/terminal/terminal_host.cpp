@@ -208,6 +208,11 @@ void TerminalHost::Finish(Machine& machine) {
   // The last picture (the blank screen of the orderly end, a message) reaches the terminal before
   // it is given back: without an alternate screen it is what stays there.
   if (!interrupted_ && PictureDue(pacing_.NowNs())) Present(pacing_.NowNs());
+  if (!interrupted_ && !session_.HungUp() && renderer_.Fits()) {
+    picture_.clear();
+    renderer_.LeaveBlank(picture_);
+    session_.Send(picture_);
+  }
   Restore();
 }
 

@@ -178,8 +178,9 @@ TerminalSession::~TerminalSession() { Restore(); }
 void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
-  ClearTerminalRestore();
   if (!hungUp_) GiveBack();
+  // Only now: a signal that ends the program during the give-back still gives the terminal back.
+  ClearTerminalRestore();
   RemoveHandlers();
 }
 

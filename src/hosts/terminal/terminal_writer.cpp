@@ -136,6 +136,10 @@ void TerminalWriter::Finish(std::string& out) {
       out += caps_.CursorNormal;
       visibility_ = Visibility::Shown;
     }
+  } else if (caps_.CursorHidden.empty() && columns_ > 0 && rows_ > 0) {
+    // A cursor that cannot be hidden waits where it disturbs least, not wherever the last change
+    // left it.
+    MoveTo(columns_ - 1, rows_ - 1, out);
   }
 }
 
