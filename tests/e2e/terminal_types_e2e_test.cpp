@@ -3,6 +3,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -119,6 +122,30 @@ TEST(TerminalTypes, ACursorThatCannotBeHiddenWaitsInTheCorner) {
   }
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130);
+}
+
+// A terminfo entry whose give-back runs past a few hundred bytes (a long rmcup here): a crash, whose
+// handler writes them, still gives the screen back whole.
+TEST(TerminalTypes, ACrashGivesTheScreenBackWhateverTheLengthOfTheBytes) {
+  PlayDirectory play;
+  std::string rmcup;
+  while (rmcup.size() < 600) rmcup += "\\E[m";
+  std::filesystem::path source = play.Path() / "long-rmcup.src";
+  std::ofstream(source) << "zz-long-rmcup|xterm with a long rmcup,\n  rmcup=" << rmcup
+                        << "\\E[?1049l\\E[23;0;0t, use=xterm-256color,\n";
+  std::string tic = "tic -x -o '" + (play.Path() / "terminfo").string() + "' '" + source.string() + "'";
+  ASSERT_EQ(std::system(tic.c_str()), 0);
+  PtyTerminal terminal(ZZ_BINARY, play.Path(),
+                       Launch{.Arguments = {"--quick"},
+                              .Environment = {{"TERMINFO", (play.Path() / "terminfo").string()}},
+                              .Term = "zz-long-rmcup"});
+  ReachMainMenu(terminal);
+  ASSERT_TRUE(terminal.CurrentModes().AltScreen);
+  kill(terminal.Pid(), SIGSEGV);
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 128 + SIGSEGV);
+  EXPECT_FALSE(terminal.CurrentModes().AltScreen) << terminal.Dump();
+  EXPECT_EQ(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(terminal.CookedInput());
 }
 
 TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {

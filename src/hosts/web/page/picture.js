@@ -3,6 +3,7 @@
   'use strict';
   const Width = 720, Height = 400, ShownHeight = 540;  // the picture, and its height at 4:3
   const canvas = page.canvas = page.byId('screen');
+  page.onPicture = [];  // who looks at each new picture
   const context = canvas.getContext('2d', { alpha: false });
   Module.canvas = canvas;
 
@@ -13,6 +14,7 @@
     if (width !== canvas.width) return;  // drawn for the size before: the whole picture follows
     const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * width * 4);
     context.putImageData(new ImageData(pixels, width, count), 0, first);
+    for (const then of page.onPicture) then();
     if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
   };
   // The picture `width` x `height` of the screen's pixels large, `density` of them to the page's.
