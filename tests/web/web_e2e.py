@@ -57,14 +57,16 @@ def serve(directory):
 PLAIN_HOST = 'zickzack.test'
 
 
-def start_browser(profile, downloads):
+def start_browser(profile, downloads, javascript=True):
     options = Options()
     for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--user-data-dir=' + profile,
                      '--window-size=1000,900', '--disable-dev-shm-usage',
                      '--host-resolver-rules=MAP %s 127.0.0.1' % PLAIN_HOST):
         options.add_argument(argument)
     options.add_experimental_option('prefs', {'download.default_directory': downloads,
-                                              'download.prompt_for_download': False})
+                                              'download.prompt_for_download': False,
+                                              'profile.managed_default_content_settings.javascript':
+                                                  1 if javascript else 2})
     browser = webdriver.Chrome(service=Service(shutil.which('chromedriver')), options=options)
     browser.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
     return browser
@@ -79,7 +81,7 @@ class PageTest(unittest.TestCase):
         self.browser = start_browser(os.path.join(self.dir, 'profile'), self.downloads)
         self.addCleanup(shutil.rmtree, self.dir, True)
         self.addCleanup(self.server.shutdown)
-        self.addCleanup(self.browser.quit)
+        self.addCleanup(lambda: self.browser.quit())
         self.load()
 
     def load(self):
@@ -262,6 +264,35 @@ class WebPage(PageTest):
             self.assertTrue(control['right'] <= 844 and control['bottom'] <= 390, control)
         self.assertEqual((page_width, page_height), (844, 390))
 
+    def tap(self, element):
+        box = self.browser.execute_script('return arguments[0].getBoundingClientRect().toJSON()', element)
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        actions = ActionBuilder(self.browser, mouse=finger)
+        actions.pointer_action.move_to_location(int(box['left'] + box['width'] / 2), int(box['top'] + box['height'] / 2))
+        actions.pointer_action.pointer_down().pause(0.05).pointer_up()
+        actions.perform()
+
+    def letter_keys(self):
+        return {button.text: button for button in self.browser.find_elements(By.CSS_SELECTOR, '#pad-letters button')
+                if button.is_displayed()}
+
+    def test_TheDialogsLettersAreKeysOfThePad(self):
+        self.emulate_phone(390, 844)
+        self.start_one_player_game()
+        self.keys(' ')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.assertEqual(self.letter_keys(), {})
+        self.keys(Keys.ESCAPE)
+        self.wait_for_text('Abbrechen')
+        self.wait_for(lambda: set(self.letter_keys()) == {'A Abbrechen', 'W Weiter'}, 5, 'the letters on the pad')
+        self.tap(self.letter_keys()['W Weiter'])
+        self.wait_for(lambda: 'Abbrechen' not in self.screen(), 5, 'the game to go on')
+        self.wait_for(lambda: not self.letter_keys(), 5, 'the letters to go')
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: 'A Abbrechen' in self.letter_keys(), 5, 'the letters on the pad')
+        self.tap(self.letter_keys()['A Abbrechen'])
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+
     def test_FullScreenIsAt4To3CentredOnBlack(self):
         ActionChains(self.browser).key_down(Keys.ALT).send_keys(Keys.RETURN).key_up(Keys.ALT).perform()
         self.wait_for(lambda: self.browser.execute_script('return !!document.fullscreenElement'), 5, 'full screen')
@@ -421,6 +452,57 @@ class WebPage(PageTest):
         self.browser.execute_script('IDBObjectStore.prototype.put = window.storingPut')
         self.save_the_settings()
         self.wait_for(lambda: not failure(), 10, 'the message to go')
+
+    def told_on_loading(self):
+        """The loading line while it shows, and the failure told."""
+        return self.browser.execute_script('''
+            const text = id => document.getElementById(id).hidden ? '' : document.getElementById(id).textContent;
+            return [text('loading'), text('load-failed')];''')
+
+    def test_ALoadingLineWhileTheFilesCome(self):
+        # At 1.6 Mbit/s the page's files take seconds to come.
+        self.browser.execute_cdp_cmd('Network.enable', {})
+        self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': False, 'latency': 20, 'downloadThroughput': 200000, 'uploadThroughput': 200000})
+        self.browser.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        self.browser.get(self.address + '?again')
+        self.assertEqual(self.told_on_loading(), ['ZickZack wird geladen …', ''])
+        self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
+        self.load_waited_for()
+        self.assertEqual(self.told_on_loading(), ['', ''])
+
+    def test_AFailedLoadIsToldInGerman(self):
+        def page_where(change):
+            directory = os.path.join(self.dir, 'page-%d' % len(os.listdir(self.dir)))
+            shutil.copytree(ARGS.page, directory)
+            change(directory)
+            server, address = serve(directory)
+            self.addCleanup(server.shutdown)
+            return address
+        def corrupt(directory):
+            with open(os.path.join(directory, 'zickzack.wasm'), 'r+b') as wasm:
+                wasm.write(b'\0\0\0\0junk')
+        cases = (
+            ('zickzack.wasm missing', lambda d: os.remove(os.path.join(d, 'zickzack.wasm')), 'zickzack.wasm fehlt'),
+            ('zickzack.wasm corrupt', corrupt, 'zickzack.wasm fehlt auf dem Server oder ist beschädigt'),
+            ('zickzack.js missing', lambda d: os.remove(os.path.join(d, 'zickzack.js')), 'zickzack.js fehlt'),
+        )
+        for name, change, told in cases:
+            self.browser.get(page_where(change))
+            self.wait_for(lambda: self.told_on_loading()[1], 10, name)
+            loading, failure = self.told_on_loading()
+            self.assertEqual(loading, '', name)
+            self.assertIn('ließ sich nicht laden', failure, name)
+            self.assertIn(told, failure, name)
+        self.browser.get('file://' + os.path.join(os.path.abspath(ARGS.page), 'index.html'))
+        self.wait_for(lambda: self.told_on_loading()[1], 10, 'the page opened from the disk')
+        self.assertIn('Webserver', self.told_on_loading()[1])
+
+    def test_WithoutJavaScriptThePageSaysSo(self):
+        self.browser.quit()
+        self.browser = start_browser(os.path.join(self.dir, 'no-script'), self.downloads, javascript=False)
+        self.browser.get(self.address)
+        self.assertIn('braucht JavaScript', self.browser.find_element(By.ID, 'no-script').text)
 
     def test_GoldenRecordingReplaysToItsEnd(self):
         golden = os.path.join(ARGS.golden, 'options_menu_edited.zzrec')

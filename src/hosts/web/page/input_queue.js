@@ -1,7 +1,7 @@
-// The page's side of the web host, in five scripts that share the object ZickZack: the input queue
-// and the program's sleep (here), the picture and its layout, the input devices, the storage and
-// the tab lock, and the recordings. The program takes the queued input whenever it looks, and a
-// program asleep is woken by it.
+// The page's side of the web host, in scripts that share the object ZickZack: the input queue and
+// the program's sleep (here), the page's loading, the picture and its layout, the input devices, the
+// storage and the tab lock, and the recordings. The program takes the queued input whenever it
+// looks, and a program asleep is woken by it.
 var Module = typeof Module !== 'undefined' ? Module : {};
 var ZickZack = {
   // What the program and this script hand each other (hosts/web/page_bridge.h holds its side to it).

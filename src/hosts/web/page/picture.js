@@ -3,12 +3,14 @@
   'use strict';
   const Width = 720, Height = 400, ShownHeight = 540;  // the picture, and its height at 4:3
   const canvas = page.canvas = page.byId('screen');
+  page.onPicture = [];  // who looks at each new picture
   const context = canvas.getContext('2d', { alpha: false });
   Module.canvas = canvas;
 
   Module.zzPutLines = (bytes, first, count) => {
     const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * Width * 4);
     context.putImageData(new ImageData(pixels, Width, count), 0, first);
+    for (const then of page.onPicture) then();
     if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
   };
   Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
