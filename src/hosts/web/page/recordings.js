@@ -6,6 +6,7 @@
   const WatchedRecording = '/tmp/angesehen.zzrec';
   const byId = page.byId;
 
+  const EndWait = page.Bridge.EndWait;
   // What the page says of the replay: that it runs, or why a file is not watched.
   const note = text => {
     byId('replay-note').textContent = text;
@@ -17,10 +18,13 @@
     note('');
     byId('end-text').textContent = text;
     byId('end').hidden = false;
-    startNext = kind => { byId('end').hidden = true; startNext = null; resolve(kind); };
-    if (Module.zzReplayWaiting) startNext(1);
+    const end = kind => { startNext = null; page.canvasResized = null; resolve(kind); };
+    startNext = kind => { byId('end').hidden = true; end(kind); };
+    // The program draws its last picture again at the canvas's new size, and waits on.
+    page.canvasResized = () => end(EndWait.CanvasResized);
+    if (Module.zzReplayWaiting) startNext(EndWait.Replay);
   });
-  byId('again').addEventListener('click', () => { if (startNext) startNext(0); });
+  byId('again').addEventListener('click', () => { if (startNext) startNext(EndWait.Play); });
 
   byId('download').addEventListener('click', () => {
     let bytes;
@@ -50,7 +54,7 @@
       note('Wiedergabe von »' + file.name + '« mit Tempo ' + Module.zzReplaySpeed() + '×: die Leertaste hält ' +
            'sie an und setzt sie fort, Esc beendet sie.');
       Module.zzReplayWaiting = true;
-      if (startNext) startNext(1);
+      if (startNext) startNext(EndWait.Replay);
       else page.wakeProgram();
     });
   }
