@@ -22,6 +22,7 @@
 #include "storage/colour_profiles.h"
 #include "storage/high_score_files.h"
 #include "storage/ranking.h"
+#include "support/lone_wait.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +70,8 @@ void FilesOfEarlierGames() {
   }
   SaveHighScores(scores);
   SaveTeamScores(scores);
-  ScrambleNames(scores);
+  TableSessions sessions;
+  ScrambleNames(scores, sessions, LoneWait());
   ColourState colours;
   for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(colours, profile);
   CreateDefaultSettings(colours);
@@ -105,7 +107,7 @@ std::string EnterTwoPlayerResults() {
   }
   scores.Player1Entry.Score = 1500;
   scores.Player2Entry.Score = 700;
-  RecordTwoPlayerResults(scores);
+  RecordTwoPlayerResults(scores, LoneWait());
   return "";
 }
 
