@@ -136,14 +136,14 @@ def line_mutants(path, number, line, mask, offset):
     for m in OPERATOR.finditer(line):
         op = m.group(1)
         swap = RELATIONAL.get(op) or LOGICAL[op]
-        yield from at(m.start(1), len(op), swap, f"{op} -> {swap}")
+        yield from at(m.start(1), len(op), swap, f"col {m.start(1) + 1}: {op} -> {swap}")
     for m in NUMBER.finditer(line):
         if ARRAY_SIZE.match(line[:m.start(1)]):
             continue  # a buffer's size: one more is no fault, one less overflows unseen
         digits = m.group(1).replace("'", "")
         value = int(digits)
         for other in ([value + 1, value - 1] if value > 0 else [1]):
-            yield from at(m.start(1), len(m.group(1)), str(other), f"{digits} -> {other}")
+            yield from at(m.start(1), len(m.group(1)), str(other), f"col {m.start(1) + 1}: {digits} -> {other}")
     stmt = STATEMENT.match(line)
     if stmt and is_code(mask, offset, len(stmt.group(1)), len(line.strip())):
         yield Mutant(path, number, "statement removed", line, stmt.group(1) + ";")

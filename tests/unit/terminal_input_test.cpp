@@ -147,6 +147,9 @@ const KeyCase FunctionKeyCases[] = {
     // A sequence of 32 bytes after its Esc is read; one byte more is noise, and the rest is typed.
     {"the longest sequence", "\x1b[" + std::string(30, '0') + "1A", {{0, 72}}},
     {"one byte beyond the longest sequence", "\x1b[" + std::string(31, '0') + "1A", {{'1', 2}, {'A', 30}}},
+    // SS3 with a modifier digit, as older xterms send it: 0 to 9 are digits, 9 (Meta) names no PC key.
+    {"Shift+F1, SS3", "\x1bO2P", {{0, 84}}}, {"F1, SS3 modifier 0", "\x1bO0P", {{0, 59}}},
+    {"F1, SS3 modifier 9", "\x1bO9P", {{0, 59}}},
     {"before the keypad", "\x1bOi", {}},   {"past the keypad", "\x1bOz", {}},
 };
 
