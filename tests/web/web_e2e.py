@@ -414,8 +414,19 @@ class WebPage(PageTest):
         press('Space')
         self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
         press('ArrowUp')
-        press('Escape')
-        self.wait_for_text('Abbrechen')
+        # On a slow machine the worm may reach the border before the Escape comes: then the lost
+        # life's box (which takes only Space) is closed, the level started again and Escape pressed anew.
+        for _ in range(3):
+            press('Escape')
+            shown = self.wait_for(lambda: next((text for text in ('Abbrechen', 'Leben verloren') if text in self.screen()), None),
+                                  5, 'the pause dialog or a lost life')
+            if shown == 'Abbrechen':
+                return
+            press('Space')
+            self.wait_for_text('Level 1 ---- LEERTASTE')
+            press('Space')
+            self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.fail('no pause dialog:\n' + self.screen())
 
     def test_LeavingShowsTheEndAndStartsAgain(self):
         self.keys('v')
