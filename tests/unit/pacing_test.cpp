@@ -144,19 +144,27 @@ TEST_F(PacingTest, AKeyEndsAPollingLoopsSleepAndIsSeenAtOnce) {
 }
 
 TEST_F(PacingTest, AScreenPollingOnlyInputSleepsUntilAKeyAndTheWaitIsAPause) {
-  // A page of the high scores: drawn, then only the keyboard and the mouse polled.
-  ChangeScreen();
-  host.keyAtNs = 60'000 * Ms;
-  int64_t polls = 0;
-  while (!host.keyTyped) {
-    ++polls;
-    if (polls % Machine::InputPollsPerMillisecond == 0) queries += 11;  // the machine's millisecond
-    LookAtInput();
+  // A page of the high scores: drawn, then only the keyboard and the mouse polled, each run of polls
+  // a millisecond on the machine's clock. Looked at once a run, the looks are a millisecond apart.
+  for (int looksPerMs : {Machine::InputPollsPerMillisecond, 1}) {
+    SCOPED_TRACE(looksPerMs);
+    ChangeScreen();
+    host.keyAtNs = WallNs() + 60'000 * Ms;
+    host.keyTyped = false;
+    host.sleeps.clear();
+    host.pictures.clear();
+    int64_t paused = pacing.PausedNs();
+    for (int64_t look = 1; !host.keyTyped; ++look) {
+      if (look % looksPerMs == 0) queries += 11;
+      LookAtInput();
+    }
+    ASSERT_EQ(host.pictures.size(), 1u) << "the drawn page is shown before the wait";
+    EXPECT_EQ(host.sleeps.size(), 1u) << "one sleep, until the key";
+    EXPECT_EQ(WallNs(), host.keyAtNs);
+    // All of the wait but the time the program had run ahead.
+    EXPECT_NEAR(static_cast<double>(pacing.PausedNs() - paused), 60'000.0 * Ms,
+                static_cast<double>(Pacing::PollingToleranceNs + Ms));
   }
-  ASSERT_EQ(host.pictures.size(), 1u) << "the drawn page is shown before the wait";
-  EXPECT_EQ(host.sleeps.size(), 1u) << "one sleep, until the key";
-  EXPECT_EQ(WallNs(), host.keyAtNs);
-  EXPECT_NEAR(static_cast<double>(pacing.PausedNs()), 60'000.0 * Ms, 20.0 * Ms);
   // The clock goes on from where the emulated PC stood.
   int64_t from = WallNs();
   Tick(50);

@@ -45,7 +45,7 @@ void Pacing::Look(int64_t emulatedNs, uint64_t videoChanges, bool input) {
   int64_t inputTolerance = SyncToleranceNs;
   bool polling = false;
   if (input) {
-    polling = emulatedNs - lastInputLookNs_ < PollingGapNs;
+    polling = emulatedNs - lastInputLookNs_ <= PollingGapNs;
     if (polling) inputTolerance = PollingToleranceNs;
     tolerance = wakeLead = inputTolerance;
     lastInputLookNs_ = emulatedNs;

@@ -49,7 +49,8 @@ class Pacing {
   // ends at the first input; with a key or a click, the time the program ran ahead is given up, so
   // that what it does with it is shown at once.
   static constexpr int64_t PollingToleranceNs = 50'000'000;
-  static constexpr int64_t PollingGapNs = 1'000'000;  // input looks closer together than this poll
+  // Input looks at most this far apart poll: a run of polls without a clock query is a millisecond.
+  static constexpr int64_t PollingGapNs = 1'000'000;
   // A polling loop that has neither queried the clock nor changed the screen for this long cannot
   // tell time passing: it waits for input as a key wait does, asleep, and the wait is a pause.
   static constexpr int64_t IdlePollingNs = 10'000'000;
