@@ -8,20 +8,12 @@ file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 add_library(zz_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(zz_platform PUBLIC src)
 
-# The one signal policy of every host: which signals end the program, and how.
-file(GLOB SIGNALS_SOURCES CONFIGURE_DEPENDS src/hosts/signals/*.cpp)
-add_library(zz_signals STATIC ${SIGNALS_SOURCES})
-target_include_directories(zz_signals PUBLIC src)
-
-# The game code proper: everything the DOS program was, host-independent. The entries of the program
-# files are each program's own.
-set(PLAYER_ENTRY_SOURCES main window_main window_program terminal_replay player_start recorded_play web_main)
-list(JOIN PLAYER_ENTRY_SOURCES "|" player_entries)
+# The game code proper: everything the DOS program was, host-independent. The program entries
+# (src/programs/) are each program's own.
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   src/screen/*.cpp src/timing/*.cpp src/startup/*.cpp src/game/*.cpp src/storage/*.cpp src/menus/*.cpp)
-list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/startup/(${player_entries})\\.cpp$")
 add_library(zz_game STATIC ${GAME_SOURCES})
-target_link_libraries(zz_game PUBLIC zz_platform zz_signals)
+target_link_libraries(zz_game PUBLIC zz_platform)
 target_compile_definitions(zz_game PRIVATE ZZ_VERSION="${PROJECT_VERSION}")
 
 # The pacing of emulated time by the wall clock, shared by the hosts that play in real time.
@@ -32,7 +24,7 @@ target_link_libraries(zz_pacing PUBLIC zz_platform)
 # Sessions recorded and replayed, around any host.
 file(GLOB RECORDING_SOURCES CONFIGURE_DEPENDS src/hosts/recording/*.cpp)
 add_library(zz_recording STATIC ${RECORDING_SOURCES})
-target_link_libraries(zz_recording PUBLIC zz_platform zz_signals)
+target_link_libraries(zz_recording PUBLIC zz_platform)
 
 # The PC keyboard for the hosts that get keys by their place on the keyboard (a window, a browser).
 file(GLOB KEYBOARD_SOURCES CONFIGURE_DEPENDS src/hosts/keyboard/*.cpp)

@@ -19,20 +19,26 @@ set(GAME_DIR ${CMAKE_BINARY_DIR}/levels)
 include(cmake/game_parts.cmake)
 
 # The page, alone in page/ so that a server of this directory serves nothing else: index.html,
-# zickzack.js (the page's own script first) and zickzack.wasm.
+# zickzack.js (the page's own scripts first, in this order) and zickzack.wasm.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/hosts/web/page)
-add_executable(zickzack src/startup/web_main.cpp src/startup/recorded_play.cpp ${WEB_SOURCES})
+set(PAGE_SCRIPTS input_queue loading picture input_devices storage recordings)
+list(TRANSFORM PAGE_SCRIPTS PREPEND ${PAGE_DIR}/)
+list(TRANSFORM PAGE_SCRIPTS APPEND .js)
+set(PAGE_SCRIPT_OPTIONS ${PAGE_SCRIPTS})
+list(TRANSFORM PAGE_SCRIPT_OPTIONS PREPEND "--pre-js=")
+add_executable(zickzack src/programs/web_main.cpp src/programs/recorded_play.cpp ${WEB_SOURCES})
 target_link_libraries(zickzack PRIVATE zz_game zz_display zz_keyboard zz_pacing zz_recording)
 add_dependencies(zickzack levels)
 # Exceptions carry the program's exits; Asyncify lets its busy loops sleep without returning to the
-# browser.
+# browser. The stack is set here, not left to emscripten's default, which newer releases cut to
+# 64 KiB: the program keeps its large buffers on the heap, and this leaves room for its deepest calls.
 target_compile_options(zz_platform PUBLIC -fexceptions)
 target_link_options(zickzack PRIVATE
-  -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sTOTAL_STACK=1048576 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,stringToUTF8,UTF8ToString]
-  -lidbfs.js --pre-js ${PAGE_DIR}/zickzack_page.js
+  -lidbfs.js ${PAGE_SCRIPT_OPTIONS}
   --embed-file ${GAME_DIR}@/zickzack/levels)
 set_target_properties(zickzack PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
-  LINK_DEPENDS "${PAGE_DIR}/zickzack_page.js;${LEVEL_FILES}")
+  LINK_DEPENDS "${PAGE_SCRIPTS};${LEVEL_FILES}")
 configure_file(${PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/page/index.html COPYONLY)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ or tools/ includes a header from a floor above its own.
 # The floors, from the ground up: platform; screen; storage and the timed waits; game and menus (menus
-# may start a game, the game opens no menu); the start-up with the program-wide state. A host sees
-# only the platform and shared host code (pacing, display, keyboard, signals). A new folder must be given its floor here.
+# may start a game, the game opens no menu); the start-up with the program-wide state; the program
+# entries, which choose the host, at the top. A host sees only the platform (with the process-wide
+# signal policy) and shared host code (pacing, display, keyboard). A new folder must be given its
+# floor here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,9 +16,10 @@ allowed_for() {
     src/timing) echo "timing screen platform" ;;
     src/game) echo "game storage timing screen platform" ;;
     src/menus) echo "menus game storage timing screen platform" ;;
-    src/startup) echo "startup menus game storage timing screen platform hosts" ;;
-    src/hosts/pacing | src/hosts/display | src/hosts/keyboard | src/hosts/signals) echo "${1#src/} platform" ;;
-    src/hosts/*) echo "${1#src/} hosts/pacing hosts/display hosts/keyboard hosts/signals platform" ;;
+    src/startup) echo "startup menus game storage timing screen platform" ;;
+    src/programs) echo "programs startup menus game storage timing screen platform hosts" ;;
+    src/hosts/pacing | src/hosts/display | src/hosts/keyboard) echo "${1#src/} platform" ;;
+    src/hosts/*) echo "${1#src/} hosts/pacing hosts/display hosts/keyboard platform" ;;
     tools) echo "game storage timing screen hosts/display platform" ;;
     *) return 1 ;;
   esac

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "game/run_game.h"
-#include "hosts/signals/ending_signals.h"
 #include "menus/instructions.h"
 #include "menus/options_menu.h"
 #include "menus/password_entry.h"
 #include "platform/colours.h"
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
 #include "storage/high_score_files.h"
 #include "storage/high_score_screens.h"
 #include "startup/program.h"

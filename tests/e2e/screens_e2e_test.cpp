@@ -61,8 +61,9 @@ TEST(ScreensInTerminal, EachScreenByItsHotKeyWorkedByMouseAndKeysThenLeft) {
     terminal.Send("B");
     ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsPlayers(terminal); }, 3s)) << terminal.Dump();
     ASSERT_TRUE(terminal.WaitForText(69, 23, "-->", 2s)) << terminal.Dump();
-    EXPECT_EQ(terminal.TextAt(10, 10, 3), " 1.");
-    EXPECT_EQ(terminal.TextAt(19, 10, 14), "--------------");
+    // The page is drawn in more than one picture: the table may come after the arrows.
+    EXPECT_TRUE(terminal.WaitForText(10, 10, " 1.", 2s)) << terminal.Dump();
+    EXPECT_TRUE(terminal.WaitForText(19, 10, "--------------", 2s)) << terminal.Dump();
     EXPECT_EQ(terminal.CellAt(69, 23).Foreground, XtermLightRed);
     bool onTeams = false;
     for (const PageClick& click : PageClicks) {

@@ -3,6 +3,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -83,6 +86,14 @@ TEST_P(FinalScreenInTerminal, IsBlankWithTheCursorShown) {
   EXPECT_EQ(terminal.WaitForExit(CalibrationTimeout), 0) << terminal.Dump();
   EXPECT_TRUE(ScreenBlankBut(terminal, c.LastWords)) << terminal.Dump();
   EXPECT_TRUE(terminal.CurrentModes().CursorVisible);
+  // In the terminal's own colours, the cell under the cursor too: not the game's black.
+  for (int row = 1; row <= terminal.Rows(); ++row)
+    for (int column = 1; column <= terminal.Columns(); ++column) {
+      const Cell cell = terminal.CellAt(column, row);
+      ASSERT_TRUE(cell.Foreground == -1 && cell.Background == -1)
+          << column << "," << row << ": " << cell.Foreground << " on " << cell.Background;
+    }
+  EXPECT_EQ(LastSgr(terminal.Output()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FinalScreenInTerminal,
@@ -92,6 +103,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinalScreenInTerminal,
                                                            "zickzack: LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
+// A vt100 cannot hide its cursor: after every picture it waits in the bottom-right corner, not
+// where the last change left it.
+TEST(TerminalTypes, ACursorThatCannotBeHiddenWaitsInTheCorner) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), OnTerminal("vt100"));
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.CursorPosition() == std::pair{80, 25}; }, 2s))
+      << terminal.CursorPosition().first << "," << terminal.CursorPosition().second;
+  ReachMainMenu(terminal);
+  ASSERT_EQ(StartGame(terminal, {.Names = {"Erna"}}), "") << terminal.Dump();
+  terminal.Send(" ");  // the worm moves: every picture changes the field
+  for (int picture = 0; picture < 20; ++picture) {
+    size_t before = terminal.Output().size();
+    ASSERT_TRUE(terminal.WaitUntil(
+        [&] { return terminal.Output().size() > before && terminal.CursorPosition() == std::pair{80, 25}; }, 2s))
+        << terminal.CursorPosition().first << "," << terminal.CursorPosition().second << "\n" << terminal.Dump();
+  }
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130);
+}
+
+// A terminfo entry whose give-back runs past a few hundred bytes (a long rmcup here): a crash, whose
+// handler writes them, still gives the screen back whole.
+TEST(TerminalTypes, ACrashGivesTheScreenBackWhateverTheLengthOfTheBytes) {
+  PlayDirectory play;
+  std::string rmcup;
+  while (rmcup.size() < 600) rmcup += "\\E[m";
+  std::filesystem::path source = play.Path() / "long-rmcup.src";
+  std::ofstream(source) << "zz-long-rmcup|xterm with a long rmcup,\n  rmcup=" << rmcup
+                        << "\\E[?1049l\\E[23;0;0t, use=xterm-256color,\n";
+  std::string tic = "tic -x -o '" + (play.Path() / "terminfo").string() + "' '" + source.string() + "'";
+  ASSERT_EQ(std::system(tic.c_str()), 0);
+  PtyTerminal terminal(ZZ_BINARY, play.Path(),
+                       Launch{.Arguments = {"--quick"},
+                              .Environment = {{"TERMINFO", (play.Path() / "terminfo").string()}},
+                              .Term = "zz-long-rmcup"});
+  ReachMainMenu(terminal);
+  ASSERT_TRUE(terminal.CurrentModes().AltScreen);
+  kill(terminal.Pid(), SIGSEGV);
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 128 + SIGSEGV);
+  EXPECT_FALSE(terminal.CurrentModes().AltScreen) << terminal.Dump();
+  EXPECT_EQ(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(terminal.CookedInput());
+}
+
 TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {
   PlayDirectory play;
   PtyTerminal terminal(ZZ_BINARY, play.Path(), OnTerminal("dumb"));
@@ -100,9 +156,16 @@ TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {
   EXPECT_TRUE(terminal.CookedInput());
 }
 
-// Ctrl+Z and SIGTSTP give the terminal back whole, then take it over again and draw the screen
-// afresh. (Started as a session leader, the program cannot stop here: no shell could continue it.)
-class SuspendInTerminal : public ::testing::TestWithParam<bool> {};
+// Ctrl+Z and SIGTSTP, and the stops a terminal sends a program outside its foreground (SIGTTOU,
+// SIGTTIN), give the terminal back whole, then take it over again and draw the screen afresh.
+// (Started as a session leader, the program cannot stop here: no shell could continue it.)
+struct SuspendWay {
+  const char* Name;
+  int Signal;  // 0: the Ctrl+Z key
+};
+void PrintTo(const SuspendWay& way, std::ostream* out) { *out << way.Name; }
+
+class SuspendInTerminal : public ::testing::TestWithParam<SuspendWay> {};
 
 TEST_P(SuspendInTerminal, GivesTheTerminalBackWholeAndTakesItOverAgain) {
   PlayDirectory play;
@@ -110,8 +173,8 @@ TEST_P(SuspendInTerminal, GivesTheTerminalBackWholeAndTakesItOverAgain) {
   ReachMainMenu(terminal);
   terminal.Pump(300ms);
   size_t before = terminal.Output().size();
-  if (GetParam()) terminal.Send("\x1a");
-  else kill(terminal.Pid(), SIGTSTP);
+  if (GetParam().Signal == 0) terminal.Send("\x1a");
+  else kill(terminal.Pid(), GetParam().Signal);
   terminal.Pump(500ms);
   std::string after = terminal.Output().substr(before);
   size_t mouseOff = after.find("\x1b[?1003l");
@@ -130,8 +193,10 @@ TEST_P(SuspendInTerminal, GivesTheTerminalBackWholeAndTakesItOverAgain) {
   LeaveProgram(terminal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SuspendInTerminal, ::testing::Bool(),
-                         [](const auto& param) { return param.param ? "CtrlZ" : "Sigtstp"; });
+INSTANTIATE_TEST_SUITE_P(Ways, SuspendInTerminal,
+                         ::testing::Values(SuspendWay{"CtrlZ", 0}, SuspendWay{"Sigtstp", SIGTSTP},
+                                           SuspendWay{"Sigttou", SIGTTOU}, SuspendWay{"Sigttin", SIGTTIN}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 // An Up arrow whose bytes arrived 60 ms apart turns the worm; it neither opens the pause dialog nor
 // abandons the game with its A.

@@ -1,6 +1,8 @@
 // When a host hands a button release to the mouse driver: a tap is seen down for 20 ms.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "hosts/pacing/tap_hold.h"
 
 namespace zz {
@@ -71,6 +73,23 @@ TEST(TapHold, MovementsInARowCountOnlyWhereTheyEnd) {
   EXPECT_EQ(driver.X(), 24);
   EXPECT_EQ(driver.Y(), 8);
   EXPECT_TRUE(queue.Empty());
+}
+
+// A cell far off the screen, in any direction, puts the pointer at the screen's edge: eight pixels a
+// cell no longer fit an int from column 2^28 + 1 on.
+TEST(TapHold, ACellFarOffTheScreenIsItsEdge) {
+  constexpr int far = (1 << 28) + 1;
+  const struct {
+    int Column, Row, X, Y;
+  } cases[] = {{far, far, 639, 199}, {-far, -far, 0, 0}, {INT32_MAX, INT32_MIN, 639, 0}};
+  for (const auto& c : cases) {
+    MouseDriver driver(true);
+    MouseQueue queue;
+    queue.Add(0, c.Column, c.Row);
+    queue.Release(driver, 0, false);
+    EXPECT_EQ(driver.X(), c.X) << c.Column;
+    EXPECT_EQ(driver.Y(), c.Y) << c.Row;
+  }
 }
 
 }  // namespace

@@ -282,5 +282,24 @@ TEST(TerminalWriter, ShowsTheCursorAtItsPlaceAndHidesItAgain) {
   EXPECT_EQ(Escaped(hidden), Escaped("h;y"));
 }
 
+// A terminal that cannot hide its cursor (vt100) has it wait in the bottom-right corner after
+// every picture without a cursor, not wherever the last change left it (the ticker, a worm's head).
+TEST(TerminalWriter, ACursorThatCannotBeHiddenWaitsInTheCorner) {
+  TerminalWriter writer(Without(MadeUp(), &TerminalCapabilities::CursorHidden));
+  writer.Resize(10, 3);
+  std::string first, second, shown;
+  PutRows(writer, Blank3);
+  writer.PlaceCursor(false);
+  writer.Finish(first);
+  EXPECT_EQ(writer.State().Cursor, (TerminalPoint{9, 2})) << Escaped(first);
+  writer.Put(3, 1, CellOf(U'x', WhiteOnBlue));
+  writer.PlaceCursor(false);
+  writer.Finish(second);
+  EXPECT_EQ(Escaped(second), Escaped("^<6;F7;xv>5;"));
+  writer.PlaceCursor(true, 2, 2);
+  writer.Finish(shown);
+  EXPECT_EQ(writer.State().Cursor, (TerminalPoint{2, 2})) << "a cursor the game shows stands where it is";
+}
+
 }  // namespace
 }  // namespace zz

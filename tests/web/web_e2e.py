@@ -52,13 +52,21 @@ def serve(directory):
     return server, 'http://127.0.0.1:%d/' % server.server_address[1]
 
 
-def start_browser(profile, downloads):
+# A name for 127.0.0.1 that makes the page's origin a plain http one, without the secure context
+# (and so without the Web Locks) that the browser grants 127.0.0.1 itself.
+PLAIN_HOST = 'zickzack.test'
+
+
+def start_browser(profile, downloads, javascript=True):
     options = Options()
     for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--user-data-dir=' + profile,
-                     '--window-size=1000,900', '--disable-dev-shm-usage'):
+                     '--window-size=1000,900', '--disable-dev-shm-usage',
+                     '--host-resolver-rules=MAP %s 127.0.0.1' % PLAIN_HOST):
         options.add_argument(argument)
     options.add_experimental_option('prefs', {'download.default_directory': downloads,
-                                              'download.prompt_for_download': False})
+                                              'download.prompt_for_download': False,
+                                              'profile.managed_default_content_settings.javascript':
+                                                  1 if javascript else 2})
     browser = webdriver.Chrome(service=Service(shutil.which('chromedriver')), options=options)
     browser.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
     return browser
@@ -73,11 +81,14 @@ class PageTest(unittest.TestCase):
         self.browser = start_browser(os.path.join(self.dir, 'profile'), self.downloads)
         self.addCleanup(shutil.rmtree, self.dir, True)
         self.addCleanup(self.server.shutdown)
-        self.addCleanup(self.browser.quit)
+        self.addCleanup(lambda: self.browser.quit())
         self.load()
 
     def load(self):
         self.browser.get(self.address)
+        self.load_waited_for()
+
+    def load_waited_for(self):
         self.wait_for(lambda: self.browser.execute_script('return !!Module.calledRun'), 20, 'the program to start')
         self.wait_for_text('HERZLICH WILLKOMMEN', 10)
 
@@ -202,8 +213,9 @@ class WebPage(PageTest):
         self.assertEqual(self.browser.find_element(By.ID, 'screen').value_of_css_property('cursor'), 'none')
         self.assert_canvas_is_rasterised()
 
-    def test_PictureAtTheLargestWholeFactorThatFits(self):
-        for width, height, factor in ((1000, 900, 1), (1700, 1500, 2), (2400, 2000, 3), (600, 500, 0)):
+    def test_PictureAsLargeAsFitsAt4To3(self):
+        # Between whole factors too: at 1920 x 1080 the picture takes the height the panel leaves.
+        for width, height in ((1000, 900), (1700, 1500), (1920, 1080), (600, 500)):
             self.browser.set_window_size(width, height)
             def shown():
                 return self.browser.execute_script('''
@@ -211,13 +223,93 @@ class WebPage(PageTest):
                     return [stage.clientWidth, stage.clientHeight, box.width, box.height];''')
             self.wait_for(lambda: shown()[0] <= width, 5, 'the new size')
             stage_width, stage_height, shown_width, shown_height = shown()
-            if factor:
-                self.assertEqual(int(min(stage_width / 720, stage_height / 540)), factor, (width, height))
-                self.assertEqual((shown_width, shown_height), (720 * factor, 540 * factor), (width, height))
-            else:
-                self.assertLess(stage_width, 720)
-                self.assertAlmostEqual(shown_width, min(stage_width, stage_height * 4 / 3), delta=1)
-                self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1)
+            self.assertAlmostEqual(shown_width, min(stage_width, stage_height * 4 / 3), delta=1, msg=(width, height))
+            self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1, msg=(width, height))
+
+    def emulate_phone(self, width, height):
+        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                     {'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True})
+        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        self.browser.refresh()
+        self.load_waited_for()
+
+    def layout(self):
+        """The picture's box and those of the controls shown, in the page's pixels, and the page's size."""
+        return self.browser.execute_script('''
+            const box = e => e.getBoundingClientRect().toJSON();
+            const shown = [...document.querySelectorAll('#controls button, #controls label, #controls select')]
+                .filter(e => e.offsetParent !== null);
+            return [box(document.getElementById('screen')), shown.map(box), innerWidth, innerHeight,
+                    document.documentElement.scrollWidth, document.documentElement.scrollHeight];''')
+
+    def test_OnAPhoneUprightAndAcross(self):
+        viewport = self.browser.execute_script("return document.querySelector('meta[name=viewport]').content")
+        self.assertNotIn('user-scalable=no', viewport)  # pinch zoom stays the player's
+        self.emulate_phone(390, 844)
+        picture, controls, width, height, page_width, page_height = self.layout()
+        self.assertEqual((width, height), (390, 844))
+        self.assertAlmostEqual(picture['width'], 390, delta=1)  # the whole width, at 4:3
+        self.assertAlmostEqual(picture['height'], 390 * 3 / 4, delta=1)
+        self.assertTrue(controls)
+        for control in controls:  # below the picture, on the screen
+            self.assertGreaterEqual(control['top'], picture['bottom'] - 1, control)
+            self.assertTrue(0 <= control['left'] and control['right'] <= 390 and control['bottom'] <= 844, control)
+        self.assertEqual((page_width, page_height), (390, 844))
+        self.emulate_phone(844, 390)
+        picture, controls, width, height, page_width, page_height = self.layout()
+        self.assertAlmostEqual(picture['height'], 390, delta=12)  # as high as the screen, beside the controls
+        self.assertAlmostEqual(picture['width'], picture['height'] * 4 / 3, delta=1)
+        for control in controls:
+            self.assertGreaterEqual(control['left'], picture['right'] - 1, control)
+            self.assertTrue(control['right'] <= 844 and control['bottom'] <= 390, control)
+        self.assertEqual((page_width, page_height), (844, 390))
+
+    def tap(self, element):
+        box = self.browser.execute_script('return arguments[0].getBoundingClientRect().toJSON()', element)
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        actions = ActionBuilder(self.browser, mouse=finger)
+        actions.pointer_action.move_to_location(int(box['left'] + box['width'] / 2), int(box['top'] + box['height'] / 2))
+        actions.pointer_action.pointer_down().pause(0.05).pointer_up()
+        actions.perform()
+
+    def letter_keys(self):
+        return {button.text: button for button in self.browser.find_elements(By.CSS_SELECTOR, '#pad-letters button')
+                if button.is_displayed()}
+
+    def test_TheDialogsLettersAreKeysOfThePad(self):
+        self.emulate_phone(390, 844)
+        self.start_one_player_game()
+        self.keys(' ')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.assertEqual(self.letter_keys(), {})
+        self.keys(Keys.ESCAPE)
+        self.wait_for_text('Abbrechen')
+        self.wait_for(lambda: set(self.letter_keys()) == {'A Abbrechen', 'W Weiter'}, 5, 'the letters on the pad')
+        self.tap(self.letter_keys()['W Weiter'])
+        self.wait_for(lambda: 'Abbrechen' not in self.screen(), 5, 'the game to go on')
+        self.wait_for(lambda: not self.letter_keys(), 5, 'the letters to go')
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: 'A Abbrechen' in self.letter_keys(), 5, 'the letters on the pad')
+        self.tap(self.letter_keys()['A Abbrechen'])
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+
+    def test_FullScreenIsAt4To3CentredOnBlack(self):
+        ActionChains(self.browser).key_down(Keys.ALT).send_keys(Keys.RETURN).key_up(Keys.ALT).perform()
+        self.wait_for(lambda: self.browser.execute_script('return !!document.fullscreenElement'), 5, 'full screen')
+        def shown():
+            return self.browser.execute_script('''
+                const full = document.fullscreenElement, box = document.getElementById('screen').getBoundingClientRect();
+                return [full.id, getComputedStyle(full).backgroundColor, innerWidth, innerHeight,
+                        box.left, box.top, box.width, box.height];''')
+        self.wait_for(lambda: shown()[6] > 720, 5, 'the picture to grow')
+        element, background, width, height, left, top, shown_width, shown_height = shown()
+        self.assertEqual((element, background), ('stage', 'rgb(0, 0, 0)'))
+        self.assertAlmostEqual(shown_width, min(width, height * 4 / 3), delta=1)
+        self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1)
+        self.assertAlmostEqual(left, (width - shown_width) / 2, delta=1)
+        self.assertAlmostEqual(top, (height - shown_height) / 2, delta=1)
+        self.keys('b')  # the game's keys still go to the game
+        self.wait_for_text('PLATZ          NAME')
 
     def test_OnePlayerGameByKeysStepsAndIsAbandoned(self):
         self.start_one_player_game()
@@ -232,6 +324,21 @@ class WebPage(PageTest):
         self.wait_for_text('Abbrechen')
         self.keys('a')
         self.wait_for_text('HERZLICH WILLKOMMEN')
+
+    def test_AHiddenTabStandsStill(self):
+        self.start_one_player_game(speed='100')
+        self.keys(' ')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.browser.minimize_window()
+        self.assertEqual(self.browser.execute_script('return document.visibilityState'), 'hidden')
+        time.sleep(0.2)  # the step under way when the tab was hidden
+        hidden = self.shown()['cells']
+        for _ in range(10):  # at speed 100 the worm would have reached the border meanwhile
+            time.sleep(0.3)
+            self.assertTrue(self.shown()['cells'] == hidden, 'the game went on in the hidden tab:\n' + self.screen())
+        self.browser.maximize_window()
+        self.wait_for(lambda: self.shown()['cells'] != hidden, 5, 'the game to go on')
+        self.assertNotIn('Leben verloren', self.screen())
 
     def test_ClickOnAMenuItem(self):
         self.click_cell(37, 20)  # ANLEITUNG
@@ -294,12 +401,15 @@ class WebPage(PageTest):
         self.wait_for_text('Runtime error 100 at 0200:0003.')
         self.assert_canvas_is_rasterised()
 
-    def test_ASecondTabWaitsForTheFirst(self):
+    def second_tab_waits_for_the_first(self, address):
+        self.browser.get(address)
+        self.load_waited_for()
         first = self.browser.current_window_handle
         self.browser.switch_to.new_window('tab')
-        self.browser.get(self.address)
+        self.browser.get(address)
         waiting = lambda: self.browser.execute_script("return !document.getElementById('waiting').hidden")
         self.wait_for(waiting, 10, 'the second tab to wait')
+        self.keys('b')  # the high scores, were the key kept for later
         time.sleep(1)
         self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
         second = self.browser.current_window_handle
@@ -308,6 +418,91 @@ class WebPage(PageTest):
         self.browser.switch_to.window(second)
         self.wait_for(lambda: not waiting(), 10, 'the second tab to start')
         self.wait_for_text('HERZLICH WILLKOMMEN', 10)
+        sleeps = self.browser.execute_script('return Module.zzSleeps')
+        self.wait_for(lambda: self.browser.execute_script('return Module.zzSleeps') > sleeps + 5, 5, 'a look at the keys')
+        self.assertIn('HERZLICH WILLKOMMEN', self.screen())
+
+    def test_ASecondTabWaitsForTheFirst(self):
+        self.second_tab_waits_for_the_first(self.address)
+
+    def test_ASecondTabWaitsForTheFirstOverPlainHttp(self):
+        address = self.address.replace('127.0.0.1', PLAIN_HOST)
+        self.browser.get(address)
+        self.assertFalse(self.browser.execute_script('return window.isSecureContext || !!navigator.locks'))
+        self.second_tab_waits_for_the_first(address)
+
+    def save_the_settings(self):
+        self.keys('o')
+        self.wait_for_text('OPTIONEN - MEN')
+        self.keys('a')
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+
+    def test_AStoreRefusedIsToldOnThePage(self):
+        failure = lambda: self.browser.execute_script(
+            "const p = document.getElementById('store-failed'); return p.hidden ? '' : p.textContent")
+        self.assertEqual(failure(), '')
+        # As a full quota or a private window refuses it: the settings' save cannot be stored.
+        self.browser.execute_script("""
+            window.storingPut = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function () { throw new DOMException('voll', 'QuotaExceededError'); };""")
+        self.save_the_settings()
+        self.wait_for(failure, 10, 'the failure told')
+        self.assertIn('nicht speichern', failure())
+        # Once a store succeeds again, the message goes.
+        self.browser.execute_script('IDBObjectStore.prototype.put = window.storingPut')
+        self.save_the_settings()
+        self.wait_for(lambda: not failure(), 10, 'the message to go')
+
+    def told_on_loading(self):
+        """The loading line while it shows, and the failure told."""
+        return self.browser.execute_script('''
+            const text = id => document.getElementById(id).hidden ? '' : document.getElementById(id).textContent;
+            return [text('loading'), text('load-failed')];''')
+
+    def test_ALoadingLineWhileTheFilesCome(self):
+        # At 1.6 Mbit/s the page's files take seconds to come.
+        self.browser.execute_cdp_cmd('Network.enable', {})
+        self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': False, 'latency': 20, 'downloadThroughput': 200000, 'uploadThroughput': 200000})
+        self.browser.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        self.browser.get(self.address + '?again')
+        self.assertEqual(self.told_on_loading(), ['ZickZack wird geladen …', ''])
+        self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
+        self.load_waited_for()
+        self.assertEqual(self.told_on_loading(), ['', ''])
+
+    def test_AFailedLoadIsToldInGerman(self):
+        def page_where(change):
+            directory = os.path.join(self.dir, 'page-%d' % len(os.listdir(self.dir)))
+            shutil.copytree(ARGS.page, directory)
+            change(directory)
+            server, address = serve(directory)
+            self.addCleanup(server.shutdown)
+            return address
+        def corrupt(directory):
+            with open(os.path.join(directory, 'zickzack.wasm'), 'r+b') as wasm:
+                wasm.write(b'\0\0\0\0junk')
+        cases = (
+            ('zickzack.wasm missing', lambda d: os.remove(os.path.join(d, 'zickzack.wasm')), 'zickzack.wasm fehlt'),
+            ('zickzack.wasm corrupt', corrupt, 'zickzack.wasm fehlt auf dem Server oder ist beschädigt'),
+            ('zickzack.js missing', lambda d: os.remove(os.path.join(d, 'zickzack.js')), 'zickzack.js fehlt'),
+        )
+        for name, change, told in cases:
+            self.browser.get(page_where(change))
+            self.wait_for(lambda: self.told_on_loading()[1], 10, name)
+            loading, failure = self.told_on_loading()
+            self.assertEqual(loading, '', name)
+            self.assertIn('ließ sich nicht laden', failure, name)
+            self.assertIn(told, failure, name)
+        self.browser.get('file://' + os.path.join(os.path.abspath(ARGS.page), 'index.html'))
+        self.wait_for(lambda: self.told_on_loading()[1], 10, 'the page opened from the disk')
+        self.assertIn('Webserver', self.told_on_loading()[1])
+
+    def test_WithoutJavaScriptThePageSaysSo(self):
+        self.browser.quit()
+        self.browser = start_browser(os.path.join(self.dir, 'no-script'), self.downloads, javascript=False)
+        self.browser.get(self.address)
+        self.assertIn('braucht JavaScript', self.browser.find_element(By.ID, 'no-script').text)
 
     def test_GoldenRecordingReplaysToItsEnd(self):
         golden = os.path.join(ARGS.golden, 'options_menu_edited.zzrec')

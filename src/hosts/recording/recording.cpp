@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "platform/video_memory.h"
 
@@ -354,18 +355,18 @@ class FileReader : public std::streambuf {
   int_type underflow() override {
     ssize_t count = 0;
     do {
-      count = ::read(fd_, buffer_, sizeof buffer_);
+      count = ::read(fd_, buffer_.data(), buffer_.size());
     } while (count < 0 && errno == EINTR);
     failed_ = failed_ || count < 0;
     if (count <= 0) return traits_type::eof();
-    setg(buffer_, buffer_, buffer_ + count);
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + count);
     return traits_type::to_int_type(buffer_[0]);
   }
 
  private:
   int fd_;
   bool failed_ = false;
-  char buffer_[1 << 16];
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);  // on the heap: the reader lives on the stack
 };
 
 }  // namespace

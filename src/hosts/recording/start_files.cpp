@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 
 namespace zz {
 

@@ -89,11 +89,14 @@ Keystroke AltKey(char c) {
   return Typed(static_cast<uint8_t>(c));
 }
 
+// A parameter of more digits than any key or cell needs stays at the largest: it can overflow
+// nothing, and it names no key.
 std::vector<int> Parameters(std::string_view text) {
   std::vector<int> values(1, 0);
   for (char c : text) {
     if (c == ';' || c == ':') values.push_back(0);
-    else if (c >= '0' && c <= '9') values.back() = values.back() * 10 + (c - '0');
+    else if (c >= '0' && c <= '9')
+      values.back() = std::min(values.back() * 10 + (c - '0'), KeyDecoder::LargestParameter);
   }
   return values;
 }

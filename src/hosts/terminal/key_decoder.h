@@ -39,6 +39,8 @@ class KeyDecoder {
   // The rest of a sequence that arrives this soon after its Esc was settled alone is still that
   // key, never letters.
   static constexpr int64_t LateRestNs = 500'000'000;
+  // A sequence's numbers (key codes, modifiers, mouse cells) are taken as at most this.
+  static constexpr int LargestParameter = 99'999;
 
   // The escape delay as the ESCDELAY environment variable gives it in milliseconds (as for curses
   // programs), or the default where it is unset or no number from 1 to 10000.

@@ -4,6 +4,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <string_view>
+
 namespace zz {
 
 namespace {
@@ -29,6 +31,28 @@ std::string String(const char* name) {
   return WithoutPadding(value);
 }
 
+// Whether the capability fetches nothing but numbers from its parameters: %s and %l take a string
+// (a pointer), which the numbers the writer passes are not.
+bool TakesNumbersOnly(std::string_view capability) {
+  for (size_t at = capability.find('%'); at != std::string_view::npos; at = capability.find('%', at)) {
+    ++at;
+    if (at < capability.size() && capability[at] == '%') {
+      ++at;
+      continue;
+    }
+    // printf's form %[[:]flags][width[.precision]]conversion
+    at = capability.find_first_not_of(":-+# 0123456789.", at);
+    if (at < capability.size() && (capability[at] == 's' || capability[at] == 'l')) return false;
+  }
+  return true;
+}
+
+// A capability the writer fills in with numbers; one that wants other parameters counts as absent.
+std::string NumberString(const char* name) {
+  std::string value = String(name);
+  return TakesNumbersOnly(value) ? value : std::string();
+}
+
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 int Number(const char* name) {
@@ -44,29 +68,29 @@ std::optional<TerminalCapabilities> ReadTerminfo(const char* term) {
   // it wants one. Only the entry is read: nothing is sent.
   if (setupterm(term, STDOUT_FILENO, &error) != 0) return std::nullopt;
   TerminalCapabilities caps;
-  caps.CursorAddress = String("cup");
-  caps.ColumnAddress = String("hpa");
-  caps.RowAddress = String("vpa");
+  caps.CursorAddress = NumberString("cup");
+  caps.ColumnAddress = NumberString("hpa");
+  caps.RowAddress = NumberString("vpa");
   caps.Left = String("cub1");
   caps.Right = String("cuf1");
   caps.Up = String("cuu1");
   caps.Down = String("cud1");
-  caps.LeftBy = String("cub");
-  caps.RightBy = String("cuf");
-  caps.UpBy = String("cuu");
-  caps.DownBy = String("cud");
+  caps.LeftBy = NumberString("cub");
+  caps.RightBy = NumberString("cuf");
+  caps.UpBy = NumberString("cuu");
+  caps.DownBy = NumberString("cud");
   caps.CarriageReturn = String("cr");
-  caps.Repeat = String("rep");
+  caps.Repeat = NumberString("rep");
   caps.InsertOn = String("smir");
   caps.InsertOff = String("rmir");
   caps.InsertChar = String("ich1");
-  caps.InsertChars = String("ich");
+  caps.InsertChars = NumberString("ich");
   caps.Clear = String("clear");
   caps.AttributesOff = String("sgr0");
   caps.Bold = String("bold");
   caps.Reverse = String("rev");
-  caps.Foreground = String("setaf");
-  caps.Background = String("setab");
+  caps.Foreground = NumberString("setaf");
+  caps.Background = NumberString("setab");
   caps.Colours = Number("colors");
   caps.Pairs = Number("pairs");
   caps.BackColourErase = Flag("bce");

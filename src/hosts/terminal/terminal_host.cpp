@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 
@@ -183,7 +183,7 @@ void TerminalHost::WaitUntilLargeEnough() {
   while (!renderer_.Fits()) {
     picture_.clear();
     renderer_.DrawNotice(picture_);
-    session_.Send(picture_);
+    if (!session_.Send(picture_)) renderer_.Forget();
     pollfd fds[2] = {{session_.InputFd(), POLLIN, 0}, {session_.WakeFd(), POLLIN, 0}};
     if (ppoll(fds, 2, nullptr, nullptr) < 0 && errno != EINTR) LoseTerminal();
     if (fds[0].revents) ReadInput(pacing_.NowNs());
@@ -210,6 +210,11 @@ void TerminalHost::Finish(Machine& machine) {
   // The last picture (the blank screen of the orderly end, a message) reaches the terminal before
   // it is given back: without an alternate screen it is what stays there.
   if (!interrupted_ && PictureDue(pacing_.NowNs())) Present(pacing_.NowNs());
+  if (!interrupted_ && !session_.HungUp() && renderer_.Fits()) {
+    picture_.clear();
+    renderer_.LeaveBlank(picture_);
+    session_.Send(picture_);
+  }
   Restore();
 }
 
@@ -241,7 +246,9 @@ void TerminalHost::Present(int64_t nowNs) {
   screen.BlinkOn = (nowNs / BlinkHalfPeriodNs) % 2 == 0;
   picture_.clear();
   blinks_ = renderer_.Draw(screen, picture_);
-  session_.Send(picture_);
+  // A picture that did not arrive whole leaves the terminal showing what nobody knows: the next is
+  // drawn whole.
+  if (!session_.Send(picture_)) renderer_.Forget();
   shownChanges_ = video_->ChangeCount();
   shownOverlay_ = overlay;
   nextBlinkNs_ = (nowNs / BlinkHalfPeriodNs + 1) * BlinkHalfPeriodNs;

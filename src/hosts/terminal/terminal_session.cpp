@@ -3,10 +3,13 @@
 #include "hosts/terminal/size_request.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -14,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 
 namespace zz {
 
@@ -23,29 +26,35 @@ namespace {
 constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
-// What the handlers of the terminal's own signals need: a handler gets no context of its own.
+// What the handlers of the terminal's own signals need: a handler gets no context of its own. Each
+// flag is taken with one exchange, so that a signal that comes while it is taken is not lost.
 struct HandlerState {
-  volatile sig_atomic_t Resized = 0;
-  volatile sig_atomic_t Suspend = 0;
-  volatile sig_atomic_t Continued = 0;
+  std::atomic<bool> Resized = false;
+  std::atomic<bool> Suspend = false;
+  std::atomic<bool> Continued = false;
 };
+static_assert(std::atomic<bool>::is_always_lock_free, "set from signal handlers");
 HandlerState handlerState;
 
 void OnResize(int) {
-  handlerState.Resized = 1;
+  handlerState.Resized = true;
   WakeSignalWaiter();
 }
 
-// Ctrl+Z from outside (the key itself arrives as a byte in raw mode) and the return after it.
+// Ctrl+Z from outside (the key itself arrives as a byte in raw mode), and the stops a terminal sends
+// a program that is not in its foreground, which must not find it with the game's screen and mouse
+// reporting on: all of them give the terminal back first.
 void OnSuspend(int) {
-  handlerState.Suspend = 1;
+  handlerState.Suspend = true;
   WakeSignalWaiter();
 }
 
 void OnContinue(int) {
-  handlerState.Continued = 1;
+  handlerState.Continued = true;
   WakeSignalWaiter();
 }
+
+constexpr int StopSignals[] = {SIGTSTP, SIGTTOU, SIGTTIN};
 
 void Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -58,14 +67,14 @@ void Install(int signal, void (*handler)(int), int flags) {
 void InstallHandlers() {
   CatchEndingSignals();
   Install(SIGWINCH, OnResize, SA_RESTART);
-  Install(SIGTSTP, OnSuspend, SA_RESTART);
+  for (int signal : StopSignals) Install(signal, OnSuspend, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
 }
 
 // The ending signals stay caught to the end of the process: a signal that comes while the program
 // finishes is still noted, and still gives back what remains to be given back.
 void RemoveHandlers() {
-  for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) Install(signal, SIG_DFL, 0);
+  for (int signal : {SIGWINCH, SIGTSTP, SIGTTOU, SIGTTIN, SIGCONT}) Install(signal, SIG_DFL, 0);
 }
 
 // The Linux console names a mouse key, yet reports the mouse only through a running mouse daemon.
@@ -75,13 +84,26 @@ bool ReportsMouse(const TerminalCapabilities& caps, const char* term) {
   return !console || access("/dev/gpmctl", F_OK) == 0;
 }
 
-void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(written));
+bool WriteAll(std::string_view bytes) { return WriteAllTo(STDOUT_FILENO, bytes); }
+
+// While it lives, the terminal's own stop signals wait: the terminal is given back or taken over
+// even from outside its foreground, where each write and each change of modes would otherwise
+// stop the program half way (and, with them caught, try again for ever).
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : StopSignals) sigaddset(&stops, signal);
+    sigprocmask(SIG_BLOCK, &stops, &before_);
   }
-}
+  ~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 // Input byte by byte as it comes, no echo, no signal keys (Ctrl+C, Ctrl+Z and Ctrl+S arrive as
 // bytes), Enter as 13; output untouched but for line feeds, which move the cursor down and nothing
@@ -95,7 +117,40 @@ termios RawModes(termios modes) {
   return modes;
 }
 
+// Continued outside the terminal's foreground (the shell's bg): stopped again, as a program that
+// writes to the terminal from there is, until the shell brings it to the front. A group that no
+// shell watches is not stopped (the signal is dropped), and goes on.
+void StopWhileInBackground() {
+  for (pid_t front = tcgetpgrp(STDIN_FILENO); front >= 0 && front != getpgrp(); front = tcgetpgrp(STDIN_FILENO)) {
+    handlerState.Continued = false;
+    Install(SIGTTOU, SIG_DFL, 0);
+    raise(SIGTTOU);
+    Install(SIGTTOU, OnSuspend, SA_RESTART);
+    if (!handlerState.Continued.exchange(false)) return;
+  }
+}
+
 }  // namespace
+
+bool WriteAllTo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Someone made the terminal non-blocking: wait for room as a blocking write would, unless an
+      // ending signal came meanwhile.
+      pollfd room{fd, POLLOUT, 0};
+      if (poll(&room, 1, -1) < 0 && (errno != EINTR || NotedEndingSignal() != 0)) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
 
 TerminalSession::TerminalSession() {
   // Noted now: a terminal that has hung up may no longer say it is one.
@@ -123,8 +178,9 @@ TerminalSession::~TerminalSession() { Restore(); }
 void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
-  ClearTerminalRestore();
   if (!hungUp_) GiveBack();
+  // Only now: a signal that ends the program during the give-back still gives the terminal back.
+  ClearTerminalRestore();
   RemoveHandlers();
 }
 
@@ -138,6 +194,7 @@ std::string TerminalSession::GiveBackBytes() const {
 }
 
 void TerminalSession::GiveBack() {
+  StopSignalsHeld held;
   WriteAll(GiveBackBytes());
   if (original_) tcsetattr(STDIN_FILENO, TCSADRAIN, &*original_);
 }
@@ -149,12 +206,14 @@ void TerminalSession::Suspend() {
   Install(SIGTSTP, SIG_DFL, 0);
   raise(SIGTSTP);
   Install(SIGTSTP, OnSuspend, SA_RESTART);
-  handlerState.Continued = 0;  // the return from this very stop
+  handlerState.Continued = false;  // the return from this very stop
   TakeOver();
 }
 
 void TerminalSession::TakeOver() {
   if (restored_ || hungUp_) return;
+  StopWhileInBackground();
+  StopSignalsHeld held;
   if (original_) {
     termios raw = RawModes(*original_);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
@@ -165,9 +224,7 @@ void TerminalSession::TakeOver() {
   WriteAll(bytes);
 }
 
-void TerminalSession::Send(std::string_view bytes) {
-  if (!hungUp_ && !restored_) WriteAll(bytes);
-}
+bool TerminalSession::Send(std::string_view bytes) { return hungUp_ || restored_ || WriteAll(bytes); }
 
 void TerminalSession::HangUp() {
   if (hungUp_) return;
@@ -205,22 +262,16 @@ void TerminalSession::ShowTitle(std::string_view text) {
 int TerminalSession::WakeFd() const { return SignalWakeFd(); }
 
 bool TerminalSession::SignalsPending() const {
-  return NotedEndingSignal() != 0 || handlerState.Resized != 0 || handlerState.Suspend != 0 ||
-         handlerState.Continued != 0;
+  return NotedEndingSignal() != 0 || handlerState.Resized || handlerState.Suspend || handlerState.Continued;
 }
 
 TerminalSession::Signals TerminalSession::TakeSignals() {
   DrainSignalWake();
   Signals signals;
   signals.Terminate = NotedEndingSignal();
-  signals.Suspend = handlerState.Suspend != 0;
-  signals.Continued = handlerState.Continued != 0;
-  handlerState.Suspend = 0;
-  handlerState.Continued = 0;
-  if (handlerState.Resized) {
-    handlerState.Resized = 0;
-    signals.Resized = true;
-  }
+  signals.Suspend = handlerState.Suspend.exchange(false);
+  signals.Continued = handlerState.Continued.exchange(false);
+  signals.Resized = handlerState.Resized.exchange(false);
   return signals;
 }
 

@@ -21,6 +21,11 @@ class NoTerminal : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Writes every byte to `fd` as a blocking writer would, even where the descriptor was made
+// non-blocking: interrupted writes are tried again, a full one is waited on. False on a failure, or
+// where an ending signal came while it waited.
+bool WriteAllTo(int fd, std::string_view bytes);
+
 struct TerminalSize {
   int Columns = 0;
   int Rows = 0;
@@ -37,8 +42,9 @@ class TerminalSession {
 
   // Gives the terminal back as it was: main screen, cursor, modes. Safe to call more than once.
   void Restore();
-  // Sends a picture's bytes, all in one go; nothing once the terminal is given back or gone.
-  void Send(std::string_view bytes);
+  // Sends a picture's bytes, all in one go; nothing once the terminal is given back or gone. False
+  // where the terminal took not all of them: what it shows is then unknown.
+  bool Send(std::string_view bytes);
 
   // The terminal hung up or is about to: what can be restored without blocking is, and from then
   // on nothing reaches the terminal (its descriptors lead to /dev/null), so nothing can block on it.
@@ -62,7 +68,7 @@ class TerminalSession {
   struct Signals {
     int Terminate = 0;       // an ending signal (EndingSignals), if one came
     bool Resized = false;    // SIGWINCH
-    bool Suspend = false;    // SIGTSTP
+    bool Suspend = false;    // SIGTSTP, SIGTTOU, SIGTTIN
     bool Continued = false;  // SIGCONT
   };
   Signals TakeSignals();

@@ -9,26 +9,28 @@
 
 #include "hosts/display/dos_console_text.h"
 #include "hosts/keyboard/dom_key_codes.h"
+#include "hosts/web/page_bridge.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
 
-// The page's side (zickzack_page.js): it queues input and wakes a sleeping program.
+// The page's side (page/*.js): it queues input and wakes a sleeping program.
 
 // Sleeps until `ms` have passed (-1: no limit) or the page has input; 0 gives the page a look.
 EM_ASYNC_JS(void, zz_page_wait, (int ms), { await Module.zzWait(ms); });
 
-// The next queued input into `fields` (kind, then its numbers) and a key's name into `code`;
-// returns 0 when none is left.
-EM_JS(int, zz_page_next_input, (int* fields, char* code, int codeSize), {
+// The next queued input: its numbers into `fields` and a key's name into `code`; returns its kind
+// (PageInput), 0 when none is left.
+EM_JS(int, zz_page_next_input, (int* fields, int fieldCount, char* code, int codeSize), {
   const input = Module.zzNextInput();
   if (!input) return 0;
-  for (let i = 0; i < 5; ++i) HEAP32[(fields >> 2) + i] = input.numbers[i] | 0;
+  for (let i = 0; i < fieldCount; ++i) HEAP32[(fields >> 2) + i] = input.numbers[i] | 0;
   stringToUTF8(input.code || "", code, codeSize);
   return input.kind;
 });
 
-EM_JS(void, zz_page_put_lines, (const uint8_t* rgba, int first, int count), {
-  Module.zzPutLines(HEAPU8.subarray(rgba, rgba + count * 720 * 4), first, count);
+// `count` lines of `width` pixels (red, green, blue, alpha) from picture line `first` on.
+EM_JS(void, zz_page_put_lines, (const uint8_t* rgba, int width, int first, int count), {
+  Module.zzPutLines(HEAPU8.subarray(rgba, rgba + count * width * 4), first, count);
 });
 
 EM_JS(int, zz_page_yield_due, (void), { return Module.zzYieldDue() ? 1 : 0; });
@@ -47,26 +49,6 @@ namespace zz {
 
 namespace {
 
-// The kinds of input the page queues, with their numbers.
-enum InputKind : int {
-  KeyDown = 1,  // modifiers (HeldModifier bits); the key's code; the typed text as a code point
-  KeyUp = 2,    // the key's code
-  Pointer = 3,  // x, y on the 720 x 400 picture, buttons (bit 0 left, 1 right, 2 middle), over it
-  Text = 4,     // a character typed without a key (a touch screen's keyboard), as a code point
-};
-
-// What the canvas shows, for the page's tests and for whoever looks closer: the video memory and
-// what was drawn over it, as of the last picture.
-struct ShownScreen {
-  std::array<uint8_t, ScreenBytes> Cells{};
-  int32_t PointerCell = -1;
-  uint8_t BlinkOn = 1;
-  uint8_t CursorShown = 0;
-  uint8_t CursorColumn = 1;
-  uint8_t CursorRow = 1;
-  uint8_t CursorStart = 6;
-  uint8_t CursorEnd = 7;
-};
 ShownScreen shownScreen;
 
 }  // namespace
@@ -123,25 +105,27 @@ void WebHost::Wait(int64_t untilNs, bool blocked) {
 }
 
 void WebHost::TakeEvents() {
-  int fields[5];
-  char code[32];
+  std::array<int, PageInputNumbers> fields{};
+  std::array<char, PageKeyNameBytes> code{};
   auto type = [this](int codePoint) {
     std::string text;
     AppendUtf8(text, static_cast<char32_t>(codePoint));
     keys_.Text(text, typed_);
   };
-  while (int kind = zz_page_next_input(fields, code, sizeof code)) {
+  for (;;) {
+    auto kind = PageInput{zz_page_next_input(fields.data(), PageInputNumbers, code.data(), PageKeyNameBytes)};
+    if (kind == PageInput::None) break;
     switch (kind) {
-      case KeyDown: {
-        KeyPress press = keys_.Press(UsbKeyOfDomCode(code), static_cast<uint8_t>(fields[0]), typed_);
+      case PageInput::KeyDown: {
+        KeyPress press = keys_.Press(UsbKeyOfDomCode(code.data()), static_cast<uint8_t>(fields[0]), typed_);
         // Ctrl+C is the browser's copy here, and Alt+Enter the page's full screen.
         if (press.What == KeyPress::Kind::Text && fields[1] != 0) type(fields[1]);
         break;
       }
-      case KeyUp: keys_.Release(UsbKeyOfDomCode(code)); break;
-      case Text: type(fields[0]); break;
-      case Pointer: QueueMouse(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0); break;
-      default: break;
+      case PageInput::KeyUp: keys_.Release(UsbKeyOfDomCode(code.data())); break;
+      case PageInput::Text: type(fields[0]); break;
+      case PageInput::Pointer: QueueMouse(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0); break;
+      case PageInput::None: break;
     }
     for (const Keystroke& key : typed_) machine_->Keys().Push(key);  // a full buffer drops it, as the BIOS does
     typed_.clear();
@@ -205,7 +189,7 @@ void WebHost::PutOnCanvas(const std::bitset<PictureHeight>& lines) {
     canvasBytes_[at + 2] = static_cast<uint8_t>(argb);
     canvasBytes_[at + 3] = 0xFF;
   }
-  zz_page_put_lines(canvasBytes_.data(), first, last - first + 1);
+  zz_page_put_lines(canvasBytes_.data(), PictureWidth, first, last - first + 1);
 }
 
 void WebHost::Finish(Machine& machine) {

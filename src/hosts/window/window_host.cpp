@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <csignal>
 
-#include "hosts/signals/ending_signals.h"
+#include "platform/ending_signals.h"
 #include "platform/program_exit.h"
 
 namespace zz {

@@ -6,7 +6,7 @@
 
 #include "hosts/window/window_host.h"
 #include "platform/cp437.h"
-#include "startup/player_start.h"
+#include "programs/player_start.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "startup/program.h"
-#include "startup/recorded_play.h"
+#include "programs/recorded_play.h"
 
 namespace {
 

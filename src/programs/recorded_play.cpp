@@ -1,4 +1,4 @@
-#include "startup/recorded_play.h"
+#include "programs/recorded_play.h"
 
 #include <unistd.h>
 

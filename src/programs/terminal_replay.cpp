@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "hosts/signals/ending_signals.h"
 #include "hosts/terminal/terminal_host.h"
+#include "platform/ending_signals.h"
 #include "platform/machine.h"
-#include "startup/recorded_play.h"
+#include "programs/recorded_play.h"
 
 namespace zz {
 

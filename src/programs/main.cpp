@@ -5,9 +5,9 @@
 
 #include "hosts/terminal/terminal_host.h"
 #include "platform/cp437.h"
-#include "startup/player_start.h"
-#include "startup/recorded_play.h"
-#include "startup/window_program.h"
+#include "programs/player_start.h"
+#include "programs/recorded_play.h"
+#include "programs/window_program.h"
 
 namespace {
 
