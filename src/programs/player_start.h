@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,11 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramFile& pro
 // recording asked for. Returns the exit status when one of them fails (said on standard error).
 std::optional<int> PrepareSession(PlayerStart& start);
 
+// A failure as the player reads it: the memory running out in German, as every other message.
+inline std::string FailureText(const std::exception& error) {
+  return dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "Nicht genug Arbeitsspeicher." : error.what();
+}
+
 // The emulated PC on `HostType` (which throws `NoHost` where it cannot show the game), the program on
 // it, and the session recorded where asked. `Ends` tells how this host ends: Normally(host, machine),
 // ByExit(host, machine or nullptr, message), ByFailure(host); the host is given back before a word is
@@ -55,6 +61,9 @@ int PlayOnHost(PlayerStart& start) {
     host.emplace();
   } catch (const NoHost& error) {
     std::fprintf(stderr, "zickzack: %s\n", error.what());
+    return EndingStatus(1);
+  } catch (const std::bad_alloc& error) {
+    std::fprintf(stderr, "zickzack: %s\n", FailureText(error).c_str());
     return EndingStatus(1);
   }
   SessionRecorder* recorder = start.Recorder ? &*start.Recorder : nullptr;
@@ -78,7 +87,7 @@ int PlayOnHost(PlayerStart& start) {
     return EndingStatus(exit.Code);
   } catch (const std::exception& error) {
     Ends::ByFailure(*host);
-    std::fprintf(stderr, "zickzack: %s\n", error.what());
+    std::fprintf(stderr, "zickzack: %s\n", FailureText(error).c_str());
     return EndingStatus(1);
   }
 }

@@ -127,31 +127,38 @@ class PageTest(unittest.TestCase):
         """The canvas's pixels and the screen they were drawn from, taken at one moment."""
         return self.browser.execute_script('''
             const canvas = document.getElementById('screen');
-            const pixels = canvas.getContext('2d').getImageData(0, 0, 720, 400).data;
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
             let text = '';
             for (let i = 0; i < pixels.length; i += 8192)
               text += String.fromCharCode.apply(null, pixels.subarray(i, i + 8192));
-            return [btoa(text), Module.zzShownScreen()];''')
+            return [btoa(text), Module.zzShownScreen(), canvas.width, canvas.height];''')
 
-    def rasterised(self, shown):
+    def rasterised(self, shown, width, height):
+        """The window's picture of the screen, scaled to the canvas's size as the window scales it."""
         screen = bytes(shown['cells']) + struct.pack('<i', shown['pointerCell']) + bytes(
             [shown['blinkOn'], shown['cursorShown'], shown['cursorColumn'], shown['cursorRow'],
              shown['cursorStart'], shown['cursorEnd']])
-        return subprocess.run([ARGS.rasterise], input=screen, stdout=subprocess.PIPE, check=True).stdout
+        return subprocess.run([ARGS.rasterise, str(width), str(height)], input=screen, stdout=subprocess.PIPE,
+                              check=True).stdout
+
+    def canvas_and_rasterised(self):
+        """The canvas's pixels (red, green, blue, alpha), the rasteriser's for the same screen, the
+        canvas's width and height, and the screen."""
+        import base64
+        encoded, shown, width, height = self.canvas_and_screen()
+        return base64.b64decode(encoded), self.rasterised(shown, width, height), width, height, shown
 
     def assert_canvas_is_rasterised(self):
-        import base64
-        encoded, shown = self.canvas_and_screen()
-        canvas = base64.b64decode(encoded)
-        expected = self.rasterised(shown)
-        self.assertEqual(len(canvas), WIDTH * HEIGHT * 4)
+        """The canvas's pixels, red, green, blue, alpha, and its width and height."""
+        canvas, expected, width, height, shown = self.canvas_and_rasterised()
+        self.assertEqual(len(canvas), width * height * 4)
         if canvas != expected:
             first = next(i for i in range(len(canvas)) if canvas[i] != expected[i])
             pixel = first // 4
-            self.fail('canvas differs from the rasteriser first at x=%d y=%d: %s against %s\n%s' % (
-                pixel % WIDTH, pixel // WIDTH, list(canvas[pixel * 4:pixel * 4 + 4]),
+            self.fail('canvas differs from the rasteriser first at x=%d y=%d of %d x %d: %s against %s\n%s' % (
+                pixel % width, pixel // width, width, height, list(canvas[pixel * 4:pixel * 4 + 4]),
                 list(expected[pixel * 4:pixel * 4 + 4]), '\n'.join(self.rows(shown))))
-        return canvas
+        return canvas, width, height
 
     # Input.
     def keys(self, *keys):
@@ -311,14 +318,47 @@ class WebPage(PageTest):
         self.keys('b')  # the game's keys still go to the game
         self.wait_for_text('PLATZ          NAME')
 
+    def test_TheCanvasIsThePictureScaledSharpInTheScreensPixels(self):
+        """The canvas holds the picture at the size it is shown in the screen's pixels, scaled by area
+        as the window scales it: the 1-pixel line of the frame's top (row 1, pixel line 7 of its
+        cells) shows its share of the height, whole lines of white with at most one mixed line at
+        each of its ends; a whole factor widens each column into that many equal ones. A picture
+        less than 400 pixels high shows the nearest line instead."""
+        for width, height in ((1000, 900), (1700, 1500), (650, 760), (600, 500)):
+            self.browser.set_window_size(width, height)
+            def drawn():
+                canvas, expected, canvas_width, canvas_height, _ = self.canvas_and_rasterised()
+                box = self.browser.execute_script('''
+                    const box = document.getElementById('screen').getBoundingClientRect();
+                    return [box.width * devicePixelRatio, box.height * devicePixelRatio];''')
+                fits = abs(canvas_width - box[0]) < 1 and abs(canvas_height - box[1]) < 1
+                return fits and canvas == expected and (canvas, canvas_width, canvas_height)
+            canvas, canvas_width, canvas_height = self.wait_for(drawn, 5, 'the picture at %d x %d' % (width, height))
+            x = (39 * 9 + 4) * canvas_width // WIDTH
+            column = [canvas[(y * canvas_width + x) * 4:(y * canvas_width + x) * 4 + 3]
+                      for y in range(16 * canvas_height // HEIGHT)]
+            self.assertTrue(all(p[0] == p[1] == p[2] for p in column), column)
+            kinds = ''.join('b' if p[0] == 0 else 'w' if p[0] == 255 else 'm' for p in column)
+            if canvas_height >= HEIGHT:
+                self.assertRegex(kinds, '^b+m?w*m?b+$', (canvas_width, canvas_height))
+                self.assertAlmostEqual(sum(p[0] for p in column) / 255, canvas_height / HEIGHT, delta=0.01)
+            else:
+                self.assertNotIn('m', kinds, (canvas_width, canvas_height))
+            if canvas_width % WIDTH == 0:
+                across = canvas_width // WIDTH
+                for y in range(canvas_height):
+                    row = canvas[y * canvas_width * 4:(y + 1) * canvas_width * 4]
+                    for at in range(0, len(row), across * 4):
+                        self.assertEqual(row[at:at + across * 4], row[at:at + 4] * across, (at // 4, y))
+
     def test_OnePlayerGameByKeysStepsAndIsAbandoned(self):
         self.start_one_player_game()
         self.keys(' ')
         self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
-        before = self.assert_canvas_is_rasterised()
+        before, width, height = self.assert_canvas_is_rasterised()
         time.sleep(0.3)
-        after = self.assert_canvas_is_rasterised()
-        field = slice(2 * 16 * WIDTH * 4, 24 * 16 * WIDTH * 4)  # rows 3 to 24
+        after, _, _ = self.assert_canvas_is_rasterised()
+        field = slice(2 * 16 * height // HEIGHT * width * 4, 24 * 16 * height // HEIGHT * width * 4)  # rows 3 to 24
         self.assertNotEqual(before[field], after[field], 'the worm did not move on the canvas')
         self.keys(Keys.ESCAPE)
         self.wait_for_text('Abbrechen')

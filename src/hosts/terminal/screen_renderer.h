@@ -71,6 +71,7 @@ class ScreenRenderer {
   int rows_ = 0;
   int left_ = 0;
   int top_ = 0;
+  TerminalArea area_;  // the cells drawn: the terminal, or as much of it as is worth drawing
   std::string note_;
   bool noteShown_ = true;  // the note row shows note_
   int field_ = 0;  // without colours: the background the blocks are seen against

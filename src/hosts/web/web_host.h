@@ -54,7 +54,6 @@ class WebHost : public Host, private PacedHost {
   void QueueMouse(int x, int y, uint16_t buttons, bool over);
   void ReleaseMouse() { mouse_.Release(machine_->Mouse(), machine_->EmulatedNs(), waitingForKey_); }
   void UpdateSystemPointer();
-  void PutOnCanvas(const std::bitset<PictureHeight>& lines);
 
   ShownOverlay CurrentOverlay() const { return OverlayOf(*machine_); }
   int64_t NextPictureNs(bool blocked) const {
@@ -65,7 +64,6 @@ class WebHost : public Host, private PacedHost {
   Pacing pacing_;
   Machine* machine_ = nullptr;
   VgaScreen screen_;  // what the canvas shows of the text screen
-  std::vector<uint8_t> canvasBytes_;  // the changed lines, red, green, blue, alpha
   KeyTranslator keys_;
   std::vector<Keystroke> typed_;
   MouseQueue mouse_;  // the page's reports, on their way to the driver

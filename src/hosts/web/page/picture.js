@@ -7,12 +7,27 @@
   const context = canvas.getContext('2d', { alpha: false });
   Module.canvas = canvas;
 
-  Module.zzPutLines = (bytes, first, count) => {
-    const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * Width * 4);
-    context.putImageData(new ImageData(pixels, Width, count), 0, first);
+  // The canvas holds the picture in the screen's own pixels: the program scales it to the canvas's
+  // size (sharp, by hosts/display/sharp_scaler.h) and draws it whole again after each new size.
+  Module.zzCanvasSize = () => [canvas.width, canvas.height];
+  Module.zzPutLines = (bytes, width, first, count) => {
+    if (width !== canvas.width) return;  // drawn for the size before: the whole picture follows
+    const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * width * 4);
+    context.putImageData(new ImageData(pixels, width, count), 0, first);
     for (const then of page.onPicture) then();
     if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
   };
+  // The picture `width` x `height` of the screen's pixels large, `density` of them to the page's.
+  function showPictureAt(width, height, density) {
+    const pixelsWide = Math.max(1, Math.round(width)), pixelsHigh = Math.max(1, Math.round(height));
+    canvas.style.width = pixelsWide / density + 'px';
+    canvas.style.height = pixelsHigh / density + 'px';
+    if (canvas.width === pixelsWide && canvas.height === pixelsHigh) return;
+    canvas.width = pixelsWide;
+    canvas.height = pixelsHigh;
+    page.queue(page.Bridge.Input.CanvasResized);
+    if (page.canvasResized) page.canvasResized();  // the program waits at the end of a session
+  }
   Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
 
   // As large as the stage has room for at 4:3, counted in the screen's own pixels (a page zoomed or
@@ -23,8 +38,7 @@
     const width = stage.clientWidth * density, height = stage.clientHeight * density;
     const shownWidth = Math.max(1, Math.floor(Math.min(width, height * Width / ShownHeight)));
     const shownHeight = Math.max(1, Math.round(shownWidth * ShownHeight / Width));
-    canvas.style.width = shownWidth / density + 'px';
-    canvas.style.height = shownHeight / density + 'px';
+    showPictureAt(shownWidth, shownHeight, density);
   }
   // The stage is what is left beside the panel, whose controls wrap as the page narrows.
   new ResizeObserver(fit).observe(stage);
