@@ -218,8 +218,9 @@ const WriterCase WriterCases[] = {
     {"XtermAVerticalWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{31, 12}}},
      {{30, 12, U' ', TerminalLook{-1, 227, false, false}}, {30, 20, U' ', YellowOnMagenta}},
      "\x1b[8B\b \x1b[8A\b\x1b[48;5;227m ", {}, {{30, 12, U'▄', YellowOnMagenta}, {30, 20, U'▀', YellowOnMagenta}}},
+    // vt100 cannot hide its cursor: after the picture it is parked in the bottom-right corner.
     {"Vt100MovesAbsolutelyWithoutPadding", Real("vt100"), {}, {}, {{30, 12, U'x', TerminalLook{}}},
-     "\x1b[13;31H\x1b[m\x0fx"},
+     "\x1b[13;31H\x1b[m\x0fx\x1b[25;80H"},
     {"LinuxEightColours", Real("linux"), {}, {}, {{5, 0, U'x', TerminalLook{3, 5, true, false}}},
      "\x1b[1;6H\x1b[m\x0f\x1b[1m\x1b[33m\x1b[45mx"},
 };
