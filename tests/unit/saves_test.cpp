@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/ending_signals.h"
 #include "platform/record_file.h"
 #include "storage/file_places.h"
 #include "support/exit_of.h"
@@ -394,6 +396,34 @@ TEST_F(SaveCallsTest, ARewriteInPlaceWritesOverTheOldRecordsAndCutsOffOnlyTheRes
   EXPECT_EQ(Status("records.dat").st_ino, before);
   EXPECT_EQ(CallsSeen, (std::vector<std::string>{"before a step: 3 bytes", "before a step: 3 bytes",
                                                  "before a step: 2 bytes", "fsync records.dat 2 bytes"}));
+}
+
+// A second ending signal ends the program at once, in the middle of a save too: the temporary file
+// goes with it, the old file stands, and the status is the first signal's.
+TEST_F(SaveTest, ASecondSignalInTheMiddleOfASaveEndsItWithTheFirstsStatusAndRemovesTheTemporaryFile) {
+  for (SaveStep step : {SaveStep::Write, SaveStep::Flush, SaveStep::Close, SaveStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    WriteBytes("records.dat", {1});
+    static SaveStep signalledAt;
+    signalledAt = step;
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+      CatchEndingSignals();
+      BeforeSaveStep = [](SaveStep now, const std::string&) {
+        if (now != signalledAt) return;
+        ::raise(SIGTERM);  // noted: the save goes on
+        ::raise(SIGINT);   // ends it here
+      };
+      Save("records.dat", {2});
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << status;
+    EXPECT_EQ(ReadBytes("records.dat"), Bytes{1});
+    EXPECT_EQ(EntriesIn("."), 1u) << "the temporary file is left";
+  }
 }
 
 struct ErrnoCase {
