@@ -380,6 +380,35 @@ int NoNewFileHere(const char*) {
   return -1;
 }
 
+// A start rewrites a table only where rebuilding its names changes a byte; leaving likewise. On a full
+// disk (every flush fails) a start and an exit over tables whose names need no pass then work, and
+// one whose names must be rebuilt still tries and reports the failure.
+TEST_F(SaveCallsTest, AStartOrAnExitThatChangesNoByteOfATableWritesNothing) {
+  SaveSystemCalls.TempSuffix = real_.TempSuffix;
+  CopyLevelFiles();
+  ASSERT_EQ(StartAndLeave(), "");  // makes the data files: placeholders, which stay plain
+  const Bytes table = ReadBytes("records.dat");
+  const ino_t before = Status("records.dat").st_ino;
+  CallsSeen.clear();
+  FailFsyncWith = ENOSPC;
+  EXPECT_EQ(StartAndLeave(), "");
+  EXPECT_EQ(CallsSeen, std::vector<std::string>{});
+  EXPECT_EQ(Status("records.dat").st_ino, before);
+  EXPECT_EQ(ReadBytes("records.dat"), table);
+  Bytes named = table;
+  named[0] = 4;  // "Otto", scrambled: four spaces beside the codes of its letters, with points
+  for (size_t i = 1; i <= 4; ++i) named[i] = ' ';
+  const int codes[] = {'O', 't', 't', 'o'};
+  for (size_t j = 1; j <= 4; ++j) {
+    named[14 + 2 * j] = static_cast<unsigned char>((codes[j - 1] * 97) & 0xFF);
+    named[15 + 2 * j] = static_cast<unsigned char>((codes[j - 1] * 97) >> 8);
+  }
+  named[46] = 4;
+  named[48] = 100;  // the score's low byte
+  WriteBytes("records.dat", named);
+  EXPECT_EQ(StartAndLeave(), "Runtime error 101 at 0200:0005.\n");
+}
+
 // In place, the old records are written over and only what is left over of a longer file is cut off,
 // after the last record and before the flush: nothing in between leaves the file shorter than both.
 TEST_F(SaveCallsTest, ARewriteInPlaceWritesOverTheOldRecordsAndCutsOffOnlyTheRest) {
