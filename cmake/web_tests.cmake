@@ -43,6 +43,7 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
     ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AStoreRefusedIsToldOnThePage
     ALoadingLineWhileTheFilesCome AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
     GoldenRecordingReplaysToItsEnd
+    AReplayIsSaidToRunUntilItEnds TheTempoChosenLeavesTheKeysToTheGame ARecordingTooLargeIsRefusedUnread
     ARecordingOfAnotherVersionIsRefused SessionDownloadedFromThePageReplaysInTheTerminal HighScoreStaysAfterReload)
   foreach(test ${WEB_E2E_TESTS})
     add_test(NAME WebPage.${test}

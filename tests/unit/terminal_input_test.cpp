@@ -340,5 +340,17 @@ TEST(TerminalOverlongNumbers, StayAtTheLargestAndNameNoKey) {
   }
 }
 
+// The answer to the start's question where the cursor stands, come late, is no key; xterm's F3
+// with a modifier looks the same but for its row, which is always 1.
+TEST(TerminalCursorReports, AreNoKeysButF3WithAModifierIs) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("\x1b[3;5R\x1b[25;80R", 0, inputs);
+  EXPECT_TRUE(inputs.empty());
+  decoder.Feed("\x1b[1;5R", 0, inputs);
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<Keystroke>(inputs[0]));
+}
+
 }  // namespace
 }  // namespace zz

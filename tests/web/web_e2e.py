@@ -550,6 +550,38 @@ class WebPage(PageTest):
         self.wait_for(self.end_text, 60, 'the replay to end')
         self.assertEqual(self.end_text(), 'Hier wurde die aufgenommene Sitzung beendet.')
 
+    def replay_note(self):
+        return self.browser.execute_script(
+            "const p = document.getElementById('replay-note'); return p.hidden ? '' : p.textContent")
+
+    def test_AReplayIsSaidToRunUntilItEnds(self):
+        self.watch(os.path.join(ARGS.golden, 'options_menu_edited.zzrec'), 10)
+        self.wait_for(self.replay_note, 10, 'the replay said to run')
+        self.assertIn('»options_menu_edited.zzrec«', self.replay_note())
+        self.assertIn('Tempo 10×', self.replay_note())
+        self.wait_for(self.end_text, 60, 'the replay to end')
+        self.assertEqual(self.replay_note(), '')
+
+    def test_TheTempoChosenLeavesTheKeysToTheGame(self):
+        Select(self.browser.find_element(By.ID, 'replay-speed')).select_by_value('4')
+        self.assertNotEqual(self.browser.execute_script('return document.activeElement.id'), 'replay-speed')
+        self.keys('b')
+        self.wait_for_text('PLATZ          NAME')
+        self.keys(Keys.ARROW_DOWN, Keys.ARROW_UP)
+        self.assertEqual(self.browser.find_element(By.ID, 'replay-speed').get_attribute('value'), '4')
+
+    def test_ARecordingTooLargeIsRefusedUnread(self):
+        large = os.path.join(self.dir, 'gross.zzrec')
+        with open(large, 'wb') as out:
+            out.write(b'zickzack-recording 1\n')
+        os.truncate(large, 300 << 20)  # sparse: 300 MB
+        self.watch(large, 1)
+        self.wait_for(self.replay_note, 10, 'the refusal')
+        self.assertIn('»gross.zzrec« ist größer als 16777216 Bytes', self.replay_note())
+        self.assertLess(self.browser.execute_script('return HEAPU8.length'), 64 << 20)  # not read into the heap
+        self.keys('b')  # the menu is still there, and still plays
+        self.wait_for_text('PLATZ          NAME')
+
     def test_ARecordingOfAnotherVersionIsRefused(self):
         with open(os.path.join(ARGS.golden, 'password_game.zzrec'), 'rb') as golden:
             lines = golden.read().split(b'\n')
