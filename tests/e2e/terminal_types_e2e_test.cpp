@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 #include <string>
 
 #include "e2e/e2e.h"
@@ -146,6 +147,38 @@ TEST(TerminalTypes, ACrashGivesTheScreenBackWhateverTheLengthOfTheBytes) {
   EXPECT_FALSE(terminal.CurrentModes().AltScreen) << terminal.Dump();
   EXPECT_EQ(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
   EXPECT_TRUE(terminal.CookedInput());
+}
+
+// Whether the program's output repeats a character (rep: CSI n b) after the question at the start.
+bool RepeatsAfterTheQuestion(const PtyTerminal& terminal) {
+  static const std::regex repeat("\x1b\\[[0-9]+b");
+  const std::string& out = terminal.Output();
+  size_t question = out.find("\x1b[6n");
+  return question != std::string::npos && std::regex_search(out.begin() + static_cast<long>(question), out.end(), repeat);
+}
+
+// TERM promises rep, and urxvt (which calls itself xterm) lacks it: asked at the start, such a
+// terminal answers that the cursor stood one cell after the character, and the program does
+// without; its screens then read as in a terminal that has rep.
+TEST(TerminalTypes, RepIsUsedOnlyWhereTheTerminalShowedItHasIt) {
+  PlayDirectory play;
+  PtyTerminal with(ZZ_BINARY, play.Path(), Launch{.Arguments = {"--quick"}, .Environment = {}});
+  PtyTerminal without(ZZ_BINARY, play.Path(),
+                      Launch{.Arguments = {"--quick"}, .Environment = {}, .RepeatsAre = Repeats::Ignored});
+  for (PtyTerminal* terminal : {&with, &without}) {
+    ReachMainMenu(*terminal);
+    terminal->Send("P");
+    ASSERT_TRUE(terminal->WaitForText(33, 6, "PASSWORT-EINGABE", 3s)) << terminal->Dump();
+  }
+  EXPECT_TRUE(RepeatsAfterTheQuestion(with));
+  EXPECT_FALSE(RepeatsAfterTheQuestion(without));
+  EXPECT_TRUE(without.WaitUntil(
+      [&] {
+        with.Pump(10ms);
+        return without.Dump() == with.Dump();
+      },
+      3s))
+      << "without rep:\n" << without.Dump() << "\nwith rep:\n" << with.Dump();
 }
 
 TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {

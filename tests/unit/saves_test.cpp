@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,10 +129,16 @@ TEST_F(SaveTest, StaleTemporaryFilesOfTheProgramsOwnPatternAreRemoved) {
       {"records.dat.new~Ef34Gh", 0, false},   // another copy of the program may be saving now
       {"records.dat.new~Ij56Kl", 61, true},   // just over the minute
       {"records.dat.new~Mn78Op", 58, false},  // just under it
+      {"records.dat.new~Qr90St", 60, true},   // a minute to the second
+      {"records.dat.new~Uv12Wx", 59, false},  // a second short of it
       {"records.dat.new~Ab12C", 120, false},  // not a name the program makes
       {"records.dat.new~Ab12Cd~", 120, false},
       {"records2.dat.new~Ab12Cd", 120, false},  // another file's
   };
+  // The ages are whole seconds of the system clock, as the save reckons them: begun just after a
+  // second has begun, the save reads the second the files were dated from.
+  for (timespec now{}; ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_nsec > 100'000'000;) {
+  }
   for (const Case& c : cases) {
     WriteBytes(c.Name, {9});
     timespec times[2] = {{::time(nullptr) - c.AgeSeconds, 0}, {::time(nullptr) - c.AgeSeconds, 0}};
@@ -297,7 +304,7 @@ std::string NextSuffix() {
 class SaveCallsTest : public SaveTest {
  protected:
   SaveCallsTest() : real_(SaveSystemCalls) {
-    SaveSystemCalls = {RecordFsync, RecordRename, NextSuffix};
+    SaveSystemCalls = {RecordFsync, RecordRename, NextSuffix, real_.MakeTemp};
     SuffixesToCome = {"Ab12Cd", "Ef34Gh", "Ij56Kl"};
   }
   ~SaveCallsTest() override {
@@ -371,6 +378,29 @@ TEST_F(SaveCallsTest, TheRandomPartIsSixLettersOrDigitsNoOneCanForesee) {
         << suffix;
   }
   EXPECT_NE(first, second);
+}
+
+int NoNewFileHere(const char*) {
+  errno = EACCES;
+  return -1;
+}
+
+// In place, the old records are written over and only what is left over of a longer file is cut off,
+// after the last record and before the flush: nothing in between leaves the file shorter than both.
+TEST_F(SaveCallsTest, ARewriteInPlaceWritesOverTheOldRecordsAndCutsOffOnlyTheRest) {
+  SaveSystemCalls.MakeTemp = NoNewFileHere;
+  WriteBytes("records.dat", {1, 1, 1});
+  ino_t before = Status("records.dat").st_ino;
+  BeforeSaveStep = [](SaveStep step, const std::string& name) {
+    if (step == SaveStep::Write || step == SaveStep::Truncate || step == SaveStep::Flush)
+      CallsSeen.push_back("before a step: " + std::to_string(fs::file_size(name)) + " bytes");
+  };
+  EXPECT_EQ(SaveError("records.dat", {2, 2}), "");
+  BeforeSaveStep = nullptr;
+  EXPECT_EQ(ReadBytes("records.dat"), (Bytes{2, 2}));
+  EXPECT_EQ(Status("records.dat").st_ino, before);
+  EXPECT_EQ(CallsSeen, (std::vector<std::string>{"before a step: 3 bytes", "before a step: 3 bytes",
+                                                 "before a step: 2 bytes", "fsync records.dat 2 bytes"}));
 }
 
 struct ErrnoCase {
