@@ -80,6 +80,7 @@ class TerminalWriter {
   bool Shows(const Shown& shown, const TerminalCell& cell) const;
   bool PenShows(const TerminalCell& cell) const;  // the glyph written with the pen as it is shows `cell`
   bool BottomRightTrap(int index) const;
+  void RewriteAroundHalfBlocks();
   void ClearScreen(std::string& out);
   void WriteFrom(int index, std::string& out);
   void WriteBottomRight(std::string& out);
