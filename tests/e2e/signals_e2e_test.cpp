@@ -66,7 +66,9 @@ void ExpectGivenBack(const PtyTerminal& terminal) {
   const std::string& out = terminal.Output();
   for (const char* mode : {"1000", "1002", "1003", "1006"}) {
     const size_t on = out.rfind(std::string("\x1b[?") + mode + "h");
-    if (on != std::string::npos) EXPECT_GT(out.rfind(std::string("\x1b[?") + mode + "l"), on) << mode << " is left on";
+    if (on != std::string::npos) {
+      EXPECT_GT(out.rfind(std::string("\x1b[?") + mode + "l"), on) << mode << " is left on";
+    }
   }
   std::string_view lastSgr;
   for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {

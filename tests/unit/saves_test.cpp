@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,10 +129,16 @@ TEST_F(SaveTest, StaleTemporaryFilesOfTheProgramsOwnPatternAreRemoved) {
       {"records.dat.new~Ef34Gh", 0, false},   // another copy of the program may be saving now
       {"records.dat.new~Ij56Kl", 61, true},   // just over the minute
       {"records.dat.new~Mn78Op", 58, false},  // just under it
+      {"records.dat.new~Qr90St", 60, true},   // a minute to the second
+      {"records.dat.new~Uv12Wx", 59, false},  // a second short of it
       {"records.dat.new~Ab12C", 120, false},  // not a name the program makes
       {"records.dat.new~Ab12Cd~", 120, false},
       {"records2.dat.new~Ab12Cd", 120, false},  // another file's
   };
+  // The ages are whole seconds of the system clock, as the save reckons them: begun just after a
+  // second has begun, the save reads the second the files were dated from.
+  for (timespec now{}; ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_nsec > 100'000'000;) {
+  }
   for (const Case& c : cases) {
     WriteBytes(c.Name, {9});
     timespec times[2] = {{::time(nullptr) - c.AgeSeconds, 0}, {::time(nullptr) - c.AgeSeconds, 0}};

@@ -74,6 +74,7 @@ constexpr TerminalLook WhiteOnBlue{7, 4, false, false};
 constexpr TerminalLook GreenOnBlue{2, 4, false, false};
 constexpr TerminalLook BoldWhiteOnBlue{7, 4, true, false};
 constexpr TerminalLook YellowOnMagenta{227, 127, false, false};  // xterm-256color: a worm on the field
+constexpr TerminalLook CyanOnMagenta{87, 127, false, false};     // the second worm
 
 struct Change {
   int Column;
@@ -201,13 +202,26 @@ const WriterCase WriterCases[] = {
     // The worm's head is written where the last one left the cursor, its tail erased without a colour,
     // and the cell after the tail written again over what the half block may have left there.
     {"XtermAHorizontalWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{30, 12}}},
-     {{30, 12, U'▄', YellowOnMagenta}, {20, 12, U' ', YellowOnMagenta}}, "▄\x1b[11D  ", {},
+     {{30, 12, U'▄', YellowOnMagenta}, {20, 12, U' ', YellowOnMagenta}}, "▄\x1b[10D \b\b ", {},
      {{20, 12, U'▄', YellowOnMagenta}, {29, 12, U'▄', YellowOnMagenta}}},
+    // To the left: the head two cells back from where the last one left the cursor, then the tail and
+    // the cell after it.
+    {"XtermALeftwardWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{22, 12}}},
+     {{20, 12, U'▄', YellowOnMagenta}, {30, 12, U' ', YellowOnMagenta}}, "\b\b▄\x1b[9C  ", {},
+     {{21, 12, U'▄', YellowOnMagenta}, {30, 12, U'▄', YellowOnMagenta}}},
+    // Two worms facing each other: the one in the pen's colour first, so one colour change a tick; the
+    // cells after the half blocks that went are written again.
+    {"XtermATwoPlayerTick", Real("xterm-256color"), {}, {CyanOnMagenta, {{51, 12}}},
+     {{20, 12, U'▄', YellowOnMagenta}, {10, 12, U' ', YellowOnMagenta}, {39, 12, U'▄', CyanOnMagenta},
+      {49, 12, U' ', CyanOnMagenta}},
+     "\b \b\b \x1b[11D▄\x1b[29D \b\b \x1b[9C\x1b[38;5;227m▄", {},
+     {{10, 12, U'▄', YellowOnMagenta}, {19, 12, U'▄', YellowOnMagenta}, {40, 12, U'▄', CyanOnMagenta},
+      {49, 12, U'▄', CyanOnMagenta}}},
     // Up: the head's cell turns whole (a blank in the worm's colour), the tail's cell is erased; the
     // cells after both, where half blocks went, are written again as they stand.
     {"XtermAVerticalWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{31, 12}}},
      {{30, 12, U' ', TerminalLook{-1, 227, false, false}}, {30, 20, U' ', YellowOnMagenta}},
-     " \x1b[8B\b\b  \x1b[8A\b\b\x1b[48;5;227m ", {}, {{30, 12, U'▄', YellowOnMagenta}, {30, 20, U'▀', YellowOnMagenta}}},
+     " \x1b[8B\b \b\b \x1b[8A\b\x1b[48;5;227m ", {}, {{30, 12, U'▄', YellowOnMagenta}, {30, 20, U'▀', YellowOnMagenta}}},
     // vt100 cannot hide its cursor: after the picture it is parked in the bottom-right corner.
     {"Vt100MovesAbsolutelyWithoutPadding", Real("vt100"), {}, {}, {{30, 12, U'x', TerminalLook{}}},
      "\x1b[13;31H\x1b[m\x0fx\x1b[25;80H"},
