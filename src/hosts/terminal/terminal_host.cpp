@@ -92,6 +92,8 @@ void TerminalHost::Wait(int64_t untilNs, bool blocked) {
 
 bool TerminalHost::PictureDue(int64_t atNs) const { return ScreenChanged() || BlinkDue(atNs); }
 
+bool TerminalHost::InputForProgram() const { return !machine_->Keys().Empty() || machine_->Mouse().Buttons() != 0; }
+
 int64_t TerminalHost::NextEventNs() const {
   int64_t next = -1;
   auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };

@@ -63,6 +63,7 @@ class TerminalHost : public Host, private PacedHost {
   bool PictureDue(int64_t atNs) const override;
   void Present(int64_t nowNs) override;
   int64_t NextEventNs() const override;
+  bool InputForProgram() const override;
 
   void ReadInput(int64_t nowNs);
   void Deliver(const std::vector<TerminalInput>& inputs);

@@ -141,6 +141,8 @@ void WebHost::TakeEvents() {
 
 bool WebHost::PictureDue(int64_t atNs) const { return screen_.Due(atNs, machine_->ShownVideo(), CurrentOverlay()); }
 
+bool WebHost::InputForProgram() const { return !machine_->Keys().Empty() || machine_->Mouse().Buttons() != 0; }
+
 int64_t WebHost::NextEventNs() const {
   int64_t next = -1;
   auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };

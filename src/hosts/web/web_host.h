@@ -49,6 +49,7 @@ class WebHost : public Host, private PacedHost {
   bool PictureDue(int64_t atNs) const override;
   void Present(int64_t nowNs) override;
   int64_t NextEventNs() const override;
+  bool InputForProgram() const override;
 
   void TakeEvents();  // what the page has queued since the last look
   void QueueMouse(int x, int y, uint16_t buttons, bool over);

@@ -77,6 +77,8 @@ void WindowHost::Wait(int64_t untilNs, bool blocked) {
 
 bool WindowHost::PictureDue(int64_t atNs) const { return screen_.Due(atNs, machine_->ShownVideo(), CurrentOverlay()); }
 
+bool WindowHost::InputForProgram() const { return !machine_->Keys().Empty() || machine_->Mouse().Buttons() != 0; }
+
 int64_t WindowHost::NextEventNs() const {
   int64_t next = -1;
   auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };

@@ -55,6 +55,7 @@ class WindowHost : public Host, private PacedHost {
   bool PictureDue(int64_t atNs) const override;
   void Present(int64_t nowNs) override;
   int64_t NextEventNs() const override;
+  bool InputForProgram() const override;
 
   void Handle(const SDL_Event& event);
   void HandleQueued();  // what SDL has already read from the X server
