@@ -31,12 +31,14 @@ std::string AccountHome() {
   return account && account->pw_dir ? account->pw_dir : "";
 }
 
-fs::path DataDirectory(const ProcessSurroundings& surroundings) {
-  // A relative $XDG_DATA_HOME is invalid by the XDG rules and ignored.
-  fs::path xdg = surroundings.XdgDataHome;
-  if (xdg.is_absolute()) return xdg / "zickzack";
-  if (surroundings.Home.empty()) return {};
-  return fs::path(surroundings.Home) / ".local" / "share" / "zickzack";
+// The player's data directory, or none. A relative $XDG_DATA_HOME is invalid by the XDG rules and
+// ignored; a relative $HOME would lead to a directory below wherever the program was started.
+FileLocations WithDataDirectory(fs::path levelDirectory, const ProcessSurroundings& surroundings) {
+  const fs::path xdg = surroundings.XdgDataHome;
+  const fs::path home = surroundings.Home;
+  if (xdg.is_absolute()) return {std::move(levelDirectory), xdg / "zickzack"};
+  if (home.is_absolute()) return {std::move(levelDirectory), home / ".local" / "share" / "zickzack"};
+  return {std::move(levelDirectory), {}, true};
 }
 
 }  // namespace
@@ -65,15 +67,13 @@ FileLocations FindFileLocations(const std::vector<std::string>& levelFiles, cons
                                 const ProcessSurroundings& surroundings) {
   if (std::all_of(levelFiles.begin(), levelFiles.end(), [](const std::string& name) { return IsReadableFile(name); })) {
     if (DataFilesCanBeKeptHere(dataFiles)) return {};
-    return {{}, DataDirectory(surroundings)};
+    return WithDataDirectory({}, surroundings);
   }
-  FileLocations installed;
-  installed.LevelDirectory =
+  return WithDataDirectory(
       surroundings.Executable.empty()
           ? surroundings.InstalledLevels
-          : (surroundings.Executable.parent_path() / surroundings.LevelsFromProgram).lexically_normal();
-  installed.DataDirectory = DataDirectory(surroundings);
-  return installed;
+          : (surroundings.Executable.parent_path() / surroundings.LevelsFromProgram).lexically_normal(),
+      surroundings);
 }
 
 std::string CreateDataDirectory(const FileLocations& locations) {
