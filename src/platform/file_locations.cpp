@@ -7,14 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/error_texts.h"
 
 namespace zz {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// "/records2.dat.new~" and six letters, or "/records2.dat.lock", with room to spare.
+constexpr size_t LongestDataPathTail = 32;
 
 FileLocations& Locations() {
   static FileLocations locations;
@@ -79,15 +84,18 @@ FileLocations FindFileLocations(const std::vector<std::string>& levelFiles, cons
 std::string CreateDataDirectory(const FileLocations& locations) {
   const fs::path& directory = locations.DataDirectory;
   if (directory.empty()) return "";
+  // Every file in it must be nameable, a save's temporary file and a table's lock file too.
+  if (directory.string().size() + LongestDataPathTail >= PATH_MAX)
+    return directory.string() + ": " + ErrorText(ENAMETOOLONG);
   fs::path prefix;
   for (const fs::path& part : directory) {
     prefix /= part;
     if (::mkdir(prefix.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    return prefix.string() + ": " + std::strerror(errno);
+    return prefix.string() + ": " + ErrorText(errno);
   }
   struct stat info {};
-  if (::stat(directory.c_str(), &info) != 0) return directory.string() + ": " + std::strerror(errno);
-  if (!S_ISDIR(info.st_mode)) return directory.string() + ": " + std::strerror(ENOTDIR);
+  if (::stat(directory.c_str(), &info) != 0) return directory.string() + ": " + ErrorText(errno);
+  if (!S_ISDIR(info.st_mode)) return directory.string() + ": " + ErrorText(ENOTDIR);
   return "";
 }
 

@@ -89,7 +89,7 @@ TEST(CommandLineOfTheProgram, HelpAndVersionIntoAFullDeviceFailWithAMessage) {
     FinishedProcess answer = RunToTheEnd({"/bin/sh", "-c", std::string("exec \"$0\" ") + option + " > /dev/full", ZZ_BINARY});
     EXPECT_EQ(answer.Status, 1) << option;
     EXPECT_TRUE(answer.Err.starts_with("zickzack: ")) << option << ": " << answer.Err;
-    EXPECT_NE(answer.Err.find("No space left on device"), std::string::npos) << option << ": " << answer.Err;
+    EXPECT_NE(answer.Err.find("Auf dem Gerät ist kein Platz mehr"), std::string::npos) << option << ": " << answer.Err;
   }
 }
 
