@@ -457,6 +457,13 @@ class WebPage(PageTest):
         self.keys('v')
         self.wait_for(self.end_text, 10, 'the end of the session')
         self.assertIn('beendet', self.end_text())
+        # Said on the picture, not far below it.
+        inside = self.browser.execute_script('''
+            const end = document.getElementById('end').getBoundingClientRect();
+            const picture = document.getElementById('screen').getBoundingClientRect();
+            return end.top >= picture.top && end.bottom <= picture.bottom && end.left >= picture.left &&
+                   end.right <= picture.right;''')
+        self.assertTrue(inside)
         # What the program left on the screen stays: VERLASSEN clears it.
         self.assertEqual(self.screen().strip(), '')
         self.assert_canvas_is_rasterised()
