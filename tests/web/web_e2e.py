@@ -554,6 +554,27 @@ class WebPage(PageTest):
         self.load_waited_for()
         self.assertEqual(self.told_on_loading(), ['', ''])
 
+    def test_TheTabShowsTheGamesIcon(self):
+        icon = self.browser.execute_async_script('''
+            const done = arguments[0];
+            const image = new Image();
+            image.onload = () => {
+              const drawn = document.createElement('canvas');
+              drawn.width = image.width;
+              drawn.height = image.height;
+              drawn.getContext('2d').drawImage(image, 0, 0);
+              const pixels = drawn.getContext('2d').getImageData(0, 0, image.width, image.height).data;
+              const colours = new Set();
+              for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.slice(i, i + 3).join());
+              done([image.width, image.height, colours.size]);
+            };
+            image.onerror = () => done(null);
+            image.src = document.querySelector('link[rel=icon]').href;''')
+        self.assertIsNotNone(icon)
+        width, height, colours = icon
+        self.assertEqual((width, height), (32, 32))
+        self.assertGreater(colours, 2)  # the worm on its field, not a blank square
+
     def test_ThePagePlaysOffline(self):
         self.wait_for(lambda: self.browser.execute_script('return !!navigator.serviceWorker.controller')
                       or self.browser.execute_script('return navigator.serviceWorker.getRegistration()'
