@@ -5,22 +5,28 @@ BUILD_TYPE ?= $(if $(CXXFLAGS),None,RelWithDebInfo)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-# The Debian packages each command needs.
-RUN_PACKAGES := g++ cmake ninja-build libncurses-dev libsdl2-dev zlib1g-dev console-setup-linux
-# `make package`: Debian's own tools build the Debian packages; CI checks them as a packager would.
-PACKAGE_PACKAGES := $(RUN_PACKAGES) libx11-dev debhelper dpkg-dev git
-CHECK_PACKAGES := lintian devscripts desktop-file-utils appstream
+# The Debian packages each command needs. A build needs the compiler, CMake and the console fonts, and
+# each program its own libraries (CMAKE_FLAGS may leave either out: -DZZ_TERMINAL=OFF, -DZZ_WINDOW=OFF);
+# the tests, benchmarks and web page's tests are built where their tools are installed.
+TERMINAL_PACKAGES := $(if $(findstring -DZZ_TERMINAL=OFF,$(CMAKE_FLAGS)),,libncurses-dev)
+WINDOW_PACKAGES := $(if $(findstring -DZZ_WINDOW=OFF,$(CMAKE_FLAGS)),,libsdl2-dev libx11-dev)
+BUILD_PACKAGES := g++ cmake ninja-build zlib1g-dev console-setup-linux $(TERMINAL_PACKAGES) $(WINDOW_PACKAGES)
 # The window's end-to-end tests and benchmarks run under an X server of their own.
 XVFB_PACKAGES := xvfb xdotool x11-apps libxfixes-dev
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES)
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES)
 # The benchmarks measure the terminal output beside two peers: nsnake, and bsdgames' worm.
-BENCH_PACKAGES := $(RUN_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES) nsnake bsdgames
+BENCH_PACKAGES := $(BUILD_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES) nsnake bsdgames
+# `make package`: Debian's own tools build the Debian packages from the source tarball (make dist),
+# their unit tests with them; CI checks them as a packager would, and runs their autopkgtest.
+DIST_PACKAGES := git tar xz-utils
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) $(DIST_PACKAGES) libgtest-dev debhelper dpkg-dev
+CHECK_PACKAGES := lintian devscripts desktop-file-utils appstream autopkgtest xauth
 # The web page (make web) is built with emscripten. Its tests and benchmarks play it in Chromium, in
 # make test and make bench where these are installed (make deps installs them, and CI always has them).
 WEB_PACKAGES := emscripten cmake ninja-build console-setup-linux
 BROWSER_PACKAGES := $(WEB_PACKAGES) chromium chromium-driver python3-selenium
 # `make fuzz`: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, each target FUZZ_SECONDS long.
-FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
+FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 WEB_DIR ?= build-web
@@ -33,7 +39,7 @@ ALL_PACKAGES := $(sort $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(BRO
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 CONFIGURED_WITH := $(BUILD_DIR)/configured-with
 
-.PHONY: all deps build run test bench mutate install uninstall package debian-packages fuzz web web-run clean
+.PHONY: all deps build run test bench mutate install install-strip uninstall dist package debian-packages fuzz web web-run clean
 
 all: build
 
@@ -69,15 +75,15 @@ deps:
 	$(call need,$(ALL_PACKAGES))
 
 build:
-	$(call need,$(ALL_PACKAGES))
+	$(call need,$(BUILD_PACKAGES))
 	$(configure)
 	cmake --build $(BUILD_DIR)
 
 # The game alone, started in its play directory: the level files are there, and the scores it keeps.
 run:
-	$(call need,$(RUN_PACKAGES))
+	$(call need,$(BUILD_PACKAGES))
 	$(configure)
-	cmake --build $(BUILD_DIR) --target zickzack zickzack-window levels
+	cmake --build $(BUILD_DIR) --target programs
 	cd $(BUILD_DIR)/game && ../zickzack
 
 test:
@@ -101,39 +107,51 @@ bench:
 	@if ninja -C $(BUILD_DIR) -t targets all | grep -q '^web_bench:'; then cmake --build $(BUILD_DIR) --target web_bench; \
 	else echo "No web page figures: emscripten, chromium, chromium-driver or python3-selenium missing"; fi
 
-install:
-	$(call need,$(RUN_PACKAGES))
+# The programs, levels, icon, manual page, desktop entries and metainfo under PREFIX (and DESTDIR);
+# install-strip strips the programs of their debugging information, as the packages have them.
+# `make uninstall` removes what the build's last install put in place, and the directories it made.
+install install-strip:
+	$(call need,$(BUILD_PACKAGES))
 	$(configure)
-	cmake --build $(BUILD_DIR) --target zickzack zickzack-window levels icons
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	cmake --build $(BUILD_DIR) --target programs
+	tools/installed_tree.sh install $(BUILD_DIR) $(abspath $(PREFIX)) $(if $(filter install-strip,$@),--strip)
 
-# Removes what `make install` put in place (by the build's list of installed files).
 uninstall:
-	cmake --build $(BUILD_DIR) --target uninstall
+	tools/installed_tree.sh uninstall $(BUILD_DIR)
+
+# The source tarball zickzack-VERSION.tar.xz in $(BUILD_DIR), the same bit for bit from the same
+# commit; its unpacked tree builds (and makes its packages, and itself again) without git.
+VERSION_NUMBER := $(word 1,$(file <VERSION))
+DIST := $(BUILD_DIR)/zickzack-$(VERSION_NUMBER).tar.xz
+dist:
+	$(call need,$(DIST_PACKAGES))
+	tools/make_dist.sh $(BUILD_DIR)
 
 # make package: the Debian packages zickzack and zickzack-window (debian-packages, below), and the
-# tarball of the installed tree for other systems, in $(BUILD_DIR).
+# tarball of the installed tree for other systems, zickzack-VERSION-Linux.tar.gz in $(BUILD_DIR).
+# Every file of both is dated SOURCE_DATE_EPOCH: by default the commit's time (the tarball's, where
+# there is no git), so that two builds of one commit are the same bit for bit.
+SOURCE_DATE_EPOCH ?= $(shell head -n 1 .dist-manifest 2>/dev/null || git log -1 --format=%ct)
 package: debian-packages
 	$(configure)
-	cmake --build $(BUILD_DIR) --target zickzack zickzack-window levels icons
-	cd $(BUILD_DIR) && cpack
+	cmake --build $(BUILD_DIR) --target programs
+	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) tools/tree_tarball.sh $(BUILD_DIR)
 
-# The Debian packages, built by dpkg-buildpackage (binary only, unsigned) from a copy of this tree in
-# $(PACKAGE_DIR), where they land. Every file is dated by the commit (SOURCE_DATE_EPOCH), so that two
-# builds of one commit give the same packages bit for bit. DEB_BUILD_OPTIONS may add werror: warnings
-# as errors (debian/rules).
+# The Debian packages, source and binary (unsigned), built by dpkg-buildpackage in $(PACKAGE_DIR) from
+# the source tarball as the Debian package's upstream tarball (format 3.0 (quilt)). dpkg-buildpackage
+# dates every file by debian/changelog, and runs the unit tests unless DEB_BUILD_OPTIONS has nocheck;
+# werror there builds with warnings as errors (debian/rules).
 PACKAGE_DIR ?= $(BUILD_DIR)/packages
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 DEB_BUILD_OPTIONS ?= parallel=4
-debian-packages:
+debian-packages: dist
 	$(call need,$(PACKAGE_PACKAGES))
 	rm -rf $(PACKAGE_DIR)
-	mkdir -p $(PACKAGE_DIR)/zickzack
-	git ls-files -z --cached --others --exclude-standard | \
-	  tar --null --no-recursion -T - -cf - | tar -xf - -C $(PACKAGE_DIR)/zickzack
-	cd $(PACKAGE_DIR)/zickzack && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" \
-	  dpkg-buildpackage --build=binary --no-sign
-	@ls $(PACKAGE_DIR)/*.deb
+	mkdir -p $(PACKAGE_DIR)
+	cp $(DIST) $(PACKAGE_DIR)/zickzack_$(VERSION_NUMBER).orig.tar.xz
+	tar -xf $(DIST) -C $(PACKAGE_DIR)
+	cd $(PACKAGE_DIR)/zickzack-$(VERSION_NUMBER) && DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" \
+	  dpkg-buildpackage --no-sign $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),--build-profiles=nocheck)
+	@ls $(PACKAGE_DIR)/*.dsc $(PACKAGE_DIR)/*.deb
 
 fuzz:
 	$(call need,$(FUZZ_PACKAGES))

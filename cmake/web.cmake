@@ -22,7 +22,7 @@ include(cmake/game_parts.cmake)
 # zickzack.js (the page's own scripts first, in this order) and zickzack.wasm.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/hosts/web/page)
-set(PAGE_SCRIPTS input_queue picture input_devices storage recordings)
+set(PAGE_SCRIPTS input_queue loading picture input_devices storage recordings)
 list(TRANSFORM PAGE_SCRIPTS PREPEND ${PAGE_DIR}/)
 list(TRANSFORM PAGE_SCRIPTS APPEND .js)
 set(PAGE_SCRIPT_OPTIONS ${PAGE_SCRIPTS})

@@ -35,10 +35,13 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
   add_dependencies(zz_web_rasterise web_page zickzack levels)
 
   set(WEB_E2E_TESTS
-    MenuOnTheCanvasIsTheWindowsPicture PictureAtTheLargestWholeFactorThatFits
+    MenuOnTheCanvasIsTheWindowsPicture PictureAsLargeAsFitsAt4To3 OnAPhoneUprightAndAcross
+    FullScreenIsAt4To3CentredOnBlack TheDialogsLettersAreKeysOfThePad
+    TheCanvasIsThePictureScaledSharpInTheScreensPixels
     OnePlayerGameByKeysStepsAndIsAbandoned ClickOnAMenuItem TapOnAMenuItem
     AHiddenTabStandsStill AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
     ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AStoreRefusedIsToldOnThePage
+    ALoadingLineWhileTheFilesCome AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
     GoldenRecordingReplaysToItsEnd
     ARecordingOfAnotherVersionIsRefused SessionDownloadedFromThePageReplaysInTheTerminal HighScoreStaysAfterReload)
   foreach(test ${WEB_E2E_TESTS})

@@ -175,12 +175,16 @@ def mutants_of(path, wanted):
 
 
 def sync_tree(tree):
-    """Copies the work tree's files (tracked and new) into tree, leaving unchanged ones untouched so
-    that their build stays."""
-    names = git("ls-files", "-z", "--cached", "--others", "--exclude-standard").split("\0")
-    for name in filter(None, names):
-        if not os.path.isfile(name):
-            continue
+    """Makes tree a copy of the work tree's files (tracked and new), leaving unchanged ones untouched
+    so that their build stays."""
+    names = {name for name in git("ls-files", "-z", "--cached", "--others", "--exclude-standard").split("\0")
+             if os.path.isfile(name)}
+    for directory, _, files in os.walk(tree):
+        for file in files:
+            path = os.path.join(directory, file)
+            if os.path.relpath(path, tree) not in names:
+                os.remove(path)  # gone from the work tree since the last run
+    for name in sorted(names):
         target = os.path.join(tree, name)
         with open(name, "rb") as f:
             content = f.read()

@@ -12,6 +12,7 @@
 #include "platform/program_exit.h"
 #include "game/game_context.h"
 #include "storage/ranking.h"
+#include "storage/saving_notice.h"
 
 namespace zz {
 
@@ -135,6 +136,9 @@ void FinishLevel(GameContext& game, GameSession& session) {
   CloseDialog(game);
 }
 
-void FinishGame(GameContext& game) { RecordSingleResult(game.scores); }
+void FinishGame(GameContext& game) {
+  SavingNotice notice(game, GiveUpEntry);
+  RecordSingleResult(game.scores, notice);
+}
 
 }  // namespace zz

@@ -8,6 +8,7 @@
 #include "game/game_context.h"
 #include "platform/colours.h"
 #include "storage/ranking.h"
+#include "storage/saving_notice.h"
 
 namespace zz {
 
@@ -160,7 +161,10 @@ void EndTwoPlayerLevel(GameContext& game, GameSession& session) {
     LoseBothLives(game, session);
   else
     FinishLevel(game, session);
-  if (GameOver(session)) RecordTwoPlayerResults(game.scores);
+  if (GameOver(session)) {
+    SavingNotice notice(game, GiveUpEntry);
+    RecordTwoPlayerResults(game.scores, notice);
+  }
 }
 
 std::vector<std::string> HeadOnMessages(std::string_view name1, std::string_view name2, int lives1, int lives2) {

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace zz {
 
@@ -19,8 +20,11 @@ struct PolicyState {
   int WakeRead = -1;
   int WakeWrite = -1;
   volatile sig_atomic_t Noted = 0;
-  char Restore[256] = {};  // the bytes that give the screen back, written without curses
+  // The bytes that give the screen back, written without curses, however long the terminal's
+  // entry makes them; and the terminal they go to, opened afresh for them.
+  const char* volatile RestoreBytes = nullptr;
   volatile sig_atomic_t RestoreLength = 0;
+  char Terminal[PATH_MAX] = {};
   termios Modes{};
   volatile sig_atomic_t HaveModes = 0;
   char Directory[PATH_MAX] = {};
@@ -154,8 +158,14 @@ int EndingStatus(int status) {
 void SetTerminalRestore(std::string_view bytes, const termios* modes) {
   EndingSignalsHeld held;
   state.RestoreLength = 0;
-  if (bytes.size() <= sizeof state.Restore) {
-    std::memcpy(state.Restore, bytes.data(), bytes.size());
+  state.RestoreBytes = nullptr;
+  // Kept to the end of the process, past the destructors of statics: a handler may still read it.
+  static auto* kept = new std::string;
+  kept->assign(bytes);
+  // Named now: ttyname is no call for a handler.
+  if (ttyname_r(STDOUT_FILENO, state.Terminal, sizeof state.Terminal) != 0) state.Terminal[0] = '\0';
+  if (state.Terminal[0] != '\0' && bytes.size() <= INT_MAX) {
+    state.RestoreBytes = kept->data();
     state.RestoreLength = static_cast<sig_atomic_t>(bytes.size());
   }
   state.HaveModes = 0;
@@ -168,17 +178,24 @@ void SetTerminalRestore(std::string_view bytes, const termios* modes) {
 void ClearTerminalRestore() {
   EndingSignalsHeld held;
   state.RestoreLength = 0;
+  state.RestoreBytes = nullptr;
   state.HaveModes = 0;
 }
 
 void RestoreTerminalNow() {
   if (state.RestoreLength > 0) {
-    // One attempt that never blocks: a terminal that stopped reading must not keep the program.
-    int flags = fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-    ssize_t ignored = write(STDOUT_FILENO, state.Restore, static_cast<size_t>(state.RestoreLength));
-    (void)ignored;
-    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags);
+    // Through a description of its own that never blocks: a terminal that stopped reading must not
+    // keep the program, and standard output's description, shared with the shell, keeps its flags.
+    int terminal = open(state.Terminal, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (terminal >= 0) {
+      const char* bytes = state.RestoreBytes;
+      auto left = static_cast<size_t>(state.RestoreLength);
+      for (ssize_t written; left > 0 && (written = write(terminal, bytes, left)) > 0;) {
+        bytes += written;
+        left -= static_cast<size_t>(written);
+      }
+      close(terminal);
+    }
   }
   if (state.HaveModes) tcsetattr(STDIN_FILENO, TCSANOW, &state.Modes);
 }

@@ -42,9 +42,10 @@ void WakeSignalWaiter();
 // (during the final save, say); any other status (a runtime error, a signal's) stays.
 int EndingStatus(int status);
 
-// What an end from a handler writes to standard output to give the screen back (at most 256 bytes,
-// in one attempt that never blocks), and the terminal modes it sets again. Cleared when the terminal
-// has been given back in the ordinary way.
+// What an end from a handler writes to the terminal on standard output to give the screen back (as
+// many bytes as the terminal takes without blocking, through a description of its own, so that the
+// shared one's flags stay as they are), and the terminal modes it sets again. Cleared when the
+// terminal has been given back in the ordinary way.
 void SetTerminalRestore(std::string_view bytes, const termios* modes);
 void ClearTerminalRestore();
 // Gives the terminal back as SetTerminalRestore told, with calls that are safe in a handler.

@@ -49,9 +49,10 @@ bool DataFilesCanBeKeptHere(const std::vector<std::string>& dataFiles) {
                      [](const std::string& name) { return ::access(name.c_str(), R_OK | W_OK) == 0; });
 }
 
-ProcessSurroundings CurrentSurroundings(const fs::path& levelsFromProgram) {
+ProcessSurroundings CurrentSurroundings(const fs::path& levelsFromProgram, const fs::path& installedLevels) {
   ProcessSurroundings surroundings;
   surroundings.LevelsFromProgram = levelsFromProgram;
+  surroundings.InstalledLevels = installedLevels;
   std::error_code error;
   surroundings.Executable = fs::read_symlink("/proc/self/exe", error);
   surroundings.XdgDataHome = Environment("XDG_DATA_HOME");
@@ -67,9 +68,10 @@ FileLocations FindFileLocations(const std::vector<std::string>& levelFiles, cons
     return {{}, DataDirectory(surroundings)};
   }
   FileLocations installed;
-  if (!surroundings.Executable.empty())
-    installed.LevelDirectory =
-        (surroundings.Executable.parent_path() / surroundings.LevelsFromProgram).lexically_normal();
+  installed.LevelDirectory =
+      surroundings.Executable.empty()
+          ? surroundings.InstalledLevels
+          : (surroundings.Executable.parent_path() / surroundings.LevelsFromProgram).lexically_normal();
   installed.DataDirectory = DataDirectory(surroundings);
   return installed;
 }

@@ -25,10 +25,14 @@ struct ProcessSurroundings {
   // The installed level directory seen from the program file's directory (../share/zickzack from a
   // bin directory); each program file of the game knows its own.
   std::filesystem::path LevelsFromProgram;
+  // The level directory the build was configured to install into, for when the program file cannot
+  // be told (no /proc).
+  std::filesystem::path InstalledLevels;
 };
 // The surroundings of this process, whose program file finds the installed levels at
-// `levelsFromProgram` from its directory.
-ProcessSurroundings CurrentSurroundings(const std::filesystem::path& levelsFromProgram = {});
+// `levelsFromProgram` from its directory, or else at `installedLevels`.
+ProcessSurroundings CurrentSurroundings(const std::filesystem::path& levelsFromProgram = {},
+                                        const std::filesystem::path& installedLevels = {});
 
 // The current directory for both kinds when it holds every one of `levelFiles` readable, and the
 // data files can be kept there: the directory may be written, or every one of `dataFiles` is there

@@ -16,26 +16,26 @@ namespace zz {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+LockClock::time_point SteadyNow() { return LockClock::now(); }
 
-// A copy holds a table for the few milliseconds of a load and a save; one that holds it this long
-// is stopped or hung, and the others go on without it.
-constexpr auto LongestWait = std::chrono::seconds(10);
 constexpr auto PollInterval = std::chrono::milliseconds(2);
+
+void PauseBetweenPolls() { std::this_thread::sleep_for(PollInterval); }
 
 constexpr int OpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 bool IsRegular(const struct stat& info) { return S_ISREG(info.st_mode); }
 
-// Polled rather than waited for in flock itself, so that the wait has an end.
-bool WaitForLock(int fd, int operation) {
-  const auto giveUp = Clock::now() + LongestWait;
+enum class Polled { Locked, Failed, GivenUp };
+
+// Polled rather than waited for in flock itself, so that the waiter is asked between polls.
+Polled WaitForLock(int fd, int operation, LockWait& wait, LockClock::time_point since) {
   while (::flock(fd, operation | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (Clock::now() >= giveUp) return false;
-    std::this_thread::sleep_for(PollInterval);
+    if (errno != EWOULDBLOCK && errno != EINTR) return Polled::Failed;
+    if (!wait.KeepWaiting(LockCalls.Now() - since)) return Polled::GivenUp;
+    LockCalls.Pause();
   }
-  return true;
+  return Polled::Locked;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -69,22 +69,28 @@ int OpenSessionFile(const std::string& name) {
 
 }  // namespace
 
-DataFileLock::DataFileLock(const std::string& name, Use use) {
+LockWaitCalls LockCalls = {SteadyNow, PauseBetweenPolls};
+
+DataFileLock::DataFileLock(const std::string& name, Use use, LockWait& wait) {
   const std::string path = PathOf(FileKind::Data, name).string();
   const int operation = use == Use::Read ? LOCK_SH : LOCK_EX;
-  const auto giveUp = Clock::now() + LongestWait;
-  while (Clock::now() < giveUp) {
+  const auto since = LockCalls.Now();
+  for (;;) {
     int fd = ::open(path.c_str(), OpenFlags);
     if (fd < 0) return;
     struct stat locked {}, now {};
-    if (::fstat(fd, &locked) != 0 || !IsRegular(locked) || !WaitForLock(fd, operation)) {
+    Polled polled = ::fstat(fd, &locked) == 0 && IsRegular(locked) ? WaitForLock(fd, operation, wait, since)
+                                                                     : Polled::Failed;
+    if (polled != Polled::Locked) {
       ::close(fd);
+      if (polled == Polled::GivenUp) outcome_ = Outcome::GivenUp;
       return;
     }
     // The lock holds only while the name still leads to the locked file: a save renames a new file
     // over the old one, and the copy that saved it let the old one go only after the rename.
     if (::stat(path.c_str(), &now) == 0 && SameFile(locked, now)) {
       fd_ = fd;
+      outcome_ = Outcome::Held;
       return;
     }
     ::close(fd);
@@ -93,26 +99,6 @@ DataFileLock::DataFileLock(const std::string& name, Use use) {
 
 DataFileLock::~DataFileLock() {
   if (fd_ >= 0) ::close(fd_);
-}
-
-SessionLock::SessionLock(SessionLock&& other) noexcept : name_(std::move(other.name_)), fd_(other.fd_) {
-  other.fd_ = -1;
-}
-
-SessionLock& SessionLock::operator=(SessionLock&& other) noexcept {
-  if (this == &other) return *this;
-  Release();
-  name_ = std::move(other.name_);
-  fd_ = other.fd_;
-  other.fd_ = -1;
-  return *this;
-}
-
-SessionLock& SessionLock::operator=(const SessionLock& other) {
-  if (this == &other) return *this;
-  Release();
-  name_ = other.name_;
-  return *this;
 }
 
 SessionLock::~SessionLock() { Release(); }

@@ -3,28 +3,64 @@
 // drops when a copy ends in any way, a kill included, so a dead copy never holds the others off.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace zz {
 
+using LockClock = std::chrono::steady_clock;
+
+// What a copy does while another holds the data file it wants: asked between polls, with how long it
+// has waited so far, whether it waits on.
+class LockWait {
+ public:
+  virtual ~LockWait() = default;
+  virtual bool KeepWaiting(LockClock::duration waited) = 0;
+};
+
+// A load alone cannot lose anything: it waits this long for a copy that holds the file (one stopped
+// in a debugger, say) and then reads without the lock, as a lone copy would.
+inline constexpr auto LongestReadWait = std::chrono::seconds(10);
+class BoundedWait : public LockWait {
+ public:
+  bool KeepWaiting(LockClock::duration waited) override { return waited < LongestReadWait; }
+};
+
+// The clock of the waits, and the pause between two polls. Only tests replace them, to let a wait
+// run as long as they say without waiting that long.
+struct LockWaitCalls {
+  LockClock::time_point (*Now)();
+  void (*Pause)();
+};
+extern LockWaitCalls LockCalls;
+
 // Holds the other copies off a data file (where its links lead) while it lives: from a load to the
 // end of the save that follows it, so that no copy loads, changes and saves the file in between.
 // When another copy's save replaced the file while this one waited, the new file is locked instead.
-// Where the file cannot be locked (missing, no regular file) or another copy holds it for more than
-// ten seconds (stopped in a debugger, say), the copy goes on without the lock, as a lone copy would.
+// Where the file cannot be locked (missing, no regular file), the copy goes on without the lock, as a
+// lone copy would; while another copy holds it, this one waits for as long as `wait` says.
 class DataFileLock {
  public:
   enum class Use {
     Read,    // a load alone: several copies may read at once
     Change,  // a load, a change and a save
   };
-  DataFileLock(const std::string& name, Use use);
+  enum class Outcome {
+    Held,
+    NotLockable,  // no lock to be had: the copy counts as alone
+    GivenUp,      // another copy held it until `wait` gave up
+  };
+  DataFileLock(const std::string& name, Use use, LockWait& wait);
   ~DataFileLock();
   DataFileLock(const DataFileLock&) = delete;
   DataFileLock& operator=(const DataFileLock&) = delete;
 
+  Outcome Result() const { return outcome_; }
+  bool GivenUp() const { return outcome_ == Outcome::GivenUp; }
+
  private:
   int fd_ = -1;
+  Outcome outcome_ = Outcome::NotLockable;
 };
 
 // A copy's share of a data file for as long as it runs: a shared lock on "FILE.lock" beside the file
@@ -37,12 +73,11 @@ class SessionLock {
  public:
   explicit SessionLock(std::string name) : name_(std::move(name)) {}
   ~SessionLock();
-  // Moved, the share goes along. A copy (of the tables it belongs to, say) is data only and has not
-  // joined; assigned to, a lock leaves the copies it had joined.
-  SessionLock(SessionLock&& other) noexcept;
-  SessionLock& operator=(SessionLock&& other) noexcept;
-  SessionLock(const SessionLock& other) : name_(other.name_) {}
-  SessionLock& operator=(const SessionLock& other);
+  SessionLock(const SessionLock&) = delete;
+  SessionLock& operator=(const SessionLock&) = delete;
+
+  // Whether this copy holds its share now: from Begin, where a lock file could be had, to End.
+  bool Held() const { return fd_ >= 0; }
 
   // Joins the copies that use the file; true when none other does. A copy that begins again counts
   // once.

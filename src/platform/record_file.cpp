@@ -106,7 +106,7 @@ std::string RandomTempSuffix() {
 int CreateTemp(const std::string& target, std::string& tempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = target + std::string(TempMark) + SaveSystemCalls.TempSuffix();
-    int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = SaveSystemCalls.MakeTemp(tempName.c_str());
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -144,9 +144,11 @@ bool IsRegularFile(int fd) {
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+int MakeExclusive(const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); }
+
 }  // namespace
 
-SaveCalls SaveSystemCalls = {::fsync, ::rename, RandomTempSuffix};
+SaveCalls SaveSystemCalls = {::fsync, ::rename, RandomTempSuffix, MakeExclusive};
 
 // A FIFO, device or socket is never opened, and the open cannot wait should one be swapped in.
 bool CanOpenForUpdate(const std::string& name) {
@@ -208,14 +210,11 @@ int RecordFile::OpenOldFile(struct stat& old) const {
 }
 
 // Where no file can be made beside it (a shared score directory, a read-only play directory), the file
-// itself is truncated and rewritten. `error` is why the temporary file could not be made.
+// itself is rewritten from its start. `error` is why the temporary file could not be made.
 int RecordFile::RewriteInPlace(int oldFd, int error) {
   tempName_.clear();
   bool noNewFileHere = error == EACCES || error == EPERM || error == EROFS;
-  if (oldFd >= 0 && noNewFileHere) {
-    if (::ftruncate(oldFd, 0) == 0) return oldFd;
-    error = errno;
-  }
+  if (oldFd >= 0 && noNewFileHere) return oldFd;
   if (oldFd >= 0) ::close(oldFd);
   FailFromErrno(error, IoError::AccessDenied, IoPlace::Create);
 }
@@ -234,6 +233,7 @@ void RecordFile::Create() {
     if (oldFd >= 0) ::close(oldFd);
   }
   writing_ = true;
+  written_ = 0;
 }
 
 void RecordFile::Read(std::span<uint8_t> records) {
@@ -259,6 +259,7 @@ void RecordFile::Write(std::span<const uint8_t> record) {
     if (put <= 0) FailFromErrno(put < 0 ? errno : 0, IoError::WriteFailed, IoPlace::Write);
     done += static_cast<size_t>(put);
   }
+  written_ += static_cast<off_t>(recordSize_);
 }
 
 void RecordFile::Close() {
@@ -270,8 +271,9 @@ void RecordFile::Close() {
     return;
   }
   writing_ = false;
+  int error = tempName_.empty() ? CutOffLeftover(fd) : 0;
   Step(SaveStep::Flush);
-  int error = SaveSystemCalls.Fsync(fd) == 0 ? 0 : errno;
+  if (error == 0 && SaveSystemCalls.Fsync(fd) != 0) error = errno;
   Step(SaveStep::Close);
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && !tempName_.empty()) error = Replace();
@@ -279,6 +281,14 @@ void RecordFile::Close() {
     if (!tempName_.empty()) ::unlink(tempName_.c_str());
     FailFromErrno(error, IoError::WriteFailed, IoPlace::Close);
   }
+}
+
+int RecordFile::CutOffLeftover(int fd) const {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  if (info.st_size <= written_) return 0;
+  Step(SaveStep::Truncate);
+  return ::ftruncate(fd, written_) == 0 ? 0 : errno;
 }
 
 int RecordFile::Replace() {

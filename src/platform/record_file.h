@@ -2,6 +2,8 @@
 // every failed operation ends the program with a runtime error that names the file and the step.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,8 +20,9 @@ bool CanOpenForUpdate(const std::string& name);
 
 // The steps of a save, in their order. The crash test stops the program before each one.
 enum class SaveStep : uint8_t {
-  Open,            // the temporary file is made, or the file itself is truncated in place
+  Open,            // the temporary file is made, or the file itself is opened to be rewritten in place
   Write,           // one record
+  Truncate,        // in place: what is left over of a longer old content is cut off
   Flush,           // the content reaches the disk
   Close,
   Rename,          // the temporary file replaces the old one
@@ -37,6 +40,7 @@ struct SaveCalls {
   int (*Fsync)(int fd);                              // the file's content, and the directory's entry
   int (*Rename)(const char* from, const char* to);  // the temporary file over the old one
   std::string (*TempSuffix)();                       // six letters or digits
+  int (*MakeTemp)(const char* path);                 // made exclusively, never through a link; a file descriptor
 };
 extern SaveCalls SaveSystemCalls;
 
@@ -53,7 +57,9 @@ class RecordFile {
   // Creates or truncates. The new content goes to a temporary file of an unforeseeable name beside
   // the file (beside the file a symbolic link points to) and replaces it in one rename at Close, so
   // that a save interrupted half-way leaves the old file whole. Where no file can be made in that
-  // directory but the file itself may be written, it is truncated and written in place.
+  // directory but the file itself may be written, it is rewritten in place: each record over the old
+  // one at its place, and only what is left over of a longer old content cut off at Close. A save
+  // interrupted half-way then leaves whole records, some new and the rest old, which load as a table.
   void Create();
   void Read(std::span<uint8_t> records);        // exactly as many whole records as fit in the span
   void Write(std::span<const uint8_t> record);  // exactly one record
@@ -65,6 +71,7 @@ class RecordFile {
   void Step(SaveStep step) const;
   int OpenOldFile(struct stat& old) const;
   int RewriteInPlace(int oldFd, int error);
+  int CutOffLeftover(int fd) const;  // in place, after the last record; an error or 0
   int Replace();  // the temporary file over the target and the directory flushed; an error or 0
 
   std::string name_;
@@ -75,6 +82,7 @@ class RecordFile {
   uint16_t segment_;
   int fd_ = -1;
   bool writing_ = false;
+  off_t written_ = 0;
 };
 
 }  // namespace zz

@@ -1,6 +1,7 @@
 #include "programs/live_session.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "platform/ending_signals.h"
@@ -10,6 +11,15 @@
 
 namespace zz {
 
+namespace {
+
+// A failure as the player reads it: the memory running out in German, as every other message.
+std::string FailureText(const std::exception& error) {
+  return dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "Nicht genug Arbeitsspeicher." : error.what();
+}
+
+}  // namespace
+
 SessionEnd PlayLive(const OpenLiveHost& open, SessionRecorder* recorder, const FileLocations& files,
                     DelaySource delay) {
   SessionEnd end;
@@ -17,7 +27,7 @@ SessionEnd PlayLive(const OpenLiveHost& open, SessionRecorder* recorder, const F
   try {
     host = open();
   } catch (const std::exception& error) {
-    end.Failure = error.what();
+    end.Failure = FailureText(error);
     end.Status = EndingStatus(1);
     return end;
   }
@@ -36,7 +46,7 @@ SessionEnd PlayLive(const OpenLiveHost& open, SessionRecorder* recorder, const F
     end.Status = EndingStatus(exit.Code);
   } catch (const std::exception& error) {
     host->End(nullptr, "");
-    end.Failure = error.what();
+    end.Failure = FailureText(error);
     end.Status = EndingStatus(1);
   }
   return end;

@@ -11,7 +11,7 @@ namespace zz {
 
 std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramFile& program, PlayerStart& start) {
   start.Line = ParseCommandLine(std::span<const char* const>(argv + 1, argv + argc), program.Given);
-  start.Files = LocateFiles(CurrentSurroundings(program.LevelsFromProgram));
+  start.Files = LocateFiles(CurrentSurroundings(program.LevelsFromProgram, ZZ_INSTALLED_LEVELS));
   return AnswerCommandLine(start.Line, start.Files, stdout, stderr);
 }
 

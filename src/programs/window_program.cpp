@@ -28,12 +28,10 @@ fs::path WindowProgramBeside(const fs::path& executable) {
 }
 
 int StartWindowProgram(char** argv) {
+  // Where the program file cannot be told (no /proc), the window's program is where the build
+  // installs it.
   const fs::path executable = CurrentSurroundings().Executable;
-  if (executable.empty()) {
-    std::fprintf(stderr, "zickzack: Das eigene Programm ist nicht zu finden, also auch nicht das Fenster.\n");
-    return 1;
-  }
-  const fs::path window = WindowProgramBeside(executable);
+  const fs::path window = executable.empty() ? fs::path(ZZ_INSTALLED_WINDOW_PROGRAM) : WindowProgramBeside(executable);
   ::execv(window.c_str(), argv);
   if (errno == ENOENT)
     std::fprintf(stderr,

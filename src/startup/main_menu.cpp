@@ -11,9 +11,9 @@
 #include "menus/password_entry.h"
 #include "platform/colours.h"
 #include "platform/cp437.h"
-#include "platform/ending_signals.h"
 #include "storage/high_score_files.h"
 #include "storage/high_score_screens.h"
+#include "storage/saving_notice.h"
 #include "startup/program.h"
 
 namespace zz {
@@ -134,11 +134,11 @@ void PollOnce(Program& program, MenuState& state) {
     if (LeftClickIn(program.mouse, item.Area)) state.Choice = static_cast<uint8_t>(std::tolower(item.Text[0]));
 }
 
-// Both tables are scrambled and saved whatever ending signals come meanwhile: one that came ends the
-// program once they are.
+// An ending signal that comes meanwhile ends the program once both tables are saved, or at once
+// while another copy's save is waited for; a second one ends it at once.
 void ScrambleBeforeLeaving(Program& program) {
-  EndingSignalsHeld held;
-  ScrambleNames(program.scores);
+  SavingNotice notice(program, GiveUpWaiting);
+  ScrambleNames(program.scores, program.sessions, notice);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game_context.h"
+#include "storage/table_sessions.h"
 
 namespace zz {
 
@@ -13,6 +14,7 @@ struct Program : GameContext {
   explicit Program(Machine& pc);
 
   std::string TickerText;  // the main menu's ring of 373 CP437 characters
+  TableSessions sessions;  // this copy's share of the two tables, from the start to leaving
 };
 
 // How start-up comes to its DelayFactor: measured by the calibration (about 14 seconds), or taken from

@@ -12,6 +12,7 @@
 #include "startup/program.h"
 #include "storage/colour_profiles.h"
 #include "storage/high_score_files.h"
+#include "storage/saving_notice.h"
 #include "timing/delay.h"
 
 namespace zz {
@@ -34,7 +35,10 @@ int RunProgram(Machine& machine, DelaySource delay) {
   else program->DelayFactor = DelayFactorOfClockRate();
   MouseReset(*program);
   if (!CheckDataFiles(*program)) return 0;
-  UnscrambleNames(program->scores);
+  {
+    SavingNotice notice(*program, GiveUpWaiting);
+    UnscrambleNames(program->scores, program->sessions, notice);
+  }
   SeedRandom(*program);
   program->console.NormVideo();
   LoadLevels(program->levels);

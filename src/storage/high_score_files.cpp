@@ -26,10 +26,10 @@ using RecordBytes = std::array<uint8_t, RecordSize<Capacity>>;
 struct TableFile {
   DataFile File;
   std::string_view PlaceholderName;
-  SessionLock ScoreTables::*Session;
+  SessionLock TableSessions::*Session;
 };
-constexpr TableFile HighScoreTable{HighScoreFile, PlayerPlaceholderName, &ScoreTables::HighScoreSession};
-constexpr TableFile TeamScoreTable{TeamScoreFile, TeamPlaceholderName, &ScoreTables::TeamScoreSession};
+constexpr TableFile HighScoreTable{HighScoreFile, PlayerPlaceholderName, &TableSessions::HighScores};
+constexpr TableFile TeamScoreTable{TeamScoreFile, TeamPlaceholderName, &TableSessions::TeamScores};
 
 template <size_t Capacity>
 RecordBytes<Capacity> EncodeEntry(const ScoreEntry<Capacity>& entry) {
@@ -153,10 +153,11 @@ enum class SessionStep { Begin, End };
 // so. A pass over names in the other form would lose them for good. The test and the pass run under
 // the table's change lock, so that no other copy starts, leaves or saves the table in between.
 template <size_t Capacity>
-void PassIfAlone(ScoreTables& scores, ScoreTable<Capacity>& table, ScoreEntry<Capacity>& working,
+void PassIfAlone(TableSessions& sessions, LockWait& wait, ScoreTable<Capacity>& table, ScoreEntry<Capacity>& working,
                  const TableFile& tableFile, SessionStep step) {
-  DataFileLock change(tableFile.File.Name, DataFileLock::Use::Change);
-  SessionLock& session = scores.*tableFile.Session;
+  DataFileLock change(tableFile.File.Name, DataFileLock::Use::Change, wait);
+  if (change.GivenUp()) return;
+  SessionLock& session = sessions.*tableFile.Session;
   if (step == SessionStep::Begin ? !session.Begin(change) : !session.End(change)) return;
   AccessTable(table, tableFile, FileOperation::Load);
   PassOverTable(table, working, tableFile.PlaceholderName,
@@ -178,14 +179,14 @@ void CreateTeamScores(ScoreTables& scores) {
   AccessTable(scores.TeamScores, TeamScoreTable, FileOperation::Create);
 }
 
-void UnscrambleNames(ScoreTables& scores) {
-  PassIfAlone(scores, scores.HighScores, scores.Player1Entry, HighScoreTable, SessionStep::Begin);
-  PassIfAlone(scores, scores.TeamScores, scores.TeamEntry, TeamScoreTable, SessionStep::Begin);
+void UnscrambleNames(ScoreTables& scores, TableSessions& sessions, LockWait& wait) {
+  PassIfAlone(sessions, wait, scores.HighScores, scores.Player1Entry, HighScoreTable, SessionStep::Begin);
+  PassIfAlone(sessions, wait, scores.TeamScores, scores.TeamEntry, TeamScoreTable, SessionStep::Begin);
 }
 
-void ScrambleNames(ScoreTables& scores) {
-  PassIfAlone(scores, scores.HighScores, scores.Player1Entry, HighScoreTable, SessionStep::End);
-  PassIfAlone(scores, scores.TeamScores, scores.TeamEntry, TeamScoreTable, SessionStep::End);
+void ScrambleNames(ScoreTables& scores, TableSessions& sessions, LockWait& wait) {
+  PassIfAlone(sessions, wait, scores.HighScores, scores.Player1Entry, HighScoreTable, SessionStep::End);
+  PassIfAlone(sessions, wait, scores.TeamScores, scores.TeamEntry, TeamScoreTable, SessionStep::End);
 }
 
 }  // namespace zz

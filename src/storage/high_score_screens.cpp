@@ -132,7 +132,8 @@ void RunPageLoop(ScreenContext& screen, const PageLayout& page, uint8_t& pageCho
 // Another copy's save is waited for: where it rewrites the file in place, the file is short for a
 // moment.
 void LoadForShowing(ScoreTables& scores, const DataFile& file, void (*load)(ScoreTables&)) {
-  DataFileLock reading(file.Name, DataFileLock::Use::Read);
+  BoundedWait wait;
+  DataFileLock reading(file.Name, DataFileLock::Use::Read, wait);
   load(scores);
 }
 

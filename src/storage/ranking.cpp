@@ -54,8 +54,11 @@ void Insert(ScoreTable<Capacity>& table, const ScoreEntry<Capacity>& entry) {
 
 // From the load to the end of the save no other copy of the program touches the table, so that its
 // result and this one both stay.
-void RankPlayer1(ScoreTables& scores) {
-  DataFileLock change(HighScoreFile.Name, DataFileLock::Use::Change);
+// Given up while another copy saves, the entry is not made: a table loaded without the lock could be
+// saved over a newer one.
+void RankPlayer1(ScoreTables& scores, LockWait& wait) {
+  DataFileLock change(HighScoreFile.Name, DataFileLock::Use::Change, wait);
+  if (change.GivenUp()) return;
   LoadHighScores(scores);
   ScaleScore(scores);
   InsertHighScore(scores);
@@ -72,8 +75,9 @@ void BuildTeamEntry(ScoreTables& scores) {
   team.Speed = first.Speed;
 }
 
-void RankTeam(ScoreTables& scores) {
-  DataFileLock change(TeamScoreFile.Name, DataFileLock::Use::Change);
+void RankTeam(ScoreTables& scores, LockWait& wait) {
+  DataFileLock change(TeamScoreFile.Name, DataFileLock::Use::Change, wait);
+  if (change.GivenUp()) return;
   LoadTeamScores(scores);
   BuildTeamEntry(scores);
   ScaleTeamScore(scores);
@@ -88,18 +92,18 @@ void ScaleTeamScore(ScoreTables& scores) { Scale(scores.TeamEntry); }
 void InsertHighScore(ScoreTables& scores) { Insert(scores.HighScores, scores.Player1Entry); }
 void InsertTeamScore(ScoreTables& scores) { Insert(scores.TeamScores, scores.TeamEntry); }
 
-void RecordSingleResult(ScoreTables& scores) {
+void RecordSingleResult(ScoreTables& scores, LockWait& wait) {
   if (scores.Player1Entry.Score <= 0) return;
-  RankPlayer1(scores);
+  RankPlayer1(scores, wait);
 }
 
-void RecordTwoPlayerResults(ScoreTables& scores) {
+void RecordTwoPlayerResults(ScoreTables& scores, LockWait& wait) {
   if (scores.Player1Entry.Score <= 0 && scores.Player2Entry.Score <= 0) return;
-  RankTeam(scores);
-  if (scores.Player1Entry.Score > 0) RankPlayer1(scores);
+  RankTeam(scores, wait);
+  if (scores.Player1Entry.Score > 0) RankPlayer1(scores, wait);
   if (scores.Player2Entry.Score > 0) {
     scores.Player1Entry = scores.Player2Entry;
-    RankPlayer1(scores);
+    RankPlayer1(scores, wait);
   }
 }
 

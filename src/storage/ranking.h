@@ -3,6 +3,7 @@
 
 namespace zz {
 
+class LockWait;
 struct ScoreTables;
 
 // Player1Entry's Score, scaled by the factor of its own Speed (speed 50 counts 100 %).
@@ -15,11 +16,12 @@ void InsertHighScore(ScoreTables& scores);
 // The same for TeamEntry and TeamScores.
 void InsertTeamScore(ScoreTables& scores);
 
-// After a one-player game: a positive result of Player1Entry is scaled, ranked and saved.
-void RecordSingleResult(ScoreTables& scores);
+// After a one-player game: a positive result of Player1Entry is scaled, ranked and saved. While another
+// copy saves the table, `wait` says how long to wait for it; given up, the result is not entered.
+void RecordSingleResult(ScoreTables& scores, LockWait& wait);
 // After a two-player game: unless both scored nothing, the team (the scaled sum of the raw scores)
 // and then each player with a positive result are ranked and saved. Player1Entry ends up holding the
 // last player ranked.
-void RecordTwoPlayerResults(ScoreTables& scores);
+void RecordTwoPlayerResults(ScoreTables& scores, LockWait& wait);
 
 }  // namespace zz

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/file_locks.h"
 #include "platform/short_string.h"
-#include "storage/file_places.h"
 
 namespace zz {
 
@@ -49,10 +47,6 @@ struct ScoreTables {
   HighScoreEntry Player1Entry;
   HighScoreEntry Player2Entry;
   TeamScoreEntry TeamEntry;
-  // This copy's share of each table while it runs, from UnscrambleNames to ScrambleNames: only the
-  // first copy that starts rebuilds the names, only the last that leaves scrambles them.
-  SessionLock HighScoreSession{HighScoreFile.Name};
-  SessionLock TeamScoreSession{TeamScoreFile.Name};
 };
 
 // NameLength := the name's length, NameCodes[1..NameLength] := its character codes times the scramble

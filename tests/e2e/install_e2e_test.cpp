@@ -117,7 +117,7 @@ TEST_F(InstalledGame, EachFileInItsPlace) {
     EXPECT_EQ(bigEndian16(18), size) << dimension;  // the width's lower half, in IHDR
     EXPECT_EQ(bigEndian16(22), size) << dimension;  // the height's
   }
-  EXPECT_NE(TextOf(Prefix() / "share/metainfo/local.zickzack.ZickZack.metainfo.xml").find("<content_rating"),
+  EXPECT_NE(TextOf(Prefix() / "share/metainfo/invalid.zickzack.zickzack.metainfo.xml").find("<content_rating"),
             std::string::npos);
   for (const char* document : {"README.md", "LICENSE", "LICENSE.fonts"})
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share" / "doc" / "zickzack" / document)) << document;

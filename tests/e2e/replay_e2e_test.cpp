@@ -266,6 +266,7 @@ TEST_F(ReplayInTerminal, APausedReplaySaysSoOutsideTheRecordedScreen) {
     EXPECT_NE(screen.find("Name : Erna"), std::string::npos) << screen;
     if (rows > 25) {
       EXPECT_NE(terminal.TextAt(1, 26, 80).find(Paused), std::string::npos) << terminal.Dump();
+      EXPECT_EQ(OwnColoursOf(terminal, Paused), "");
     }
     terminal.Send(" ");
     terminal.Pump(300ms);

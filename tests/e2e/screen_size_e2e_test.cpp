@@ -18,6 +18,7 @@ TEST(ScreenSizeInTerminal, TooSmallShowsTheNoticeUntilResizedThenGoesOn) {
   PtyTerminal terminal(ZZ_BINARY, play.Path(), 60, 20);
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("vergrößern."); }, StartTimeout)) << terminal.Dump();
   EXPECT_TRUE(terminal.Contains("Bitte das Terminal auf mindestens 80 × 25")) << terminal.Dump();
+  EXPECT_EQ(OwnColoursOf(terminal, "Bitte"), "");
   terminal.Pump(500ms);
   EXPECT_FALSE(terminal.Contains("Prüfe")) << terminal.Dump();
 
@@ -49,6 +50,7 @@ TEST(ScreenSizeInTerminal, AnXtermTooSmallIsAskedForRoomOthersAreNot) {
     ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("vergrößern."); }, StartTimeout))
         << c.Term << "\n" << terminal.Dump();
     EXPECT_EQ(terminal.Output().find("\x1b[8;25;80t") != std::string::npos, c.Asked) << c.Term;
+    EXPECT_EQ(OwnColoursOf(terminal, "(Jetzt 80 × 24)"), "") << c.Term;
     terminal.Resize(80, 25);
     EXPECT_TRUE(terminal.WaitForText(16, 3, Welcome, 2s)) << c.Term << "\n" << terminal.Dump();
     terminal.Send("\x03");
@@ -65,6 +67,7 @@ TEST(ScreenSizeInTerminal, TooSmallDuringTheCalibrationIsAPause) {
   terminal.Pump(1500ms);
   terminal.Resize(60, 20);
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("vergrößern."); }, 2s)) << terminal.Dump();
+  EXPECT_EQ(OwnColoursOf(terminal, "vergrößern."), "") << "the notice after shrinking";
   terminal.Pump(2500ms);
   terminal.Resize(80, 25);
   // At most 14 s of calibration, 3 s more at a minute's end, with the 1.5 s already behind it.

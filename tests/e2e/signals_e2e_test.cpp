@@ -1,16 +1,21 @@
-// Signals that come at awkward moments: during the final save, and in quick succession while a
-// replay runs on its temporary directory. The program still ends with the signal's status, its
-// files whole and nothing left behind.
+// Signals that come at awkward moments: at each moment of a session a signal and then a second one,
+// during the final save, and in quick succession while a replay runs on its temporary directory.
+// The program still ends with the first signal's status, the terminal given back, its files whole
+// and nothing left behind.
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "e2e/e2e.h"
+#include "support/named_case.h"
 
 namespace zz::test {
 namespace {
@@ -51,6 +56,199 @@ class CreationWatch {
   std::string prefix_;
 };
 
+// The terminal as the program found it: the main screen, the cursor shown, cooked input, no mouse
+// reports, and no colour or attribute left set: the last SGR sequence written is sgr0's.
+void ExpectGivenBack(const PtyTerminal& terminal) {
+  EXPECT_FALSE(terminal.CurrentModes().AltScreen);
+  EXPECT_TRUE(terminal.CurrentModes().CursorVisible);
+  EXPECT_EQ(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(terminal.CookedInput());
+  const std::string& out = terminal.Output();
+  for (const char* mode : {"1000", "1002", "1003", "1006"}) {
+    const size_t on = out.rfind(std::string("\x1b[?") + mode + "h");
+    if (on != std::string::npos) EXPECT_GT(out.rfind(std::string("\x1b[?") + mode + "l"), on) << mode << " is left on";
+  }
+  std::string_view lastSgr;
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    const size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && out[end] == 'm') lastSgr = std::string_view(out).substr(at, end + 1 - at);
+  }
+  EXPECT_TRUE(lastSgr == "\x1b[m" || lastSgr == "\x1b[0m") << "the last SGR sequence is " << lastSgr.substr(1);
+}
+
+const std::vector<std::string> DataFiles = {"records.dat", "records2.dat", "user0.dat", "user1.dat", "user2.dat", "data.ini"};
+
+// Each data file whole: the size its format has, its content old or new.
+void ExpectDataFilesWhole(const fs::path& play) {
+  EXPECT_EQ(fs::file_size(play / "records.dat"), 560u);
+  EXPECT_EQ(fs::file_size(play / "records2.dat"), 1100u);
+  for (const char* profile : {"user0.dat", "user1.dat", "user2.dat"}) EXPECT_EQ(fs::file_size(play / profile), 6u);
+  EXPECT_EQ(fs::file_size(play / "data.ini"), 1u);
+}
+
+// Nothing beside the data files and the level files: no temporary file of a save.
+void ExpectNoTemporaryFiles(const fs::path& play) {
+  for (const auto& entry : fs::directory_iterator(play))
+    EXPECT_EQ(entry.path().filename().string().find(".new~"), std::string::npos) << entry.path();
+}
+
+bool ReplayDirectoryIn(const fs::path& directory) {
+  for (const auto& entry : fs::directory_iterator(directory))
+    if (entry.path().filename().string().rfind("zickzack-replay-", 0) == 0) return true;
+  return false;
+}
+
+// Waits until `signal` is no longer pending for process `pid`: its handler has taken it (or the
+// process is gone). A signal sent after that comes second; two sent at once would be taken lowest
+// number first, whatever their order.
+void WaitUntilTaken(pid_t pid, int signal, Milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  const uint64_t bit = uint64_t{1} << (signal - 1);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    uint64_t pending = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) pending |= std::stoull(line.substr(7), nullptr, 16);
+    if (!status.eof() || (pending & bit) == 0) return;
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
+// The moments of a session at which a signal may come.
+enum class Moment { Menu, Play, Save, FinalSave, Replay };
+
+struct PolicyCase {
+  const char* Name;
+  Moment When;
+  int First;
+  int Second;  // a different one, sent right after the first: it comes while the first is acted on
+  int Status;  // the first one's
+};
+void PrintTo(const PolicyCase& c, std::ostream* out) { *out << c.Name; }
+
+const char* MomentName(Moment moment) {
+  switch (moment) {
+    case Moment::Menu: return "Menu";
+    case Moment::Play: return "Play";
+    case Moment::Save: return "Save";
+    case Moment::FinalSave: return "FinalSave";
+    case Moment::Replay: return "Replay";
+  }
+  return "";
+}
+
+struct NamedSignal {
+  const char* Name;
+  int Number;
+  int Status;  // the exit status it ends the program with
+};
+// The terminal's signals, the common ways to end a program, and one whose default merely ends it.
+constexpr NamedSignal PolicySignals[] = {{"Int", SIGINT, 130},   {"Term", SIGTERM, 143}, {"Hup", SIGHUP, 129},
+                                         {"Quit", SIGQUIT, 131}, {"Usr1", SIGUSR1, 138}, {"Pipe", SIGPIPE, 129}};
+
+// Every moment with every signal first, the next one of the list second.
+std::vector<PolicyCase> PolicyCases() {
+  static std::vector<std::string> names;
+  std::vector<PolicyCase> cases;
+  for (Moment moment : {Moment::Menu, Moment::Play, Moment::Save, Moment::FinalSave, Moment::Replay}) {
+    for (size_t i = 0; i < std::size(PolicySignals); ++i) {
+      const NamedSignal& first = PolicySignals[i];
+      const NamedSignal& second = PolicySignals[(i + 1) % std::size(PolicySignals)];
+      names.push_back(std::string(MomentName(moment)) + "_" + first.Name + "Then" + second.Name);
+      cases.push_back({nullptr, moment, first.Number, second.Number, first.Status});
+    }
+  }
+  for (size_t i = 0; i < cases.size(); ++i) cases[i].Name = names[i].c_str();
+  return cases;
+}
+
+// A play directory with a directory for the replay's temporary one.
+struct Session {
+  PlayDirectory play;
+  fs::path temporary = play.Path() / "tmp";
+};
+
+// Starts the program and brings it to the moment; the signals are sent from there.
+std::unique_ptr<PtyTerminal> ReachMoment(const Session& session, Moment moment) {
+  fs::create_directory(session.temporary);
+  if (moment == Moment::Replay) {
+    const std::string recording = std::string(ZZ_GOLDEN_DIR) + "/one_player_two_levels.zzrec";
+    auto terminal = std::make_unique<PtyTerminal>(
+        ZZ_BINARY, session.play.Path(),
+        Launch{{"--replay", recording, "--speed", "10"}, {{"TMPDIR", session.temporary.string()}}});
+    EXPECT_TRUE(terminal->WaitForText(16, 3, Welcome, CalibrationTimeout)) << terminal->Dump();
+    EXPECT_TRUE(ReplayDirectoryIn(session.temporary));
+    return terminal;
+  }
+  auto terminal = std::make_unique<PtyTerminal>(ZZ_BINARY, session.play.Path(), Launch{{"--quick"}, {}});
+  ReachMainMenu(*terminal);
+  switch (moment) {
+    case Moment::Menu:
+    case Moment::Replay: break;
+    case Moment::Play: {
+      EXPECT_EQ(StartGame(*terminal, {{"Erna"}, 20}), "") << terminal->Dump();
+      terminal->Send(" ");
+      EXPECT_TRUE(terminal->WaitUntil([&] { return !terminal->Contains("LEERTASTE"); }, 3s)) << terminal->Dump();
+      break;
+    }
+    case Moment::Save: {
+      // The options menu saves the profile chosen: PROFIL 1, then A.
+      terminal->Send("O");
+      EXPECT_TRUE(terminal->WaitForText(6, 8, "   STANDARD    ", 3s)) << terminal->Dump();
+      terminal->PressKey(VTERM_KEY_DOWN);
+      EXPECT_TRUE(terminal->WaitForText(6, 9, "   PROFIL 1    ", 3s)) << terminal->Dump();
+      CreationWatch save(session.play.Path(), "data.ini.new~");
+      terminal->Send("a");
+      EXPECT_TRUE(save.Wait(5s)) << "no save was seen";
+      break;
+    }
+    case Moment::FinalSave: {
+      CreationWatch save(session.play.Path(), "records.dat.new~");
+      terminal->Send("v");
+      EXPECT_TRUE(save.Wait(5s)) << "no final save was seen";
+      break;
+    }
+  }
+  return terminal;
+}
+
+class SignalPolicy : public ::testing::TestWithParam<PolicyCase> {};
+
+// Whichever signal comes at whichever moment, and a second one once the program has taken the
+// first: the program ends with the first one's status, gives the terminal back and leaves its files
+// whole; the replay's temporary directory goes with it.
+TEST_P(SignalPolicy, TheFirstSignalsStatusTheTerminalGivenBackTheFilesWhole) {
+  const PolicyCase& c = GetParam();
+  // The final save takes a few milliseconds: a signal sent as it begins may come once the program
+  // is past its end, which it then reaches with 0. Such a run tells nothing and is run again.
+  constexpr int Attempts = 5;
+  for (int attempt = 1; attempt <= Attempts; ++attempt) {
+    Session session;
+    std::unique_ptr<PtyTerminal> terminal = ReachMoment(session, c.When);
+    ASSERT_FALSE(HasFailure());
+    kill(terminal->Pid(), c.First);
+    WaitUntilTaken(terminal->Pid(), c.First, ExitTimeout);
+    kill(terminal->Pid(), c.Second);
+    const std::optional<int> status = terminal->WaitForExit(ExitTimeout);
+    if (c.When == Moment::FinalSave && status == 0 && attempt < Attempts) continue;
+    EXPECT_EQ(status, c.Status) << terminal->Dump();
+    ExpectGivenBack(*terminal);
+    EXPECT_FALSE(ReplayDirectoryIn(session.temporary)) << "the replay's directory is left behind";
+    const fs::path& play = session.play.Path();
+    if (c.When != Moment::Replay) ExpectDataFilesWhole(play);
+    // A save that a second signal ended at once may leave its temporary file, which the next save of
+    // that file removes once it is a minute old.
+    if (c.When == Moment::Menu || c.When == Moment::Play) ExpectNoTemporaryFiles(play);
+    if (c.When == Moment::Save) {
+      std::ifstream activeProfile(play / "data.ini", std::ios::binary);
+      EXPECT_LE(activeProfile.get(), 1) << "data.ini names neither the old profile nor the new one";
+    }
+    return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MomentsAndSignals, SignalPolicy, ::testing::ValuesIn(PolicyCases()), CaseName<PolicyCase>);
+
 struct SaveSignal {
   const char* Name;
   int Signal;
@@ -83,12 +281,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringTheFinalSave,
                          ::testing::Values(SaveSignal{"Sigterm", SIGTERM, 143}, SaveSignal{"Sigint", SIGINT, 130},
                                            SaveSignal{"Sighup", SIGHUP, 129}, SaveSignal{"Sigquit", SIGQUIT, 131}),
                          NameOf);
-
-bool ReplayDirectoryIn(const fs::path& directory) {
-  for (const auto& entry : fs::directory_iterator(directory))
-    if (entry.path().filename().string().rfind("zickzack-replay-", 0) == 0) return true;
-  return false;
-}
 
 // 200 SIGTERMs half a millisecond apart, starting at a different moment of each run: before the
 // replay's directory is made, while it is filled, while the replay plays. However many come, the

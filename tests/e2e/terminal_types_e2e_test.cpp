@@ -3,7 +3,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <regex>
 #include <string>
 
 #include "e2e/e2e.h"
@@ -83,6 +87,14 @@ TEST_P(FinalScreenInTerminal, IsBlankWithTheCursorShown) {
   EXPECT_EQ(terminal.WaitForExit(CalibrationTimeout), 0) << terminal.Dump();
   EXPECT_TRUE(ScreenBlankBut(terminal, c.LastWords)) << terminal.Dump();
   EXPECT_TRUE(terminal.CurrentModes().CursorVisible);
+  // In the terminal's own colours, the cell under the cursor too: not the game's black.
+  for (int row = 1; row <= terminal.Rows(); ++row)
+    for (int column = 1; column <= terminal.Columns(); ++column) {
+      const Cell cell = terminal.CellAt(column, row);
+      ASSERT_TRUE(cell.Foreground == -1 && cell.Background == -1)
+          << column << "," << row << ": " << cell.Foreground << " on " << cell.Background;
+    }
+  EXPECT_EQ(LastSgr(terminal.Output()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FinalScreenInTerminal,
@@ -91,6 +103,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinalScreenInTerminal,
                                            FinalScreenCase{"Vt100MissingLevel", "vt100", 9,
                                                            "zickzack: LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!"}),
                          [](const auto& param) { return std::string(param.param.Name); });
+
+// A vt100 cannot hide its cursor: after every picture it waits in the bottom-right corner, not
+// where the last change left it.
+TEST(TerminalTypes, ACursorThatCannotBeHiddenWaitsInTheCorner) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), OnTerminal("vt100"));
+  ASSERT_TRUE(terminal.WaitForText(22, 10, CalibrationText, StartTimeout)) << terminal.Dump();
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.CursorPosition() == std::pair{80, 25}; }, 2s))
+      << terminal.CursorPosition().first << "," << terminal.CursorPosition().second;
+  ReachMainMenu(terminal);
+  ASSERT_EQ(StartGame(terminal, {.Names = {"Erna"}}), "") << terminal.Dump();
+  terminal.Send(" ");  // the worm moves: every picture changes the field
+  for (int picture = 0; picture < 20; ++picture) {
+    size_t before = terminal.Output().size();
+    ASSERT_TRUE(terminal.WaitUntil(
+        [&] { return terminal.Output().size() > before && terminal.CursorPosition() == std::pair{80, 25}; }, 2s))
+        << terminal.CursorPosition().first << "," << terminal.CursorPosition().second << "\n" << terminal.Dump();
+  }
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130);
+}
+
+// A terminfo entry whose give-back runs past a few hundred bytes (a long rmcup here): a crash, whose
+// handler writes them, still gives the screen back whole.
+TEST(TerminalTypes, ACrashGivesTheScreenBackWhateverTheLengthOfTheBytes) {
+  PlayDirectory play;
+  std::string rmcup;
+  while (rmcup.size() < 600) rmcup += "\\E[m";
+  std::filesystem::path source = play.Path() / "long-rmcup.src";
+  std::ofstream(source) << "zz-long-rmcup|xterm with a long rmcup,\n  rmcup=" << rmcup
+                        << "\\E[?1049l\\E[23;0;0t, use=xterm-256color,\n";
+  std::string tic = "tic -x -o '" + (play.Path() / "terminfo").string() + "' '" + source.string() + "'";
+  ASSERT_EQ(std::system(tic.c_str()), 0);
+  PtyTerminal terminal(ZZ_BINARY, play.Path(),
+                       Launch{.Arguments = {"--quick"},
+                              .Environment = {{"TERMINFO", (play.Path() / "terminfo").string()}},
+                              .Term = "zz-long-rmcup"});
+  ReachMainMenu(terminal);
+  ASSERT_TRUE(terminal.CurrentModes().AltScreen);
+  kill(terminal.Pid(), SIGSEGV);
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 128 + SIGSEGV);
+  EXPECT_FALSE(terminal.CurrentModes().AltScreen) << terminal.Dump();
+  EXPECT_EQ(terminal.CurrentModes().Mouse, VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(terminal.CookedInput());
+}
+
+// Whether the program's output repeats a character (rep: CSI n b) after the question at the start.
+bool RepeatsAfterTheQuestion(const PtyTerminal& terminal) {
+  static const std::regex repeat("\x1b\\[[0-9]+b");
+  const std::string& out = terminal.Output();
+  size_t question = out.find("\x1b[6n");
+  return question != std::string::npos && std::regex_search(out.begin() + static_cast<long>(question), out.end(), repeat);
+}
+
+// TERM promises rep, and urxvt (which calls itself xterm) lacks it: asked at the start, such a
+// terminal answers that the cursor stood one cell after the character, and the program does
+// without; its screens then read as in a terminal that has rep.
+TEST(TerminalTypes, RepIsUsedOnlyWhereTheTerminalShowedItHasIt) {
+  PlayDirectory play;
+  PtyTerminal with(ZZ_BINARY, play.Path(), Launch{.Arguments = {"--quick"}, .Environment = {}});
+  PtyTerminal without(ZZ_BINARY, play.Path(),
+                      Launch{.Arguments = {"--quick"}, .Environment = {}, .RepeatsAre = Repeats::Ignored});
+  for (PtyTerminal* terminal : {&with, &without}) {
+    ReachMainMenu(*terminal);
+    terminal->Send("P");
+    ASSERT_TRUE(terminal->WaitForText(33, 6, "PASSWORT-EINGABE", 3s)) << terminal->Dump();
+  }
+  EXPECT_TRUE(RepeatsAfterTheQuestion(with));
+  EXPECT_FALSE(RepeatsAfterTheQuestion(without));
+  EXPECT_TRUE(without.WaitUntil(
+      [&] {
+        with.Pump(10ms);
+        return without.Dump() == with.Dump();
+      },
+      3s))
+      << "without rep:\n" << without.Dump() << "\nwith rep:\n" << with.Dump();
+}
 
 TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {
   PlayDirectory play;

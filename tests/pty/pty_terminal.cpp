@@ -100,7 +100,7 @@ PlayDirectory::~PlayDirectory() {
 
 PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, const Launch& launch,
                          int columns, int rows)
-    : columns_(columns), rows_(rows) {
+    : columns_(columns), rows_(rows), repeats_(launch.RepeatsAre) {
   std::vector<const char*> argv = {binary.c_str()};
   for (const std::string& argument : launch.Arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
@@ -181,7 +181,8 @@ bool PtyTerminal::ReadSome(Milliseconds timeout) {
   size_t from = output_.size() > 8 ? output_.size() - 8 : 0;
   output_.append(bytes, static_cast<size_t>(count));
   if (auto visible = LastCursorVisibility(std::string_view(output_).substr(from))) modes_.CursorVisible = *visible;
-  vterm_input_write(vt_, bytes, static_cast<size_t>(count));
+  std::string shown = repeats_.Pass({bytes, static_cast<size_t>(count)});
+  vterm_input_write(vt_, shown.data(), shown.size());
   return true;
 }
 

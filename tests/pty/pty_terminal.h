@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "pty/repeat_filter.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -49,6 +51,8 @@ struct Launch {
   std::vector<std::string> Arguments;
   std::vector<std::pair<std::string, std::string>> Environment;
   std::string Term = "xterm-256color";
+  // How the emulator takes repeats: as the characters they stand for, or as a terminal without rep.
+  Repeats RepeatsAre = Repeats::Expanded;
 };
 
 class PtyTerminal {
@@ -120,6 +124,7 @@ class PtyTerminal {
   int rows_;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
+  RepeatFilter repeats_{Repeats::Expanded};
   std::string output_;
   Modes modes_;
   std::optional<int> exitStatus_;

@@ -1,11 +1,14 @@
 // Every save killed at every step: each data file is then the old one or the new one, byte for byte,
-// and the next start works.
+// and the next start works. Where no file can be made beside the files (a shared directory), each is
+// rewritten in place, and a kill leaves it made of the new content's first records and the old rest.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,6 +22,7 @@
 #include "storage/colour_profiles.h"
 #include "storage/high_score_files.h"
 #include "storage/ranking.h"
+#include "support/lone_wait.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -66,7 +70,8 @@ void FilesOfEarlierGames() {
   }
   SaveHighScores(scores);
   SaveTeamScores(scores);
-  ScrambleNames(scores);
+  TableSessions sessions;
+  ScrambleNames(scores, sessions, LoneWait());
   ColourState colours;
   for (uint8_t profile = 0; profile < ProfileCount; ++profile) CreateDefaultProfile(colours, profile);
   CreateDefaultSettings(colours);
@@ -102,7 +107,7 @@ std::string EnterTwoPlayerResults() {
   }
   scores.Player1Entry.Score = 1500;
   scores.Player2Entry.Score = 700;
-  RecordTwoPlayerResults(scores);
+  RecordTwoPlayerResults(scores, LoneWait());
   return "";
 }
 
@@ -190,6 +195,69 @@ TEST_P(SaveCrashTest, EachFileIsOldOrNewAfterAKillAtAnyStepAndTheNextStartWorks)
   std::printf("%s: %zu saves, %zu steps, %zu kills, %zu files checked\n", kind.Name, SaveStarts.size() - 1,
               Steps.size(), Steps.size(), filesChecked);
 }
+
+// Where no temporary file can be made, as in a directory the player may not write.
+int NoNewFileHere(const char*) {
+  errno = EACCES;
+  return -1;
+}
+
+// The first records of `fresh` and the rest of `old` (either of them whole among them), cut off at the
+// length of `fresh` once the save has gone that far.
+bool NewRecordsOverOld(const Bytes& left, const Bytes& old, const Bytes& fresh) {
+  size_t prefix = 0;
+  while (prefix < left.size() && prefix < fresh.size() && left[prefix] == fresh[prefix]) ++prefix;
+  if (prefix == left.size()) return left.size() == fresh.size() || left.size() == old.size();
+  return left.size() == old.size() && std::equal(left.begin() + prefix, left.end(), old.begin() + prefix);
+}
+
+class InPlaceCrashTest : public SaveCrashTest {
+ protected:
+  void TearDown() override {
+    SaveSystemCalls.MakeTemp = real_.MakeTemp;
+    SaveCrashTest::TearDown();
+  }
+  SaveCalls real_ = SaveSystemCalls;
+};
+
+TEST_P(InPlaceCrashTest, EachFileIsReadableAfterAKillAtAnyStepOfARewriteInPlace) {
+  const SaveKind& kind = GetParam();
+  kind.Before();
+  const Snapshot before = Take();
+  SaveSystemCalls.MakeTemp = NoNewFileHere;
+  BeforeSaveStep = Watch;
+  ASSERT_EQ(kind.Run(), "");
+  BeforeSaveStep = nullptr;
+  SaveStarts.push_back(Take());
+  ASSERT_EQ(SaveStarts.size() - 1, kind.Saves);
+
+  for (size_t step = 0; step < Steps.size(); ++step) {
+    const StepSeen& seen = Steps[step];
+    SCOPED_TRACE("killed before step " + std::to_string(step) + " (save " + std::to_string(seen.Save) + ")");
+    Restore(before);
+    KillBefore = step;
+    int status = InChild(kind.Run, KillAtChosenStep);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    Snapshot left = Take();
+    for (const char* name : DataFiles) {
+      const auto& old = SaveStarts[seen.Save][name];
+      const auto& fresh = SaveStarts[seen.Save + 1][name];
+      ASSERT_TRUE(left[name] && old && fresh) << name;
+      EXPECT_TRUE(NewRecordsOverOld(*left[name], *old, *fresh)) << name;
+    }
+    SaveSystemCalls.MakeTemp = real_.MakeTemp;
+    int next = InChild(StartAndLeave, nullptr);
+    SaveSystemCalls.MakeTemp = NoNewFileHere;
+    EXPECT_TRUE(WIFEXITED(next) && WEXITSTATUS(next) == 0) << "the next start: status " << next;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfSaveOverFiles, InPlaceCrashTest,
+    ::testing::Values(SaveKind{"StartRebuildsAndExitScrambles", FilesOfEarlierGames, StartAndLeave, 2 + 2},
+                      SaveKind{"OptionsEditAProfile", FilesOfEarlierGames, EditProfileInOptions, 2 + 2 + 2},
+                      SaveKind{"HighScoreEntries", FilesOfEarlierGames, EnterTwoPlayerResults, 3}),
+    [](const ::testing::TestParamInfo<SaveKind>& kindInfo) { return std::string(kindInfo.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfSave, SaveCrashTest,

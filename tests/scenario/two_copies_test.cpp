@@ -23,6 +23,7 @@
 #include "platform/record_file.h"
 #include "storage/high_score_files.h"
 #include "storage/ranking.h"
+#include "support/lone_wait.h"
 #include "support/named_case.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -58,7 +59,7 @@ void EnterResults(const std::string& copy, int k) {
     entry->Level = 2;
     entry->Speed = 50;
   }
-  RecordTwoPlayerResults(scores);
+  RecordTwoPlayerResults(scores, LoneWait());
 }
 
 bool holdAtSave = false;
@@ -226,7 +227,8 @@ class TwoCopiesTest : public ::testing::TestWithParam<CopiesCase> {
     }
     SaveHighScores(scores);
     SaveTeamScores(scores);
-    ScrambleNames(scores);
+    TableSessions sessions;
+    ScrambleNames(scores, sessions, LoneWait());
     if (GetParam().Shared == Sharing::SameDirectory) {
       CopyLevelFiles();
       return;
@@ -320,7 +322,8 @@ TEST_P(TwoCopiesTest, NoEntryNameOrScoreIsLostAndNamesAreScrambledOnlyWhenTheLas
   }
   // The next start rebuilds every name.
   ScoreTables next;
-  UnscrambleNames(next);
+  TableSessions sessions;
+  UnscrambleNames(next, sessions, LoneWait());
   EXPECT_EQ(NamedEntries(next.HighScores), Sorted(singles));
   EXPECT_EQ(NamedEntries(next.TeamScores), Sorted(teams));
 }

@@ -22,7 +22,7 @@ const std::vector<std::string> Levels = {"Level.001", "Level.002", "Level.003"};
 
 const std::vector<std::string> DataFiles = {"records.dat", "data.ini"};
 
-const ProcessSurroundings Installed = {"/opt/zz/bin/zickzack", "", "/home/erna", "../share/zickzack"};
+const ProcessSurroundings Installed = {"/opt/zz/bin/zickzack", "", "/home/erna", "../share/zickzack", ""};
 
 TEST(FileLocationsTest, ACurrentDirectoryWithEveryLevelFileKeepsAllFiles) {
   test::ScopedTempDir dir;
@@ -38,13 +38,15 @@ TEST(FileLocationsTest, OtherwiseTheInstalledLevelsAndThePlayersDataDirectory) {
   };
   const Case cases[] = {
       {"installed", Installed, {"/opt/zz/share/zickzack", "/home/erna/.local/share/zickzack"}},
-      {"XDG_DATA_HOME", {"/usr/bin/zickzack", "/srv/data", "/home/erna", "../share/zickzack"},
+      {"XDG_DATA_HOME", {"/usr/bin/zickzack", "/srv/data", "/home/erna", "../share/zickzack", ""},
        {"/usr/share/zickzack", "/srv/data/zickzack"}},
-      {"relative XDG_DATA_HOME is ignored", {"/usr/bin/zickzack", "data", "/home/erna", "../share/zickzack"},
+      {"relative XDG_DATA_HOME is ignored", {"/usr/bin/zickzack", "data", "/home/erna", "../share/zickzack", ""},
        {"/usr/share/zickzack", "/home/erna/.local/share/zickzack"}},
-      {"unknown executable", {"", "", "/home/erna", "../share/zickzack"}, {"", "/home/erna/.local/share/zickzack"}},
-      {"no home", {"/usr/games/zickzack", "", "", "../share/games/zickzack"}, {"/usr/share/games/zickzack", ""}},
-      {"the window's program", {"/usr/lib/games/zickzack/zickzack-window", "", "/home/erna", "../../../share/games/zickzack"},
+      {"unknown executable: where the build installs them",
+       {"", "", "/home/erna", "../share/zickzack", "/usr/local/share/zickzack"},
+       {"/usr/local/share/zickzack", "/home/erna/.local/share/zickzack"}},
+      {"no home", {"/usr/games/zickzack", "", "", "../share/games/zickzack", ""}, {"/usr/share/games/zickzack", ""}},
+      {"the window's program", {"/usr/lib/games/zickzack/zickzack-window", "", "/home/erna", "../../../share/games/zickzack", ""},
        {"/usr/share/games/zickzack", "/home/erna/.local/share/zickzack"}},
   };
   test::ScopedTempDir dir;

@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "storage/high_score_files.h"
 #include "support/exit_of.h"
+#include "support/lone_wait.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {
@@ -110,9 +111,9 @@ TYPED_TEST(ScoreFileTest, CreateWritesTenPlaceholdersThatBothPassesLeaveAlone) {
   }
   PlayerTable::Create(this->program);
   TeamTable::Create(this->program);
-  ScrambleNames(this->program.scores);
+  ScrambleNames(this->program.scores, this->program.sessions, LoneWait());
   EXPECT_EQ(ReadBytes(layout.File), PlaceholderRecords(layout, 10));
-  UnscrambleNames(this->program.scores);
+  UnscrambleNames(this->program.scores, this->program.sessions, LoneWait());
   EXPECT_EQ(ReadBytes(layout.File), PlaceholderRecords(layout, 10));
 }
 
@@ -227,7 +228,7 @@ TYPED_TEST(ScoreFileTest, ScrambledNamesRebuildExactly) {
   for (size_t i = 0; i < names.size(); ++i) this->PutName(int(i) + 1, names[i], 1000 - int(i));
   TypeParam::Save(this->program);
 
-  ScrambleNames(this->program.scores);
+  ScrambleNames(this->program.scores, this->program.sessions, LoneWait());
   const Bytes scrambled = ReadBytes(layout.File);
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(Utf8FromCp437(names[i]));
@@ -247,7 +248,7 @@ TYPED_TEST(ScoreFileTest, ScrambledNamesRebuildExactly) {
   EXPECT_EQ(TypeParam::Working(this->program).Name.Text(), layout.Placeholder);  // the last place it processed
 
   this->Table() = {};
-  UnscrambleNames(this->program.scores);
+  UnscrambleNames(this->program.scores, this->program.sessions, LoneWait());
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(this->Table()[i + 1].Name.Length, names[i].size());
     EXPECT_EQ(this->Table()[i + 1].Name.Text(), names[i]) << Utf8FromCp437(names[i]);
@@ -256,7 +257,7 @@ TYPED_TEST(ScoreFileTest, ScrambledNamesRebuildExactly) {
   TypeParam::Load(this->program);
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(this->Table()[i + 1].Name.Text(), names[i]) << "in the file";
 
-  ScrambleNames(this->program.scores);
+  ScrambleNames(this->program.scores, this->program.sessions, LoneWait());
   EXPECT_EQ(ReadBytes(layout.File), scrambled);
 }
 
@@ -273,9 +274,9 @@ TYPED_TEST(ScoreFileTest, PlaceholderNamesAndEntriesWithoutPointsStayPlain) {
   }
   TypeParam::Save(this->program);
   const Bytes plain = ReadBytes(layout.File);
-  ScrambleNames(this->program.scores);
+  ScrambleNames(this->program.scores, this->program.sessions, LoneWait());
   EXPECT_EQ(ReadBytes(layout.File), plain);
-  UnscrambleNames(this->program.scores);
+  UnscrambleNames(this->program.scores, this->program.sessions, LoneWait());
   EXPECT_EQ(ReadBytes(layout.File), plain);
 }
 
@@ -291,13 +292,38 @@ TEST_F(NameScramblingTest, AFourLetterNameLeavesFourSpacesAndItsCodes) {
   program.scores.HighScores[1].Name.Assign("Otto");
   program.scores.HighScores[1].Score = 120;
   SaveHighScores(program.scores);
-  ScrambleNames(program.scores);
+  ScrambleNames(program.scores, program.sessions, LoneWait());
   const Bytes file = ReadBytes("records.dat");
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 16), (Bytes{4, ' ', ' ', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   const int codes[] = {'O', 't', 't', 'o'};
   for (int j = 1; j <= 4; ++j)
     EXPECT_EQ(int16_t(GetLittleEndian(file, 14 + 2 * j, 2)), codes[j - 1] * ScrambleFactor) << j;
   EXPECT_EQ(GetLittleEndian(file, 46, 2), 4u);
+}
+
+// The program's share of each table is held from the start to leaving, and a second copy that joins
+// meanwhile is not alone, nor is the first when it leaves before the second.
+TEST_F(NameScramblingTest, TheSessionLocksSayWhetherTheyAreHeld) {
+  EXPECT_FALSE(program.sessions.HighScores.Held());
+  UnscrambleNames(program.scores, program.sessions, LoneWait());
+  EXPECT_TRUE(program.sessions.HighScores.Held());
+  EXPECT_TRUE(program.sessions.TeamScores.Held());
+  ScoreTables second;
+  TableSessions secondSessions;
+  UnscrambleNames(second, secondSessions, LoneWait());
+  EXPECT_TRUE(secondSessions.HighScores.Held());
+  program.scores.HighScores[1].Name.Assign("Otto");
+  program.scores.HighScores[1].Score = 120;
+  SaveHighScores(program.scores);
+  ScrambleNames(program.scores, program.sessions, LoneWait());
+  EXPECT_FALSE(program.sessions.HighScores.Held());
+  EXPECT_FALSE(program.sessions.TeamScores.Held());
+  LoadHighScores(second);
+  EXPECT_EQ(second.HighScores[1].Name.Text(), "Otto") << "another copy runs: the names stay readable";
+  ScrambleNames(second, secondSessions, LoneWait());
+  EXPECT_FALSE(secondSessions.HighScores.Held());
+  LoadHighScores(second);
+  EXPECT_EQ(second.HighScores[1].Name.Text(), "    ") << "the last copy has left";
 }
 
 // A copy that could not see another (no lock file could be made beside the table, or the other is an
@@ -313,13 +339,14 @@ TEST_F(NameScramblingTest, NamesScrambledAlreadyAreNotScrambledAgain) {
   program.scores.TeamScores[1].Score = 300;
   SaveHighScores(program.scores);
   SaveTeamScores(program.scores);
-  ScrambleNames(program.scores);
+  ScrambleNames(program.scores, program.sessions, LoneWait());
   const Bytes scrambled = ReadBytes("records.dat"), teamScrambled = ReadBytes("records2.dat");
   ScoreTables other;
-  ScrambleNames(other);
+  TableSessions sessions;
+  ScrambleNames(other, sessions, LoneWait());
   EXPECT_EQ(ReadBytes("records.dat"), scrambled);
   EXPECT_EQ(ReadBytes("records2.dat"), teamScrambled);
-  UnscrambleNames(program.scores);
+  UnscrambleNames(program.scores, program.sessions, LoneWait());
   EXPECT_EQ(program.scores.HighScores[1].Name.Text(), "Otto");
   EXPECT_EQ(program.scores.HighScores[2].Name.Text(), "   ");
   EXPECT_EQ(program.scores.TeamScores[1].Name.Text(), "Otto & Erna");
@@ -352,7 +379,7 @@ TEST_F(NameScramblingTest, DamagedCodesAndLengthsRebuildWithinTheCapacity) {
     }
     PutLittleEndian(file, 46, static_cast<uint16_t>(c.NameLength), 2);
     WriteBytes("records.dat", file);
-    UnscrambleNames(program.scores);
+    UnscrambleNames(program.scores, program.sessions, LoneWait());
     EXPECT_EQ(program.scores.HighScores[1].Name.Text(), c.Rebuilt) << c.Name;
   }
 }
@@ -363,12 +390,12 @@ TEST_F(NameScramblingTest, ALengthByteBeyondTheCapacityScramblesFifteenCharacter
   for (size_t i = 1; i <= 15; ++i) file[i] = 'x';
   PutLittleEndian(file, 48, 5, 4);
   WriteBytes("records.dat", file);
-  ScrambleNames(program.scores);
+  ScrambleNames(program.scores, program.sessions, LoneWait());
   const Bytes scrambled = ReadBytes("records.dat");
   EXPECT_EQ(scrambled[0], 200);
   EXPECT_EQ(Bytes(scrambled.begin() + 1, scrambled.begin() + 16), Bytes(15, ' '));
   EXPECT_EQ(GetLittleEndian(scrambled, 46, 2), 15u);
-  UnscrambleNames(program.scores);
+  UnscrambleNames(program.scores, program.sessions, LoneWait());
   EXPECT_EQ(program.scores.HighScores[1].Name.Text(), std::string(15, 'x'));
 }
 

@@ -59,7 +59,7 @@ std::string DataSnapshot() {
 std::string LevelPrints() { return Described(PrintFiles(fs::current_path(), LevelFileNames())); }
 
 std::string WhereFilesAre() {
-  const FileLocations here = LocateFiles({"/opt/zz/bin/zickzack", "", "/home/erna", "../share/zickzack"});
+  const FileLocations here = LocateFiles({"/opt/zz/bin/zickzack", "", "/home/erna", "../share/zickzack", ""});
   return here == FileLocations{} ? "here" : "installed";
 }
 

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "storage/high_score_files.h"
 #include "storage/ranking.h"
+#include "support/lone_wait.h"
 #include "support/program_fixture.h"
 
 namespace zz::test {
@@ -152,7 +153,7 @@ class RecordResultTest : public ProgramTest {
 TEST_F(RecordResultTest, AOnePlayerResultIsScaledRankedAndSaved) {
   CreateFiles();
   program.scores.Player1Entry = Entry<PlayerNameCapacity>("Otto", 100, 5, 10);
-  RecordSingleResult(program.scores);
+  RecordSingleResult(program.scores, LoneWait());
   EXPECT_EQ(program.scores.Player1Entry.Score, 300);
   Reload();
   EXPECT_EQ(program.scores.HighScores[1].Name.Text(), "Otto");
@@ -169,7 +170,7 @@ TEST_F(RecordResultTest, AResultThatReachesNoPlaceStillRewritesTheFile) {
   longer.resize(longer.size() + HighScoreRecordSize, 0);  // an eleventh record, dropped by a rewrite
   WriteBytes("records.dat", longer);
   program.scores.Player1Entry = Entry<PlayerNameCapacity>("Otto", 100);
-  RecordSingleResult(program.scores);
+  RecordSingleResult(program.scores, LoneWait());
   EXPECT_EQ(ReadBytes("records.dat").size(), 10 * HighScoreRecordSize);
   EXPECT_EQ(ScoresOf(program.scores.HighScores), std::vector<int32_t>(10, 5000));
 }
@@ -180,8 +181,8 @@ TEST_F(RecordResultTest, NoPointsTouchNoFile) {
   for (int32_t score : {0, -40}) {
     program.scores.Player1Entry = Entry<PlayerNameCapacity>("Otto", score);
     program.scores.Player2Entry = Entry<PlayerNameCapacity>("Anna", 0);
-    RecordSingleResult(program.scores);
-    RecordTwoPlayerResults(program.scores);
+    RecordSingleResult(program.scores, LoneWait());
+    RecordTwoPlayerResults(program.scores, LoneWait());
     EXPECT_EQ(FilesInDirectory(), 0u) << score;
     EXPECT_EQ(program.scores.Player1Entry.Score, score);
   }
@@ -206,7 +207,7 @@ TEST_F(RecordResultTest, TwoPlayersGetATeamEntryFromTheirRawSumAndOneEntryEachFo
     CreateFiles();
     program.scores.Player1Entry = Entry<PlayerNameCapacity>("Anna", c.First, 7, 40);
     program.scores.Player2Entry = Entry<PlayerNameCapacity>("Bert", c.Second, 9, 40);
-    RecordTwoPlayerResults(program.scores);
+    RecordTwoPlayerResults(program.scores, LoneWait());
     Reload();
     const TeamScoreEntry& team = program.scores.TeamScores[1];
     EXPECT_EQ(team.Name.Text(), "Anna & Bert");
@@ -226,7 +227,7 @@ TEST_F(RecordResultTest, AfterTwoPlayersPlayerOneHoldsTheSecondPlayersScaledReco
   CreateFiles();
   program.scores.Player1Entry = Entry<PlayerNameCapacity>("Anna", 300, 7, 40);
   program.scores.Player2Entry = Entry<PlayerNameCapacity>("Bert", 200, 9, 40);
-  RecordTwoPlayerResults(program.scores);
+  RecordTwoPlayerResults(program.scores, LoneWait());
   EXPECT_EQ(program.scores.Player1Entry.Name.Text(), "Bert");
   EXPECT_EQ(program.scores.Player1Entry.Score, 240);
   EXPECT_EQ(program.scores.Player1Entry.Level, 9);
@@ -239,7 +240,7 @@ TEST_F(RecordResultTest, TwoFullLengthNamesMakeAFullLengthTeamName) {
   const std::string second = Cp437FromUtf8("Jürgen Östermei");
   program.scores.Player1Entry = Entry<PlayerNameCapacity>(first, 10, 1, 50);
   program.scores.Player2Entry = Entry<PlayerNameCapacity>(second, 10, 1, 50);
-  RecordTwoPlayerResults(program.scores);
+  RecordTwoPlayerResults(program.scores, LoneWait());
   Reload();
   EXPECT_EQ(program.scores.TeamScores[1].Name.Text(), first + " & " + second);
   EXPECT_EQ(program.scores.TeamScores[1].Name.Length, 33);
@@ -260,9 +261,9 @@ TEST_F(RecordResultTest, NamesEnteredDuringARunSurviveAStartWithoutAnExitPass) {
   program.scores.Player2Entry.Name.Assign(Cp437FromUtf8("Bärbel"));
   program.scores.Player2Entry.Score = 200;
   program.scores.Player2Entry.Speed = 40;
-  RecordTwoPlayerResults(program.scores);
+  RecordTwoPlayerResults(program.scores, LoneWait());
 
-  UnscrambleNames(program.scores);
+  UnscrambleNames(program.scores, program.sessions, LoneWait());
   Reload();
   EXPECT_EQ(program.scores.TeamScores[1].Name.Text(), Cp437FromUtf8("Jürgen & Bärbel"));
   EXPECT_EQ(program.scores.HighScores[1].Name.Text(), Cp437FromUtf8("Jürgen"));

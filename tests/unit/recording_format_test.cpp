@@ -2,12 +2,15 @@
 // the line that is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 
 #include "hosts/recording/recording.h"
 #include "support/named_case.h"
+#include "support/temp_dir.h"
 
 namespace zz {
 namespace {
@@ -129,6 +132,22 @@ std::string Lines(int count, const std::string& line) {
   return text;
 }
 
+// A header line of exactly the longest length: a data file of the largest size, its size written
+// with leading zeros up to the line's room.
+std::string LongestDataFileLine() {
+  std::string line = "data-file records2.dat ";
+  const std::string bytes = " " + std::string(8192, 'a');
+  line += std::string(RecordingLimits::HeaderLineBytes - line.size() - bytes.size() - 4, '0') + "4096" + bytes;
+  return line;
+}
+
+// An event line of exactly the longest length, the last number with leading zeros: "scan=00…1" once
+// a digit is added.
+std::string LongestMarkLine() {
+  const std::string line = "key " + Place + " ascii=0 scan=";
+  return line + std::string(RecordingLimits::MarkLineBytes - line.size(), '0');
+}
+
 const BeyondCase BeyondCases[] = {
     {"StartTimeBeyondADay", "start-time 9223372036854775807 12:00:00.00\n", "",
      "Aufnahme, Zeile 2: start-time außerhalb von 0 bis 86399999999999: 9223372036854775807"},
@@ -183,6 +202,25 @@ const BeyondCase BeyondCases[] = {
     {"MoreLevelFilesThanTheProgramHas", Lines(18, "level-file Level.001 absent\n"), "",
      "Aufnahme, Zeile 19: mehr als 17 Angaben level-file"},
     {"AFieldTwice", "", "running q=1 q=2 p=1 t=0.000000000 screen=0\n", "Aufnahme, Zeile 3: doppelte Angabe: q"},
+    // One past each bound that AtItsBounds reaches.
+    {"StartTimeAtMidnight", "start-time 86400000000000 00:00:00.00\n", "",
+     "Aufnahme, Zeile 2: start-time außerhalb von 0 bis 86399999999999: 86400000000000"},
+    {"SkipANanosecondBeyondAWeek", "", "skip " + Place + " ns=604800000000001\n",
+     "Aufnahme, Zeile 3: ns außerhalb von 0 bis 604800000000000: 604800000000001"},
+    {"TimeANanosecondBeyondAWeek", "", "running q=1 p=1 t=604800.000000001 screen=0\n",
+     "Aufnahme, Zeile 3: t außerhalb von 0 bis 604800 Sekunden: 604800.000000001"},
+    {"QueriesOneBeyond", "", "running q=1000000000001 p=1 t=0.000000000 screen=0\n",
+     "Aufnahme, Zeile 3: q außerhalb von 0 bis 1000000000000: 1000000000001"},
+    {"PointerBelowTheScreen", "", "mouse " + Place + " buttons=0 x=0 y=200\n",
+     "Aufnahme, Zeile 3: y außerhalb von 0 bis 199: 200"},
+    {"AsciiBeyondAByte", "", "key " + Place + " ascii=256 scan=0\n", "Aufnahme, Zeile 3: ascii außerhalb von 0 bis 255: 256"},
+    {"ScanBeyondAByte", "", "key " + Place + " ascii=0 scan=256\n", "Aufnahme, Zeile 3: scan außerhalb von 0 bis 255: 256"},
+    {"AHeaderLineOneBeyondTheLongest", LongestDataFileLine() + "0\n", "",
+     "Aufnahme, Zeile 2: die Zeile ist länger als 8256 Zeichen"},
+    {"AMarkLineOneBeyondTheLongest", "", LongestMarkLine() + "1\n", "Aufnahme, Zeile 3: die Zeile ist länger als 256 Zeichen"},
+    {"ADeleteCharacter", "program 1.0\x7f\n", "", "Aufnahme, Zeile 2: unzulässiges Zeichen (Byte 7f)"},
+    {"AWordOneBeyondTheQuotedPiece", "mouse-driver " + std::string(41, 'y') + "\n", "",
+     "Aufnahme, Zeile 2: yes oder no erwartet: " + std::string(40, 'y') + "…"},
 };
 
 TEST_P(RecordingBeyondItsFormat, IsRefusedWithItsLine) {
@@ -197,6 +235,47 @@ TEST_P(RecordingBeyondItsFormat, IsRefusedWithItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, RecordingBeyondItsFormat, ::testing::ValuesIn(BeyondCases), test::CaseName<BeyondCase>);
+
+// What the format holds up to its bounds is read: each bound reached, where BeyondCases go one past.
+struct AtBoundCase {
+  const char* Name;
+  std::string Header;  // lines after the first, up to and without "marks"
+  std::string Marks;   // lines after "marks"
+};
+
+void PrintTo(const AtBoundCase& c, std::ostream* out) { *out << c.Name; }
+
+class RecordingAtItsBounds : public ::testing::TestWithParam<AtBoundCase> {};
+
+const AtBoundCase AtBoundCases[] = {
+    {"AHeaderLineOfTheLongest", LongestDataFileLine() + "\n", ""},
+    {"AMarkLineOfTheLongest", "", LongestMarkLine().substr(0, RecordingLimits::MarkLineBytes - 1) + "1\n"},
+    {"ATilde", "program 1.0~beta\n", ""},
+    {"ANameOfTheLongest", "data-file " + std::string(32, 'a') + " absent\n", ""},
+    {"AProgramVersionOfTheLongest", "program " + std::string(32, '1') + "\n", ""},
+    {"EveryDataFile", Lines(6, "data-file data.ini absent\n"), ""},
+    {"EveryLevelFile", Lines(17, "level-file Level.001 absent\n"), ""},
+    {"AKeyOfTheLargestCodes", "", "key " + Place + " ascii=255 scan=255\n"},
+    {"AScreenDigestOfSixteenDigits", "", "running q=1 p=1 t=0.000000000 screen=ffffffffffffffff\n"},
+    {"AWeekOfEmulatedTime", "", "running q=1 p=1 t=604800.000000000 screen=0\n"},
+};
+
+TEST_P(RecordingAtItsBounds, IsRead) {
+  const AtBoundCase& c = GetParam();
+  EXPECT_NO_THROW(Read(First + c.Header + "marks\n" + c.Marks));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, RecordingAtItsBounds, ::testing::ValuesIn(AtBoundCases), test::CaseName<AtBoundCase>);
+
+// A word is quoted whole up to 40 characters; only a longer one is cut, with an ellipsis.
+TEST(RecordingFormatTest, AWordOfTheQuotedLengthIsQuotedWhole) {
+  try {
+    Read(First + "mouse-driver " + std::string(40, 'y') + "\nmarks\n");
+    ADD_FAILURE() << "read without complaint";
+  } catch (const RecordingError& error) {
+    EXPECT_EQ(std::string(error.what()), "Aufnahme, Zeile 2: yes oder no erwartet: " + std::string(40, 'y'));
+  }
+}
 
 TEST(RecordingFormatTest, TheLargestValuesTheFormatHoldsReadBack) {
   RecordingHeader header;
@@ -234,6 +313,42 @@ TEST(RecordingFormatTest, ARecordingBeyondItsRoomIsRefusedAtTheLineThatPassesIt)
   // One line fewer is a recording like any other.
   text.resize(text.rfind("running"));
   EXPECT_EQ(Read(text).Marks.size(), static_cast<size_t>(lines - 3));
+}
+
+// A recording of exactly `bytes` bytes: running lines, the last ones padded with leading zeros.
+std::string RecordingOfSize(size_t bytes) {
+  std::string text = First + "marks\n";
+  int64_t query = 1;
+  const auto line = [&query](size_t length) {
+    std::string start = "running q=", rest = " p=0 t=0.000000000 screen=0\n", number = std::to_string(query++);
+    return start + std::string(length - start.size() - rest.size() - number.size(), '0') + number + rest;
+  };
+  while (text.size() + 2 * RecordingLimits::MarkLineBytes < bytes) text += line(200);
+  const size_t left = bytes - text.size();
+  text += line(left / 2);
+  text += line(left - left / 2);
+  return text;
+}
+
+// The file's bound, met by a file on disk: 16 MiB are read, one byte more is refused before it is.
+TEST(RecordingFormatTest, ARecordingFileOfItsFullRoomIsReadAndOneByteMoreIsNot) {
+  test::ScopedTempDir dir;
+  const std::string text = RecordingOfSize(RecordingLimits::FileBytes);
+  ASSERT_EQ(text.size(), 16u << 20);
+  const std::string path = (dir.Path() / "full.zzrec").string();
+  std::ofstream(path, std::ios::binary) << text;
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  EXPECT_EQ(ReadRecordingFile(path).Marks.size(), lines - 2);
+  EXPECT_EQ(Read(text).Marks.size(), lines - 2);
+
+  std::ofstream(path, std::ios::binary | std::ios::app) << "\n";
+  try {
+    ReadRecordingFile(path);
+    ADD_FAILURE() << "read without complaint";
+  } catch (const RecordingError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Die Aufnahme " + path + " ist größer als 16777216 Bytes: so viel hält keine Aufnahme.");
+  }
 }
 
 }  // namespace

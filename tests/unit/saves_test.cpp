@@ -297,7 +297,7 @@ std::string NextSuffix() {
 class SaveCallsTest : public SaveTest {
  protected:
   SaveCallsTest() : real_(SaveSystemCalls) {
-    SaveSystemCalls = {RecordFsync, RecordRename, NextSuffix};
+    SaveSystemCalls = {RecordFsync, RecordRename, NextSuffix, real_.MakeTemp};
     SuffixesToCome = {"Ab12Cd", "Ef34Gh", "Ij56Kl"};
   }
   ~SaveCallsTest() override {
@@ -371,6 +371,29 @@ TEST_F(SaveCallsTest, TheRandomPartIsSixLettersOrDigitsNoOneCanForesee) {
         << suffix;
   }
   EXPECT_NE(first, second);
+}
+
+int NoNewFileHere(const char*) {
+  errno = EACCES;
+  return -1;
+}
+
+// In place, the old records are written over and only what is left over of a longer file is cut off,
+// after the last record and before the flush: nothing in between leaves the file shorter than both.
+TEST_F(SaveCallsTest, ARewriteInPlaceWritesOverTheOldRecordsAndCutsOffOnlyTheRest) {
+  SaveSystemCalls.MakeTemp = NoNewFileHere;
+  WriteBytes("records.dat", {1, 1, 1});
+  ino_t before = Status("records.dat").st_ino;
+  BeforeSaveStep = [](SaveStep step, const std::string& name) {
+    if (step == SaveStep::Write || step == SaveStep::Truncate || step == SaveStep::Flush)
+      CallsSeen.push_back("before a step: " + std::to_string(fs::file_size(name)) + " bytes");
+  };
+  EXPECT_EQ(SaveError("records.dat", {2, 2}), "");
+  BeforeSaveStep = nullptr;
+  EXPECT_EQ(ReadBytes("records.dat"), (Bytes{2, 2}));
+  EXPECT_EQ(Status("records.dat").st_ino, before);
+  EXPECT_EQ(CallsSeen, (std::vector<std::string>{"before a step: 3 bytes", "before a step: 3 bytes",
+                                                 "before a step: 2 bytes", "fsync records.dat 2 bytes"}));
 }
 
 struct ErrnoCase {

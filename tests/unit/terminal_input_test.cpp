@@ -72,6 +72,7 @@ const KeyCase KeyCases[] = {
     {"Alt+D", "\x1b" "d", {{0, 32}}},
     {"Alt+Shift+D", "\x1b" "D", {{0, 32}}},
     {"Alt+1", "\x1b" "1", {{0, 120}}},
+    {"Esc and then Backspace, a control", "\x1b\x7f", {{27, 1}, {8, 14}}},
     {"umlaut", "ä", {{0x84, 0}}},
     {"capital umlaut", "Ü", {{0x9A, 0}}},
     {"sharp s", "ß", {{0xE1, 0}}},
@@ -131,6 +132,16 @@ const KeyCase FunctionKeyCases[] = {
     {"Shift+F9, rxvt", "\x1b[33~", {{0, 92}}}, {"Shift+F10, rxvt", "\x1b[34~", {{0, 93}}},
     {"Shift+F5", "\x1b[15;2~", {{0, 88}}},  {"Ctrl+F5", "\x1b[15;5~", {{0, 98}}},  {"Alt+F5", "\x1b[15;3~", {{0, 108}}},
     {"Alt+9", "\x1b" "9", {{0, 128}}},     {"Alt+0", "\x1b" "0", {{0, 129}}},
+    {"Alt+minus", "\x1b" "-", {{0, 130}}}, {"Alt+equals", "\x1b" "=", {{0, 131}}},
+    // The keypad in application mode, SS3 j to SS3 y and X: what its keys show, with the scan code of
+    // the key of the main block that types it.
+    {"keypad star", "\x1bOj", {{'*', 9}}},  {"keypad plus", "\x1bOk", {{'+', 13}}}, {"keypad comma", "\x1bOl", {{',', 51}}},
+    {"keypad minus", "\x1bOm", {{'-', 12}}}, {"keypad point", "\x1bOn", {{'.', 52}}}, {"keypad slash", "\x1bOo", {{'/', 53}}},
+    {"keypad 0", "\x1bOp", {{'0', 11}}},    {"keypad 1", "\x1bOq", {{'1', 2}}},     {"keypad 2", "\x1bOr", {{'2', 3}}},
+    {"keypad 3", "\x1bOs", {{'3', 4}}},     {"keypad 4", "\x1bOt", {{'4', 5}}},     {"keypad 5", "\x1bOu", {{'5', 6}}},
+    {"keypad 6", "\x1bOv", {{'6', 7}}},     {"keypad 7", "\x1bOw", {{'7', 8}}},     {"keypad 8", "\x1bOx", {{'8', 9}}},
+    {"keypad 9", "\x1bOy", {{'9', 10}}},    {"keypad equals", "\x1bOX", {{'=', 13}}},
+    {"before the keypad", "\x1bOi", {}},   {"past the keypad", "\x1bOz", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, TerminalKeys, ::testing::ValuesIn(FunctionKeyCases), KeyCaseName);
@@ -327,6 +338,18 @@ TEST(TerminalOverlongNumbers, StayAtTheLargestAndNameNoKey) {
     EXPECT_EQ(mouse.Column, KeyDecoder::LargestParameter);
     EXPECT_EQ(mouse.Row, i == 0 ? 5 : KeyDecoder::LargestParameter);
   }
+}
+
+// The answer to the start's question where the cursor stands, come late, is no key; xterm's F3
+// with a modifier looks the same but for its row, which is always 1.
+TEST(TerminalCursorReports, AreNoKeysButF3WithAModifierIs) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed("\x1b[3;5R\x1b[25;80R", 0, inputs);
+  EXPECT_TRUE(inputs.empty());
+  decoder.Feed("\x1b[1;5R", 0, inputs);
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<Keystroke>(inputs[0]));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The terminal's output: every byte arrives, or the writer learns that some did not.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "hosts/terminal/terminal_session.h"
+#include "platform/ending_signals.h"
 
 namespace zz {
 namespace {
@@ -59,6 +61,44 @@ TEST(TerminalOutput, AWriteThatFailsIsReported) {
   EXPECT_FALSE(WriteAllTo(pipe.Write, "picture"));
   std::signal(SIGPIPE, before);
   EXPECT_TRUE(WriteAllTo(pipe.Write, ""));
+}
+
+// An end from a handler gives the screen back through a description of its own, opened on the
+// terminal standard output was on: standard output's own (shared with the shell) is not touched,
+// and restore bytes of any length (a terminfo entry's long sgr0 or rmcup) arrive whole.
+TEST(TerminalOutput, TheHandlersGiveBackGoesToTheTerminalThroughItsOwnDescription) {
+  for (size_t length : {12u, 1000u}) {
+    SCOPED_TRACE(length);
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    std::string bytes;
+    while (bytes.size() < length) bytes += "\x1b[m\x1b[?1049l";
+    int savedOut = dup(STDOUT_FILENO);
+    Pipe other(O_NONBLOCK);
+    dup2(slave, STDOUT_FILENO);
+    SetTerminalRestore(bytes, nullptr);
+    dup2(other.Write, STDOUT_FILENO);  // standard output now leads elsewhere
+    int flagsBefore = fcntl(STDOUT_FILENO, F_GETFL);
+    RestoreTerminalNow();
+    int flagsAfter = fcntl(STDOUT_FILENO, F_GETFL);
+    dup2(savedOut, STDOUT_FILENO);
+    close(savedOut);
+    ClearTerminalRestore();
+    EXPECT_EQ(flagsAfter, flagsBefore);
+    char buffer[4096];
+    EXPECT_LT(read(other.Read, buffer, sizeof buffer), 0) << "written to standard output's description";
+    std::string received;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+    EXPECT_EQ(received.size(), bytes.size());
+    EXPECT_TRUE(received == bytes);
+    close(slave);
+    close(master);
+  }
 }
 
 }  // namespace

@@ -206,8 +206,9 @@ const WriterCase WriterCases[] = {
     {"XtermAVerticalWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{31, 12}}},
      {{30, 12, U' ', TerminalLook{-1, 227, false, false}}, {30, 20, U' ', YellowOnMagenta}},
      "\x1b[8B\b \x1b[8A\b\x1b[48;5;227m ", {}, {{30, 12, U'▄', YellowOnMagenta}, {30, 20, U'▀', YellowOnMagenta}}},
+    // vt100 cannot hide its cursor: after the picture it is parked in the bottom-right corner.
     {"Vt100MovesAbsolutelyWithoutPadding", Real("vt100"), {}, {}, {{30, 12, U'x', TerminalLook{}}},
-     "\x1b[13;31H\x1b[m\x0fx"},
+     "\x1b[13;31H\x1b[m\x0fx\x1b[25;80H"},
     {"LinuxEightColours", Real("linux"), {}, {}, {{5, 0, U'x', TerminalLook{3, 5, true, false}}},
      "\x1b[1;6H\x1b[m\x0f\x1b[1m\x1b[33m\x1b[45mx"},
 };
@@ -280,6 +281,25 @@ TEST(TerminalWriter, ShowsTheCursorAtItsPlaceAndHidesItAgain) {
   writer.PlaceCursor(false);
   writer.Finish(hidden);
   EXPECT_EQ(Escaped(hidden), Escaped("h;y"));
+}
+
+// A terminal that cannot hide its cursor (vt100) has it wait in the bottom-right corner after
+// every picture without a cursor, not wherever the last change left it (the ticker, a worm's head).
+TEST(TerminalWriter, ACursorThatCannotBeHiddenWaitsInTheCorner) {
+  TerminalWriter writer(Without(MadeUp(), &TerminalCapabilities::CursorHidden));
+  writer.Resize(10, 3);
+  std::string first, second, shown;
+  PutRows(writer, Blank3);
+  writer.PlaceCursor(false);
+  writer.Finish(first);
+  EXPECT_EQ(writer.State().Cursor, (TerminalPoint{9, 2})) << Escaped(first);
+  writer.Put(3, 1, CellOf(U'x', WhiteOnBlue));
+  writer.PlaceCursor(false);
+  writer.Finish(second);
+  EXPECT_EQ(Escaped(second), Escaped("^<6;F7;xv>5;"));
+  writer.PlaceCursor(true, 2, 2);
+  writer.Finish(shown);
+  EXPECT_EQ(writer.State().Cursor, (TerminalPoint{2, 2})) << "a cursor the game shows stands where it is";
 }
 
 }  // namespace

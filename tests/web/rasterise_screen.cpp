@@ -2,8 +2,12 @@
 // reads the screen as the page tells it (4000 bytes of video memory, the pointer's cell as 32 bits
 // little-endian, then the blink phase, whether the cursor shows, its column, row, first and last
 // line) from standard input and writes the 720 x 400 pixels as red, green, blue, alpha to standard
-// output.
+// output; given a width and a height, the picture scaled to that size as the page's canvas and the
+// window show it.
+//
+//     rasterise_screen [WIDTH HEIGHT] < SCREEN > PIXELS
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -11,8 +15,13 @@
 #include <vector>
 
 #include "hosts/display/rasteriser.h"
+#include "hosts/display/sharp_scaler.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc != 1 && argc != 3) {
+    std::fprintf(stderr, "usage: rasterise_screen [WIDTH HEIGHT] < SCREEN > PIXELS\n");
+    return 2;
+  }
   std::vector<uint8_t> in{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   constexpr size_t Size = zz::ScreenBytes + 4 + 6;
   if (in.size() != Size) {
@@ -33,9 +42,18 @@ int main() {
   picture.CursorEnd = rest[9];
   zz::TextRasteriser rasteriser;
   rasteriser.Paint(picture);
+  const std::vector<uint32_t>* pixels = &rasteriser.Pixels();
+  zz::SharpScaler scaler;
+  if (argc == 3) {
+    const int width = std::atoi(argv[1]);
+    const int height = std::atoi(argv[2]);
+    scaler.Resize(width, height, {0, 0, width, height});
+    scaler.Draw(rasteriser.Pixels(), 0, zz::PictureHeight - 1);
+    pixels = &scaler.Pixels();
+  }
   std::vector<uint8_t> out;
-  out.reserve(rasteriser.Pixels().size() * 4);
-  for (uint32_t argb : rasteriser.Pixels()) {
+  out.reserve(pixels->size() * 4);
+  for (uint32_t argb : *pixels) {
     out.push_back(static_cast<uint8_t>(argb >> 16));
     out.push_back(static_cast<uint8_t>(argb >> 8));
     out.push_back(static_cast<uint8_t>(argb));

@@ -57,14 +57,16 @@ def serve(directory):
 PLAIN_HOST = 'zickzack.test'
 
 
-def start_browser(profile, downloads):
+def start_browser(profile, downloads, javascript=True):
     options = Options()
     for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--user-data-dir=' + profile,
                      '--window-size=1000,900', '--disable-dev-shm-usage',
                      '--host-resolver-rules=MAP %s 127.0.0.1' % PLAIN_HOST):
         options.add_argument(argument)
     options.add_experimental_option('prefs', {'download.default_directory': downloads,
-                                              'download.prompt_for_download': False})
+                                              'download.prompt_for_download': False,
+                                              'profile.managed_default_content_settings.javascript':
+                                                  1 if javascript else 2})
     browser = webdriver.Chrome(service=Service(shutil.which('chromedriver')), options=options)
     browser.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
     return browser
@@ -79,7 +81,7 @@ class PageTest(unittest.TestCase):
         self.browser = start_browser(os.path.join(self.dir, 'profile'), self.downloads)
         self.addCleanup(shutil.rmtree, self.dir, True)
         self.addCleanup(self.server.shutdown)
-        self.addCleanup(self.browser.quit)
+        self.addCleanup(lambda: self.browser.quit())
         self.load()
 
     def load(self):
@@ -125,31 +127,38 @@ class PageTest(unittest.TestCase):
         """The canvas's pixels and the screen they were drawn from, taken at one moment."""
         return self.browser.execute_script('''
             const canvas = document.getElementById('screen');
-            const pixels = canvas.getContext('2d').getImageData(0, 0, 720, 400).data;
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
             let text = '';
             for (let i = 0; i < pixels.length; i += 8192)
               text += String.fromCharCode.apply(null, pixels.subarray(i, i + 8192));
-            return [btoa(text), Module.zzShownScreen()];''')
+            return [btoa(text), Module.zzShownScreen(), canvas.width, canvas.height];''')
 
-    def rasterised(self, shown):
+    def rasterised(self, shown, width, height):
+        """The window's picture of the screen, scaled to the canvas's size as the window scales it."""
         screen = bytes(shown['cells']) + struct.pack('<i', shown['pointerCell']) + bytes(
             [shown['blinkOn'], shown['cursorShown'], shown['cursorColumn'], shown['cursorRow'],
              shown['cursorStart'], shown['cursorEnd']])
-        return subprocess.run([ARGS.rasterise], input=screen, stdout=subprocess.PIPE, check=True).stdout
+        return subprocess.run([ARGS.rasterise, str(width), str(height)], input=screen, stdout=subprocess.PIPE,
+                              check=True).stdout
+
+    def canvas_and_rasterised(self):
+        """The canvas's pixels (red, green, blue, alpha), the rasteriser's for the same screen, the
+        canvas's width and height, and the screen."""
+        import base64
+        encoded, shown, width, height = self.canvas_and_screen()
+        return base64.b64decode(encoded), self.rasterised(shown, width, height), width, height, shown
 
     def assert_canvas_is_rasterised(self):
-        import base64
-        encoded, shown = self.canvas_and_screen()
-        canvas = base64.b64decode(encoded)
-        expected = self.rasterised(shown)
-        self.assertEqual(len(canvas), WIDTH * HEIGHT * 4)
+        """The canvas's pixels, red, green, blue, alpha, and its width and height."""
+        canvas, expected, width, height, shown = self.canvas_and_rasterised()
+        self.assertEqual(len(canvas), width * height * 4)
         if canvas != expected:
             first = next(i for i in range(len(canvas)) if canvas[i] != expected[i])
             pixel = first // 4
-            self.fail('canvas differs from the rasteriser first at x=%d y=%d: %s against %s\n%s' % (
-                pixel % WIDTH, pixel // WIDTH, list(canvas[pixel * 4:pixel * 4 + 4]),
+            self.fail('canvas differs from the rasteriser first at x=%d y=%d of %d x %d: %s against %s\n%s' % (
+                pixel % width, pixel // width, width, height, list(canvas[pixel * 4:pixel * 4 + 4]),
                 list(expected[pixel * 4:pixel * 4 + 4]), '\n'.join(self.rows(shown))))
-        return canvas
+        return canvas, width, height
 
     # Input.
     def keys(self, *keys):
@@ -211,8 +220,9 @@ class WebPage(PageTest):
         self.assertEqual(self.browser.find_element(By.ID, 'screen').value_of_css_property('cursor'), 'none')
         self.assert_canvas_is_rasterised()
 
-    def test_PictureAtTheLargestWholeFactorThatFits(self):
-        for width, height, factor in ((1000, 900, 1), (1700, 1500, 2), (2400, 2000, 3), (600, 500, 0)):
+    def test_PictureAsLargeAsFitsAt4To3(self):
+        # Between whole factors too: at 1920 x 1080 the picture takes the height the panel leaves.
+        for width, height in ((1000, 900), (1700, 1500), (1920, 1080), (600, 500)):
             self.browser.set_window_size(width, height)
             def shown():
                 return self.browser.execute_script('''
@@ -220,22 +230,135 @@ class WebPage(PageTest):
                     return [stage.clientWidth, stage.clientHeight, box.width, box.height];''')
             self.wait_for(lambda: shown()[0] <= width, 5, 'the new size')
             stage_width, stage_height, shown_width, shown_height = shown()
-            if factor:
-                self.assertEqual(int(min(stage_width / 720, stage_height / 540)), factor, (width, height))
-                self.assertEqual((shown_width, shown_height), (720 * factor, 540 * factor), (width, height))
+            self.assertAlmostEqual(shown_width, min(stage_width, stage_height * 4 / 3), delta=1, msg=(width, height))
+            self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1, msg=(width, height))
+
+    def emulate_phone(self, width, height):
+        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                     {'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True})
+        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        self.browser.refresh()
+        self.load_waited_for()
+
+    def layout(self):
+        """The picture's box and those of the controls shown, in the page's pixels, and the page's size."""
+        return self.browser.execute_script('''
+            const box = e => e.getBoundingClientRect().toJSON();
+            const shown = [...document.querySelectorAll('#controls button, #controls label, #controls select')]
+                .filter(e => e.offsetParent !== null);
+            return [box(document.getElementById('screen')), shown.map(box), innerWidth, innerHeight,
+                    document.documentElement.scrollWidth, document.documentElement.scrollHeight];''')
+
+    def test_OnAPhoneUprightAndAcross(self):
+        viewport = self.browser.execute_script("return document.querySelector('meta[name=viewport]').content")
+        self.assertNotIn('user-scalable=no', viewport)  # pinch zoom stays the player's
+        self.emulate_phone(390, 844)
+        picture, controls, width, height, page_width, page_height = self.layout()
+        self.assertEqual((width, height), (390, 844))
+        self.assertAlmostEqual(picture['width'], 390, delta=1)  # the whole width, at 4:3
+        self.assertAlmostEqual(picture['height'], 390 * 3 / 4, delta=1)
+        self.assertTrue(controls)
+        for control in controls:  # below the picture, on the screen
+            self.assertGreaterEqual(control['top'], picture['bottom'] - 1, control)
+            self.assertTrue(0 <= control['left'] and control['right'] <= 390 and control['bottom'] <= 844, control)
+        self.assertEqual((page_width, page_height), (390, 844))
+        self.emulate_phone(844, 390)
+        picture, controls, width, height, page_width, page_height = self.layout()
+        self.assertAlmostEqual(picture['height'], 390, delta=12)  # as high as the screen, beside the controls
+        self.assertAlmostEqual(picture['width'], picture['height'] * 4 / 3, delta=1)
+        for control in controls:
+            self.assertGreaterEqual(control['left'], picture['right'] - 1, control)
+            self.assertTrue(control['right'] <= 844 and control['bottom'] <= 390, control)
+        self.assertEqual((page_width, page_height), (844, 390))
+
+    def tap(self, element):
+        box = self.browser.execute_script('return arguments[0].getBoundingClientRect().toJSON()', element)
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        actions = ActionBuilder(self.browser, mouse=finger)
+        actions.pointer_action.move_to_location(int(box['left'] + box['width'] / 2), int(box['top'] + box['height'] / 2))
+        actions.pointer_action.pointer_down().pause(0.05).pointer_up()
+        actions.perform()
+
+    def letter_keys(self):
+        return {button.text: button for button in self.browser.find_elements(By.CSS_SELECTOR, '#pad-letters button')
+                if button.is_displayed()}
+
+    def test_TheDialogsLettersAreKeysOfThePad(self):
+        self.emulate_phone(390, 844)
+        self.start_one_player_game()
+        self.keys(' ')
+        self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.assertEqual(self.letter_keys(), {})
+        self.keys(Keys.ESCAPE)
+        self.wait_for_text('Abbrechen')
+        self.wait_for(lambda: set(self.letter_keys()) == {'A Abbrechen', 'W Weiter'}, 5, 'the letters on the pad')
+        self.tap(self.letter_keys()['W Weiter'])
+        self.wait_for(lambda: 'Abbrechen' not in self.screen(), 5, 'the game to go on')
+        self.wait_for(lambda: not self.letter_keys(), 5, 'the letters to go')
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: 'A Abbrechen' in self.letter_keys(), 5, 'the letters on the pad')
+        self.tap(self.letter_keys()['A Abbrechen'])
+        self.wait_for_text('HERZLICH WILLKOMMEN')
+
+    def test_FullScreenIsAt4To3CentredOnBlack(self):
+        ActionChains(self.browser).key_down(Keys.ALT).send_keys(Keys.RETURN).key_up(Keys.ALT).perform()
+        self.wait_for(lambda: self.browser.execute_script('return !!document.fullscreenElement'), 5, 'full screen')
+        def shown():
+            return self.browser.execute_script('''
+                const full = document.fullscreenElement, box = document.getElementById('screen').getBoundingClientRect();
+                return [full.id, getComputedStyle(full).backgroundColor, innerWidth, innerHeight,
+                        box.left, box.top, box.width, box.height];''')
+        self.wait_for(lambda: shown()[6] > 720, 5, 'the picture to grow')
+        element, background, width, height, left, top, shown_width, shown_height = shown()
+        self.assertEqual((element, background), ('stage', 'rgb(0, 0, 0)'))
+        self.assertAlmostEqual(shown_width, min(width, height * 4 / 3), delta=1)
+        self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1)
+        self.assertAlmostEqual(left, (width - shown_width) / 2, delta=1)
+        self.assertAlmostEqual(top, (height - shown_height) / 2, delta=1)
+        self.keys('b')  # the game's keys still go to the game
+        self.wait_for_text('PLATZ          NAME')
+
+    def test_TheCanvasIsThePictureScaledSharpInTheScreensPixels(self):
+        """The canvas holds the picture at the size it is shown in the screen's pixels, scaled by area
+        as the window scales it: the 1-pixel line of the frame's top (row 1, pixel line 7 of its
+        cells) shows its share of the height, whole lines of white with at most one mixed line at
+        each of its ends; a whole factor widens each column into that many equal ones. A picture
+        less than 400 pixels high shows the nearest line instead."""
+        for width, height in ((1000, 900), (1700, 1500), (650, 760), (600, 500)):
+            self.browser.set_window_size(width, height)
+            def drawn():
+                canvas, expected, canvas_width, canvas_height, _ = self.canvas_and_rasterised()
+                box = self.browser.execute_script('''
+                    const box = document.getElementById('screen').getBoundingClientRect();
+                    return [box.width * devicePixelRatio, box.height * devicePixelRatio];''')
+                fits = abs(canvas_width - box[0]) < 1 and abs(canvas_height - box[1]) < 1
+                return fits and canvas == expected and (canvas, canvas_width, canvas_height)
+            canvas, canvas_width, canvas_height = self.wait_for(drawn, 5, 'the picture at %d x %d' % (width, height))
+            x = (39 * 9 + 4) * canvas_width // WIDTH
+            column = [canvas[(y * canvas_width + x) * 4:(y * canvas_width + x) * 4 + 3]
+                      for y in range(16 * canvas_height // HEIGHT)]
+            self.assertTrue(all(p[0] == p[1] == p[2] for p in column), column)
+            kinds = ''.join('b' if p[0] == 0 else 'w' if p[0] == 255 else 'm' for p in column)
+            if canvas_height >= HEIGHT:
+                self.assertRegex(kinds, '^b+m?w*m?b+$', (canvas_width, canvas_height))
+                self.assertAlmostEqual(sum(p[0] for p in column) / 255, canvas_height / HEIGHT, delta=0.01)
             else:
-                self.assertLess(stage_width, 720)
-                self.assertAlmostEqual(shown_width, min(stage_width, stage_height * 4 / 3), delta=1)
-                self.assertAlmostEqual(shown_height, shown_width * 3 / 4, delta=1)
+                self.assertNotIn('m', kinds, (canvas_width, canvas_height))
+            if canvas_width % WIDTH == 0:
+                across = canvas_width // WIDTH
+                for y in range(canvas_height):
+                    row = canvas[y * canvas_width * 4:(y + 1) * canvas_width * 4]
+                    for at in range(0, len(row), across * 4):
+                        self.assertEqual(row[at:at + across * 4], row[at:at + 4] * across, (at // 4, y))
 
     def test_OnePlayerGameByKeysStepsAndIsAbandoned(self):
         self.start_one_player_game()
         self.keys(' ')
         self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
-        before = self.assert_canvas_is_rasterised()
+        before, width, height = self.assert_canvas_is_rasterised()
         time.sleep(0.3)
-        after = self.assert_canvas_is_rasterised()
-        field = slice(2 * 16 * WIDTH * 4, 24 * 16 * WIDTH * 4)  # rows 3 to 24
+        after, _, _ = self.assert_canvas_is_rasterised()
+        field = slice(2 * 16 * height // HEIGHT * width * 4, 24 * 16 * height // HEIGHT * width * 4)  # rows 3 to 24
         self.assertNotEqual(before[field], after[field], 'the worm did not move on the canvas')
         self.keys(Keys.ESCAPE)
         self.wait_for_text('Abbrechen')
@@ -369,6 +492,57 @@ class WebPage(PageTest):
         self.browser.execute_script('IDBObjectStore.prototype.put = window.storingPut')
         self.save_the_settings()
         self.wait_for(lambda: not failure(), 10, 'the message to go')
+
+    def told_on_loading(self):
+        """The loading line while it shows, and the failure told."""
+        return self.browser.execute_script('''
+            const text = id => document.getElementById(id).hidden ? '' : document.getElementById(id).textContent;
+            return [text('loading'), text('load-failed')];''')
+
+    def test_ALoadingLineWhileTheFilesCome(self):
+        # At 1.6 Mbit/s the page's files take seconds to come.
+        self.browser.execute_cdp_cmd('Network.enable', {})
+        self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': False, 'latency': 20, 'downloadThroughput': 200000, 'uploadThroughput': 200000})
+        self.browser.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        self.browser.get(self.address + '?again')
+        self.assertEqual(self.told_on_loading(), ['ZickZack wird geladen …', ''])
+        self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
+        self.load_waited_for()
+        self.assertEqual(self.told_on_loading(), ['', ''])
+
+    def test_AFailedLoadIsToldInGerman(self):
+        def page_where(change):
+            directory = os.path.join(self.dir, 'page-%d' % len(os.listdir(self.dir)))
+            shutil.copytree(ARGS.page, directory)
+            change(directory)
+            server, address = serve(directory)
+            self.addCleanup(server.shutdown)
+            return address
+        def corrupt(directory):
+            with open(os.path.join(directory, 'zickzack.wasm'), 'r+b') as wasm:
+                wasm.write(b'\0\0\0\0junk')
+        cases = (
+            ('zickzack.wasm missing', lambda d: os.remove(os.path.join(d, 'zickzack.wasm')), 'zickzack.wasm fehlt'),
+            ('zickzack.wasm corrupt', corrupt, 'zickzack.wasm fehlt auf dem Server oder ist beschädigt'),
+            ('zickzack.js missing', lambda d: os.remove(os.path.join(d, 'zickzack.js')), 'zickzack.js fehlt'),
+        )
+        for name, change, told in cases:
+            self.browser.get(page_where(change))
+            self.wait_for(lambda: self.told_on_loading()[1], 10, name)
+            loading, failure = self.told_on_loading()
+            self.assertEqual(loading, '', name)
+            self.assertIn('ließ sich nicht laden', failure, name)
+            self.assertIn(told, failure, name)
+        self.browser.get('file://' + os.path.join(os.path.abspath(ARGS.page), 'index.html'))
+        self.wait_for(lambda: self.told_on_loading()[1], 10, 'the page opened from the disk')
+        self.assertIn('Webserver', self.told_on_loading()[1])
+
+    def test_WithoutJavaScriptThePageSaysSo(self):
+        self.browser.quit()
+        self.browser = start_browser(os.path.join(self.dir, 'no-script'), self.downloads, javascript=False)
+        self.browser.get(self.address)
+        self.assertIn('braucht JavaScript', self.browser.find_element(By.ID, 'no-script').text)
 
     def test_GoldenRecordingReplaysToItsEnd(self):
         golden = os.path.join(ARGS.golden, 'options_menu_edited.zzrec')

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "pty/game_play.h"
@@ -88,25 +89,66 @@ TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
   EXPECT_EQ(rowPixels(before, 17), rowPixels(after, 17));
 }
 
+// The window on a display of 1920 x 1200, at the main menu.
+class WindowHostSizes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(display_.Ready()) << "Xvfb did not start";
+    ASSERT_TRUE(game_.WaitForWindow(WindowTimeout)) << "no window";
+    ASSERT_TRUE(game_.WaitForText(16, 3, Welcome, WindowTimeout)) << "no main menu";
+  }
+
+  XDisplay display_{1920, 1200};
+  PlayDirectory play_;
+  WindowedGame game_{display_, play_.Path()};
+};
+
 // On a display of 1920 x 1200 the window opens at twice 720 x 540; resized, it keeps the picture
 // whole, at the largest whole factor that fits, in its middle.
-TEST(WindowHostSizes, TheLargestWholeFactorThatFitsCentredInTheWindow) {
-  XDisplay display(1920, 1200);
-  ASSERT_TRUE(display.Ready());
-  PlayDirectory play;
-  WindowedGame game(display, play.Path());
-  ASSERT_TRUE(game.WaitForWindow(WindowTimeout));
-  ASSERT_TRUE(game.WaitForText(16, 3, Welcome, WindowTimeout));
-  Screenshot shot = game.Shot();
+TEST_F(WindowHostSizes, TheLargestWholeFactorThatFitsCentredInTheWindow) {
+  Screenshot shot = game_.Shot();
   EXPECT_EQ(shot.Width, 1440);
   EXPECT_EQ(shot.Height, 1080);
   for (auto [width, height] : {std::pair{1000, 700}, std::pair{1600, 1130}}) {
-    game.ResizeWindow(width, height);
-    EXPECT_TRUE(game.WaitForText(16, 3, Welcome, ScreenTimeout)) << width << "x" << height;
-    shot = game.Shot();
+    game_.ResizeWindow(width, height);
+    EXPECT_TRUE(game_.WaitForText(16, 3, Welcome, ScreenTimeout)) << width << "x" << height;
+    shot = game_.Shot();
     ASSERT_EQ(shot.Width, width);
     ASSERT_EQ(shot.Height, height);
     EXPECT_EQ(shot.At(10, height / 2), Black);  // the margin beside the picture
+  }
+}
+
+// Scaled to 4:3 by area, every picture line shows its share of the height, 1.35 or 2.7 shown lines:
+// the 1-pixel line of the frame's top (row 1, pixel line 7 of its cells) is whole lines of white with
+// at most one mixed line at each of its ends, never a smear over more; the columns, widened by the
+// whole factor, are never mixed.
+TEST_F(WindowHostSizes, AOnePixelLineShowsItsShareOfTheHeightWithAtMostOneMixedLineAtEachEnd) {
+  for (auto [width, height] : {std::pair{720, 540}, std::pair{1440, 1080}}) {
+    game_.ResizeWindow(width, height);
+    ASSERT_TRUE(game_.WaitForText(16, 3, Welcome, ScreenTimeout)) << width << "x" << height;
+    const Screenshot shot = game_.Shot();
+    const PictureReader picture(shot);
+    ASSERT_EQ(picture.Height(), height);
+    // Down the middle of cell 40, 1: black, then the line's rows, then black again.
+    const int x = picture.Left() + (39 * 9 + 4) * picture.Across();
+    std::string kinds;  // b black, w white, m a grey between them
+    double white = 0;
+    for (int y = picture.Top(); y < picture.Top() + 16 * height / 400; ++y) {
+      uint32_t colour = shot.At(x, y);
+      uint32_t grey = colour & 0xFF;
+      ASSERT_EQ(colour, grey * 0x010101) << "not a grey at " << x << ", " << y;
+      kinds += grey == 0 ? 'b' : grey == 0xFF ? 'w' : 'm';
+      white += grey / 255.0;
+    }
+    EXPECT_TRUE(std::regex_match(kinds, std::regex("b+m?w*m?b+"))) << kinds;
+    EXPECT_NEAR(white, height / 400.0, 0.01) << kinds;
+    for (int y = picture.Top(); y < picture.Top() + height; ++y)
+      for (int column = 0; column < 720; ++column)
+        for (int across = 1; across < picture.Across(); ++across) {
+          int at = picture.Left() + column * picture.Across();
+          ASSERT_EQ(shot.At(at + across, y), shot.At(at, y)) << "a mixed column at " << at + across << ", " << y;
+        }
   }
 }
 

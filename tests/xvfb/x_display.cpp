@@ -131,17 +131,13 @@ PictureReader::PictureReader(const Screenshot& shot) : shot_(shot) {
   left_ = (shot.Width - width_) / 2;
   top_ = (shot.Height - height_) / 2;
   across_ = factor;
-  down_ = (height_ + 399) / 400;
 }
 
 std::optional<uint32_t> PictureReader::Pixel(int x, int y) const {
-  // Lines of the picture were repeated `down_` times, then smoothed to the height shown: a shown line
-  // is the picture's line where both lines it was smoothed from are copies of it.
-  int lines = 400 * down_;
-  for (int shown = y * height_ / 400; shown <= (y + 1) * height_ / 400 && shown < height_; ++shown) {
-    double t = (shown + 0.5) * lines / height_ - 0.5;
-    int below = static_cast<int>(t);
-    if (t >= 0 && below / down_ == y && (below + 1) / down_ == y)
+  // Scaled by area, a shown line is picture line y's alone where it lies within y's part of the
+  // picture's height: from y * height / 400 to (y + 1) * height / 400.
+  for (int shown = y * height_ / 400; shown < height_ && shown * 400 < (y + 1) * height_; ++shown) {
+    if (shown * 400 >= y * height_ && (shown + 1) * 400 <= (y + 1) * height_)
       return shot_.At(left_ + x * across_ + across_ / 2, top_ + shown);
   }
   return std::nullopt;

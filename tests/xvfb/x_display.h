@@ -53,18 +53,24 @@ struct CellSeen {
 class PictureReader {
  public:
   explicit PictureReader(const Screenshot& shot);
-  // The colour of picture pixel (x, y), 0..719, 0..399; nullopt where the scaling blended two lines.
+  // The colour of picture pixel (x, y), 0..719, 0..399; nullopt where the scaling mixed it with the
+  // line above or below on every shown line it reaches.
   std::optional<uint32_t> Pixel(int x, int y) const;
   // Whether cell (column, row) shows CP437 `code`, and its colours.
   CellSeen Cell(int column, int row, uint8_t code) const;
   // Whether the cells from (column, row) on show `utf8`.
   bool ShowsText(int column, int row, std::string_view utf8) const;
+  // Where the picture stands in the shot, how large, and its whole factor across.
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Across() const { return across_; }
 
  private:
   const Screenshot& shot_;
   int left_ = 0, top_ = 0, width_ = 720, height_ = 540;
   int across_ = 1;  // picture pixels were widened by this whole factor
-  int down_ = 2;    // and lines repeated this many times before the smoothing to 4:3
 };
 
 // The program in its window on `display`, in `directory`; killed if still running at the end. The

@@ -75,6 +75,9 @@ class FrontEnd {
   // A note of the host's own beside the screen (empty: none), shown with the next picture.
   virtual void ShowNote(std::string_view note) { (void)note; }
 
+  // The program's last picture is shown and the session ends in order: what the display leaves
+  // behind it once given back (a terminal without an alternate screen keeps it).
+  virtual void LeaveLastPicture() {}
   // Ctrl+Z: gives the display back until the program is continued, then takes it over again.
   virtual void Suspend() {}
   // Gives the display back (or leaves it, where it outlives the program); afterwards the program may

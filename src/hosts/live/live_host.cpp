@@ -129,6 +129,7 @@ void LiveHost::End(Machine* machine, std::string_view message) {
     // it is given back: where the display stays, it is what stays there.
     if (!ended_ && !message.empty() && shows != ExitMessage::Printed) ShowMessage(*machine, message);
     if (!ended_ && PictureDue(NowNs())) Present(NowNs());
+    if (!ended_ && front_->CanShow()) front_->LeaveLastPicture();
   }
   front_->Close();
 }

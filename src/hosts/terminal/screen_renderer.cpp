@@ -1,5 +1,6 @@
 #include "hosts/terminal/screen_renderer.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,12 @@ namespace zz {
 namespace {
 
 constexpr uint16_t NothingPut = 0xFFFF;  // no shown cell keeps its blink bit
+
+// The most of the terminal drawn, around the screen in its middle: what the writer keeps grows with
+// what is drawn (some 67 bytes a cell), not with a terminal of 65535 x 65535 cells. Beyond it the
+// terminal stays as its clear leaves it.
+constexpr int MostColumns = 512;
+constexpr int MostRows = 256;
 
 // Counted in characters, not bytes: the notice has its umlauts and the multiplication sign.
 int Utf8Length(std::string_view text) {
@@ -36,7 +43,10 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
 
 }  // namespace
 
-ScreenRenderer::ScreenRenderer(const TerminalCapabilities& caps, ColourDepth depth) : depth_(depth), writer_(caps) {
+ScreenRenderer::ScreenRenderer(const TerminalCapabilities& caps, ColourDepth depth)
+    : depth_(depth),
+      writer_(caps),
+      clearToOwn_(caps.LeaveScreen.empty() && !caps.Clear.empty() ? caps.AttributesOff + caps.Clear : "") {
   // What is cleared (the margins of a larger terminal) is light grey on black, not the terminal's own.
   writer_.SetBlank(CellOnTerminal(depth_, ' ', 0x07).Look);
 }
@@ -46,7 +56,10 @@ void ScreenRenderer::Resize(int columns, int rows) {
   rows_ = rows;
   left_ = columns > ScreenColumns ? (columns - ScreenColumns) / 2 : 0;
   top_ = rows > ScreenRows ? (rows - ScreenRows) / 2 : 0;
-  writer_.Resize(columns, rows);
+  int width = std::min(columns, MostColumns);
+  int height = std::min(rows, MostRows);
+  area_ = {(columns - width) / 2, (rows - height) / 2, width, height};
+  writer_.Resize(columns, rows, area_);
   shown_.fill(NothingPut);
 }
 
@@ -57,8 +70,8 @@ void ScreenRenderer::Forget() {
 
 void ScreenRenderer::PutMargins() {
   TerminalCell blank = CellOnTerminal(depth_, ' ', 0x07);
-  for (int row = 0; row < rows_; ++row)
-    for (int column = 0; column < columns_; ++column) {
+  for (int row = area_.Top; row < area_.Top + area_.Rows; ++row)
+    for (int column = area_.Left; column < area_.Left + area_.Columns; ++column) {
       bool inside = column >= left_ && column < left_ + ScreenColumns && row >= top_ && row < top_ + ScreenRows;
       if (!inside) writer_.Put(column, row, blank);
     }
@@ -111,20 +124,30 @@ bool ScreenRenderer::Draw(const ShownScreen& screen, std::string& out) {
 void ScreenRenderer::DrawNotice(std::string& out) {
   constexpr std::string_view notice = "Bitte das Terminal auf mindestens 80 × 25 Zeichen vergrößern.";
   std::string now = "(Jetzt " + std::to_string(columns_) + " × " + std::to_string(rows_) + ")";
-  std::vector<std::string> lines = WrapWords(notice, columns_);
+  std::vector<std::string> lines = WrapWords(notice, area_.Columns);
   lines.push_back(now);
-  TerminalCell blank = CellOnTerminal(depth_, ' ', 0x07);
-  for (int row = 0; row < rows_; ++row)
-    for (int column = 0; column < columns_; ++column) writer_.Put(column, row, blank);
+  const TerminalLook look = NoticeLook();
+  for (int row = area_.Top; row < area_.Top + area_.Rows; ++row)
+    for (int column = area_.Left; column < area_.Left + area_.Columns; ++column) writer_.Put(column, row, BlankIn(look));
   int row = rows_ > static_cast<int>(lines.size()) ? (rows_ - static_cast<int>(lines.size())) / 2 : 0;
   for (const auto& line : lines) {
-    PutText(columns_ > Utf8Length(line) ? (columns_ - Utf8Length(line)) / 2 : 0, row, line, blank);
+    PutText(columns_ > Utf8Length(line) ? (columns_ - Utf8Length(line)) / 2 : 0, row, line, look);
     ++row;
   }
   writer_.PlaceCursor(false);
   writer_.Finish(out);
   shown_.fill(NothingPut);  // the screen is drawn afresh once it fits
   noteShown_ = false;
+}
+
+void ScreenRenderer::LeaveBlank(std::string& out) {
+  if (clearToOwn_.empty()) return;
+  for (const ShownCell& cell : cells_) {
+    bool blank = cell.Character == ' ' || cell.Character == 0 || cell.Character == 255;
+    if (!blank || (cell.Attribute & 0x70) != 0) return;
+  }
+  out += clearToOwn_;
+  writer_.Forget();
 }
 
 void ScreenRenderer::SetNote(std::string_view note) {
@@ -136,20 +159,22 @@ void ScreenRenderer::PutNote() {
   noteShown_ = true;
   if (rows_ <= ScreenRows) return;  // no row to spare: the host says it elsewhere, or not at all
   const int row = top_ + ScreenRows;
-  const TerminalCell blank = CellOnTerminal(depth_, ' ', 0x07);
-  for (int column = 0; column < columns_; ++column) writer_.Put(column, row, blank);
+  const TerminalLook look = NoticeLook();
+  for (int column = area_.Left; column < area_.Left + area_.Columns; ++column) writer_.Put(column, row, BlankIn(look));
   const int length = Utf8Length(note_);
-  PutText(columns_ > length ? (columns_ - length) / 2 : 0, row, note_, blank);
+  PutText(columns_ > length ? (columns_ - length) / 2 : 0, row, note_, look);
 }
 
-void ScreenRenderer::PutText(int column, int row, std::string_view utf8, const TerminalCell& blank) {
+// Light grey on black, both set, as a glyph (a blank's look leaves its foreground to the
+// terminal, whose own may be black as well); the terminal's own colours on both where it has none.
+TerminalLook ScreenRenderer::NoticeLook() const { return CellOnTerminal(depth_, 'A', 0x07).Look; }
+
+void ScreenRenderer::PutText(int column, int row, std::string_view utf8, TerminalLook look) {
   size_t pos = 0;
   while (pos < utf8.size() && column < columns_) {
     std::optional<char32_t> character = DecodeUtf8(utf8, pos);
-    TerminalCell cell = blank;
-    cell.Glyph = character.value_or(U'?');
-    cell.BackgroundOnly = cell.Glyph == U' ';
-    writer_.Put(column++, row, cell);
+    char32_t glyph = character.value_or(U'?');
+    writer_.Put(column++, row, glyph == U' ' ? BlankIn(look) : TerminalCell{glyph, look, false});
   }
 }
 

@@ -42,6 +42,11 @@ class ScreenRenderer {
   // Asks for a larger terminal, in whatever room there is.
   void DrawNotice(std::string& out);
 
+  // The last picture was a black screen (the orderly end's) and it stays once the terminal is given
+  // back, there being no alternate screen: it is cleared in the terminal's own colours instead, so
+  // that neither the game's black nor its colour under the cursor remains.
+  void LeaveBlank(std::string& out);
+
   // A line of the host's own on the terminal's row below the screen, where it has one (UTF-8; empty
   // for none); drawn with the next picture. The screen's own cells are never touched.
   void SetNote(std::string_view note);
@@ -53,16 +58,20 @@ class ScreenRenderer {
  private:
   void PutMargins();
   void PutNote();
-  // Puts `utf8` from `column` on in the look of `blank`, as far as the row goes.
-  void PutText(int column, int row, std::string_view utf8, const TerminalCell& blank);
+  // The host's own text: the notices and the note row.
+  TerminalLook NoticeLook() const;
+  // Puts `utf8` from `column` on in `look`, as far as the row goes.
+  void PutText(int column, int row, std::string_view utf8, TerminalLook look);
   int FieldOf(const std::array<ShownCell, ScreenColumns * ScreenRows>& cells) const;
 
   ColourDepth depth_;
   TerminalWriter writer_;
+  std::string clearToOwn_;  // sgr0 and clear, where there is no alternate screen
   int columns_ = 0;
   int rows_ = 0;
   int left_ = 0;
   int top_ = 0;
+  TerminalArea area_;  // the cells drawn: the terminal, or as much of it as is worth drawing
   std::string note_;
   bool noteShown_ = true;  // the note row shows note_
   int field_ = 0;  // without colours: the background the blocks are seen against

@@ -102,6 +102,8 @@ std::optional<TerminalCapabilities> ReadTerminfo(const char* term) {
   caps.CursorHidden = String("civis");
   caps.CursorNormal = String("cnorm");
   caps.MouseKey = String("kmous");
+  caps.CursorReport = String("u7");
+  caps.CursorReportFormat = String("u6");
   caps.StatusLine = Flag("hs");
   caps.ToStatusLine = String("tsl");
   caps.FromStatusLine = String("fsl");

@@ -48,6 +48,8 @@ struct TerminalCapabilities {
   std::string CursorHidden;   // civis
   std::string CursorNormal;   // cnorm
   std::string MouseKey;       // kmous: the terminal reports a mouse
+  std::string CursorReport;   // u7: asks where the cursor stands
+  std::string CursorReportFormat;  // u6: the answer's form (the terminal has one)
   // A title (a status line) for the host's own notes.
   bool StatusLine = false;    // hs
   std::string ToStatusLine;   // tsl

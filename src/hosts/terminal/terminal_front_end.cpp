@@ -98,6 +98,12 @@ void TerminalFrontEnd::TakeSignals(Inputs& inputs) {
   }
 }
 
+void TerminalFrontEnd::LeaveLastPicture() {
+  picture_.clear();
+  renderer_.LeaveBlank(picture_);
+  session_.Send(picture_);
+}
+
 void TerminalFrontEnd::Suspend() {
   session_.Suspend();
   Resized();

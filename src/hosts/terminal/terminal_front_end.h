@@ -35,6 +35,8 @@ class TerminalFrontEnd : public FrontEnd {
   // On the row below the screen where the terminal has one, and in its title where it has one.
   void ShowNote(std::string_view note) override;
 
+  // The orderly end's black screen is cleared in the terminal's own colours.
+  void LeaveLastPicture() override;
   void Suspend() override;
   // Gives the terminal back, its title as it was.
   void Close() override {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -130,6 +131,47 @@ void StopWhileInBackground() {
   }
 }
 
+// The column (counted from 1) in the first cursor position report ("\x1b[row;columnR") in `answer`.
+std::optional<int> ReportedColumn(std::string_view answer) {
+  constexpr std::string_view digits = "0123456789";
+  for (size_t at = answer.find("\x1b["); at != std::string_view::npos; at = answer.find("\x1b[", at + 1)) {
+    size_t semicolon = answer.find_first_not_of(digits, at + 2);
+    if (semicolon == std::string_view::npos || semicolon == at + 2 || answer[semicolon] != ';') continue;
+    size_t end = answer.find_first_not_of(digits, semicolon + 1);
+    if (end == std::string_view::npos || end == semicolon + 1 || end - semicolon > 6 || answer[end] != 'R') continue;
+    return std::stoi(std::string(answer.substr(semicolon + 1, end - semicolon - 1)));
+  }
+  return std::nullopt;
+}
+
+// Whether the terminal repeats a character as its entry says (rep): not all that call themselves
+// xterm do (urxvt ignores the sequence), and the screens would pile up there. Asked by writing a
+// character and its repeat on the third row and asking where the cursor stands (u7); a terminal
+// without rep has it one cell after the character. Without a way to ask (u7 and the answer's form,
+// u6) or without an answer in time, the terminal is taken to lack it. The third row, so that an
+// answer that comes too late reads as no key (xterm's F3 with modifiers is a report of row 1).
+bool RepeatWorks(const TerminalCapabilities& caps) {
+  if (caps.Repeat.empty() || caps.CursorReport.empty() || caps.CursorReportFormat.empty()) return false;
+  constexpr int count = 4;
+  constexpr auto deadline = std::chrono::milliseconds(TerminalSession::RepeatProbeMs);
+  if (!WriteAll(Expand(caps.CursorAddress, 2, 0) + Expand(caps.Repeat, 'x', count) + caps.CursorReport)) return false;
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  std::string answer;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&input, 1, static_cast<int>(left.count()) + 1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char bytes[64];
+    ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) return false;
+    answer.append(bytes, static_cast<size_t>(got));
+    if (std::optional<int> column = ReportedColumn(answer)) return *column == 1 + count;
+  }
+}
+
 }  // namespace
 
 bool WriteAllTo(int fd, std::string_view bytes) {
@@ -171,6 +213,8 @@ TerminalSession::TerminalSession() {
   InstallHandlers();
   SetTerminalRestore(GiveBackBytes(), original_ ? &*original_ : nullptr);
   TakeOver();
+  // Asked once: the first picture clears what the question wrote.
+  if (!RepeatWorks(caps_)) caps_.Repeat.clear();
 }
 
 TerminalSession::~TerminalSession() { Restore(); }
@@ -178,8 +222,9 @@ TerminalSession::~TerminalSession() { Restore(); }
 void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
-  ClearTerminalRestore();
   if (!hungUp_) GiveBack();
+  // Only now: a signal that ends the program during the give-back still gives the terminal back.
+  ClearTerminalRestore();
   RemoveHandlers();
 }
 

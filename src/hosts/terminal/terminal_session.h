@@ -33,6 +33,9 @@ struct TerminalSize {
 
 class TerminalSession {
  public:
+  // How long the terminal is given to answer whether it has rep, at the start.
+  static constexpr int RepeatProbeMs = 250;
+
   // Takes over the terminal on standard input and output: alternate screen, raw input, no echo,
   // mouse reporting where the terminal has it. Throws NoTerminal.
   TerminalSession();

@@ -32,11 +32,18 @@ std::optional<std::string> Repeated(const std::string& capability, int n, size_t
 
 TerminalWriter::TerminalWriter(TerminalCapabilities caps) : caps_(std::move(caps)) {}
 
-void TerminalWriter::Resize(int columns, int rows) {
+void TerminalWriter::Resize(int columns, int rows) { Resize(columns, rows, {0, 0, columns, rows}); }
+
+void TerminalWriter::Resize(int columns, int rows, TerminalArea tracked) {
   columns_ = std::max(columns, 0);
   rows_ = std::max(rows, 0);
-  size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
-  size_t distances = static_cast<size_t>(std::max(columns_, rows_)) + 1;
+  tracked.Left = std::clamp(tracked.Left, 0, columns_);
+  tracked.Top = std::clamp(tracked.Top, 0, rows_);
+  tracked.Columns = std::clamp(tracked.Columns, 0, columns_ - tracked.Left);
+  tracked.Rows = std::clamp(tracked.Rows, 0, rows_ - tracked.Top);
+  area_ = tracked;
+  size_t cells = static_cast<size_t>(area_.Columns) * static_cast<size_t>(area_.Rows);
+  size_t distances = static_cast<size_t>(std::max(area_.Columns, area_.Rows)) + 1;
   constexpr size_t colours = 256;
   for (auto kind : {Address, ToColumn, ToRow, LeftBy, RightBy, UpBy, DownBy, Foreground, Background}) {
     size_t size = kind == Address ? cells : kind == Foreground || kind == Background ? colours : distances;
@@ -58,6 +65,7 @@ void TerminalWriter::Forget() {
 }
 
 std::optional<TerminalCell> TerminalWriter::ShownAt(int column, int row) const {
+  if (!Tracked(column, row)) return std::nullopt;
   const Shown& shown = shown_[static_cast<size_t>(IndexOf(column, row))];
   if (!shown.Known) return std::nullopt;
   return shown.Cell;
@@ -92,7 +100,7 @@ bool TerminalWriter::PenShows(const TerminalCell& cell) const {
 }
 
 void TerminalWriter::Put(int column, int row, TerminalCell cell) {
-  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
+  if (!Tracked(column, row)) return;
   // An attribute the terminal cannot show is not asked of it, or the cell would never show as wanted.
   cell.Look.Bold = cell.Look.Bold && !caps_.Bold.empty();
   cell.Look.Reverse = cell.Look.Reverse && !caps_.Reverse.empty();
@@ -120,7 +128,7 @@ void TerminalWriter::Finish(std::string& out) {
   if (fresh_) ClearScreen(out);
   std::sort(pending_.begin(), pending_.end());
   // Begun where the cursor stands: a worm's head is written where the last one left the cursor.
-  if (cursorKnown_) {
+  if (cursorKnown_ && Tracked(cursorColumn_, cursorRow_)) {
     auto first = std::lower_bound(pending_.begin(), pending_.end(), IndexOf(cursorColumn_, cursorRow_));
     std::rotate(pending_.begin(), first, pending_.end());
   }
@@ -136,6 +144,10 @@ void TerminalWriter::Finish(std::string& out) {
       out += caps_.CursorNormal;
       visibility_ = Visibility::Shown;
     }
+  } else if (caps_.CursorHidden.empty() && columns_ > 0 && rows_ > 0) {
+    // A cursor that cannot be hidden waits where it disturbs least, not wherever the last change
+    // left it.
+    MoveTo(columns_ - 1, rows_ - 1, out);
   }
 }
 
@@ -152,15 +164,16 @@ void TerminalWriter::ClearScreen(std::string& out) {
 }
 
 bool TerminalWriter::BottomRightTrap(int index) const {
-  return caps_.AutomaticMargins && !caps_.NewlineGlitch && index == columns_ * rows_ - 1;
+  return caps_.AutomaticMargins && !caps_.NewlineGlitch && Tracked(columns_ - 1, rows_ - 1) &&
+         index == IndexOf(columns_ - 1, rows_ - 1);
 }
 
 // Writes the cell at `index` and, in one go, the cells after it in its row that show the same glyph
 // in the same look: as a repeat where the terminal has one and it is shorter.
 void TerminalWriter::WriteFrom(int index, std::string& out) {
   if (BottomRightTrap(index)) return WriteBottomRight(out);
-  int column = index % columns_;
-  int row = index / columns_;
+  int column = area_.Left + index % area_.Columns;
+  int row = area_.Top + index / area_.Columns;
   const TerminalCell cell = wanted_[static_cast<size_t>(index)];
   MoveTo(column, row, out);
   SetLook(cell, out);
@@ -168,7 +181,7 @@ void TerminalWriter::WriteFrom(int index, std::string& out) {
   if (!caps_.Repeat.empty() && cell.Glyph >= U' ' && cell.Glyph < 0x7F) {
     // Cells between that already show the glyph in this look may be written over unseen.
     int run = 1;
-    for (int next = index + 1; column + run < columns_ && !BottomRightTrap(next); ++next, ++run) {
+    for (int next = index + 1; column + run < area_.Left + area_.Columns && !BottomRightTrap(next); ++next, ++run) {
       auto at = static_cast<size_t>(next);
       bool same = pendingMark_[at] && !Shows(shown_[at], wanted_[at])
                       ? wanted_[at].Glyph == cell.Glyph && PenShows(wanted_[at])
@@ -194,12 +207,12 @@ void TerminalWriter::WriteFrom(int index, std::string& out) {
 // and the one there is inserted before it, pushing it into the corner. Where the terminal cannot
 // insert, the corner is left as it is.
 void TerminalWriter::WriteBottomRight(std::string& out) {
-  int index = columns_ * rows_ - 1;
+  int index = IndexOf(columns_ - 1, rows_ - 1);
   auto at = static_cast<size_t>(index);
   const TerminalCell corner = wanted_[at];
   bool inserts = (!caps_.InsertOn.empty() && !caps_.InsertOff.empty()) || !caps_.InsertChar.empty() ||
                  !caps_.InsertChars.empty();
-  if (columns_ < 2 || !inserts || !shown_[at - 1].Known) {
+  if (area_.Columns < 2 || !inserts || !shown_[at - 1].Known) {
     shown_[at] = {corner, true};
     return;
   }
@@ -256,8 +269,14 @@ const std::string& TerminalWriter::Expanded(Expansion kind, int first, int secon
                                             &caps_.DownBy,        &caps_.Foreground,    &caps_.Background};
   const std::string& capability = *capabilities[kind];
   std::vector<std::string>& kept = expansions_[kind];
-  size_t index = static_cast<size_t>(kind == Address ? first * columns_ + second : first);
-  if (first < 0 || second < 0 || index >= kept.size()) return uncached_ = Expand(capability, first, second);
+  // Kept for the cells tracked: addresses and columns and rows counted from its corner.
+  int at = kind == Address    ? (first - area_.Top) * area_.Columns + (second - area_.Left)
+           : kind == ToColumn ? first - area_.Left
+           : kind == ToRow    ? first - area_.Top
+                              : first;
+  bool inside = kind == Address ? Tracked(second, first) : at >= 0;
+  auto index = static_cast<size_t>(at);
+  if (!inside || first < 0 || second < 0 || index >= kept.size()) return uncached_ = Expand(capability, first, second);
   if (kept[index].empty()) kept[index] = Expand(capability, first, second);
   return kept[index];
 }
@@ -336,6 +355,7 @@ std::optional<std::string> TerminalWriter::Vertical(int from, int to) const {
 std::optional<std::string> TerminalWriter::Reprint(int from, int to, int row, size_t within) const {
   std::string glyphs;
   for (int column = from; column < to; ++column) {
+    if (!Tracked(column, row)) return std::nullopt;
     const Shown& shown = shown_[static_cast<size_t>(IndexOf(column, row))];
     if (!shown.Known || !PenShows(shown.Cell)) return std::nullopt;
     AppendUtf8(glyphs, shown.Cell.Glyph);

@@ -21,6 +21,14 @@ struct TerminalPoint {
   bool operator==(const TerminalPoint&) const = default;
 };
 
+// A rectangle of the terminal's cells (counted from 0).
+struct TerminalArea {
+  int Left = 0;
+  int Top = 0;
+  int Columns = 0;
+  int Rows = 0;
+};
+
 // What the writer knows of the terminal besides its cells; nothing where it does not know.
 struct TerminalState {
   std::optional<TerminalLook> Pen;       // the look the next glyph is written in
@@ -31,8 +39,11 @@ class TerminalWriter {
  public:
   explicit TerminalWriter(TerminalCapabilities caps);
 
-  // A terminal of this size whose cells, look and cursor are not known yet.
-  void Resize(int columns, int rows);
+  // A terminal of this size whose cells, look and cursor are not known yet. Only the cells of
+  // `tracked` are kept and drawn (the rest the clear leaves as it leaves them), so that what the
+  // writer holds grows with what is drawn, not with the terminal.
+  void Resize(int columns, int rows, TerminalArea tracked);
+  void Resize(int columns, int rows);  // every cell tracked
   // What the terminal shows is no longer known (after a stop, or another program wrote to it): the
   // next picture clears it and draws every cell that the clear did not leave as it is to be.
   void Forget();
@@ -61,7 +72,11 @@ class TerminalWriter {
   };
   enum class Visibility : uint8_t { Unknown, Shown, Hidden };
 
-  int IndexOf(int column, int row) const { return row * columns_ + column; }
+  bool Tracked(int column, int row) const {
+    return column >= area_.Left && row >= area_.Top && column - area_.Left < area_.Columns &&
+           row - area_.Top < area_.Rows;
+  }
+  int IndexOf(int column, int row) const { return (row - area_.Top) * area_.Columns + (column - area_.Left); }
   bool Shows(const Shown& shown, const TerminalCell& cell) const;
   bool PenShows(const TerminalCell& cell) const;  // the glyph written with the pen as it is shows `cell`
   bool BottomRightTrap(int index) const;
@@ -86,6 +101,7 @@ class TerminalWriter {
   mutable std::string uncached_;
   int columns_ = 0;
   int rows_ = 0;
+  TerminalArea area_;  // the cells kept
   std::vector<Shown> shown_;          // per cell, what the terminal shows
   std::vector<TerminalCell> wanted_;  // per cell, what this picture puts there
   std::vector<uint8_t> pendingMark_;  // per cell, whether it is in pending_

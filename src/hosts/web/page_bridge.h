@@ -19,8 +19,13 @@ enum class PageInput : int {
   KeyUp = 2,    // (the key's name alone)
   Pointer = 3,  // x, y on the 720 x 400 picture, buttons (bit 0 left, 1 right, 2 middle), over it
   Text = 4,     // a character typed without a key (a touch screen's keyboard), as a code point
+  CanvasResized = 5,  // the canvas has a new size in its own pixels (the program asks for it)
 };
 inline constexpr int PageInputNumbers = 5;
+
+// How the wait at the end of a session ends: the player asks for another game or a recording to be
+// watched, or the canvas has a new size to draw the last picture at (the wait goes on).
+enum class PageEndWait : int { Play = 0, Replay = 1, CanvasResized = 2 };
 inline constexpr int PageKeyNameBytes = 32;
 
 // What the canvas shows, for the page's tests and for whoever looks closer: the video memory and

@@ -9,6 +9,7 @@
 
 #include "hosts/keyboard/dom_key_codes.h"
 #include "hosts/web/page_bridge.h"
+#include "hosts/web/page_canvas.h"
 #include "platform/cp437.h"
 #include "platform/ending_signals.h"
 
@@ -25,11 +26,6 @@ EM_JS(int, zz_page_next_input, (int* fields, int fieldCount, char* code, int cod
   for (let i = 0; i < fieldCount; ++i) HEAP32[(fields >> 2) + i] = input.numbers[i] | 0;
   stringToUTF8(input.code || "", code, codeSize);
   return input.kind;
-});
-
-// `count` lines of `width` pixels (red, green, blue, alpha) from picture line `first` on.
-EM_JS(void, zz_page_put_lines, (const uint8_t* rgba, int width, int first, int count), {
-  Module.zzPutLines(HEAPU8.subarray(rgba, rgba + count * width * 4), first, count);
 });
 
 EM_JS(int, zz_page_yield_due, (void), { return Module.zzYieldDue() ? 1 : 0; });
@@ -59,10 +55,17 @@ void TakeWaitingReplay() { zz_page_take_replay(); }
 int ReplaySpeed() { return std::clamp(zz_page_replay_speed(), 1, 100); }
 
 NextSession ShowEndAndWait(std::string_view text) {
-  return zz_page_end_and_wait(std::string(text).c_str()) == 1 ? NextSession::Replay : NextSession::Play;
+  const std::string shown(text);
+  for (;;) {
+    switch (static_cast<PageEndWait>(zz_page_end_and_wait(shown.c_str()))) {
+      case PageEndWait::Play: return NextSession::Play;
+      case PageEndWait::Replay: return NextSession::Replay;
+      case PageEndWait::CanvasResized:  // the last picture stays, at the new size
+        if (PageCanvas::OfPage().Fit()) PageCanvas::OfPage().PutAgain();
+        break;
+    }
+  }
 }
-
-PageFrontEnd::PageFrontEnd() : canvasBytes_(static_cast<size_t>(PictureWidth * PictureHeight * 4)) {}
 
 PageFrontEnd::~PageFrontEnd() { zz_page_system_pointer(1); }
 
@@ -102,6 +105,9 @@ void PageFrontEnd::TakeEvents(Inputs& inputs) {
       case PageInput::Pointer:
         Point(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0, inputs);
         break;
+      case PageInput::CanvasResized:
+        if (PageCanvas::OfPage().Fit()) inputs.Whole = true;
+        break;
       case PageInput::None: break;
     }
   }
@@ -132,7 +138,7 @@ PictureMotion PageFrontEnd::Show(const ShownPicture& shown) {
                  picture.CursorStart,
                  picture.CursorEnd};
   // The screen is told before the picture, for whoever watches the page's pictures come.
-  if (painted.Changed()) PutOnCanvas(painted.Lines);
+  if (painted.Changed()) PageCanvas::OfPage().Put(screen_.Pixels(), painted.Lines);
   pointerDrawn_ = shown.Overlay.PointerCell >= 0;
   UpdateSystemPointer();
   PictureMotion motion;
@@ -141,22 +147,5 @@ PictureMotion PageFrontEnd::Show(const ShownPicture& shown) {
   return motion;
 }
 
-void PageFrontEnd::PutOnCanvas(const std::bitset<PictureHeight>& lines) {
-  // One band from the first changed line to the last: the canvas takes a rectangle at a time.
-  int first = 0;
-  while (!lines[static_cast<size_t>(first)]) ++first;
-  int last = PictureHeight - 1;
-  while (!lines[static_cast<size_t>(last)]) --last;
-  const std::vector<uint32_t>& pixels = screen_.Pixels();
-  for (size_t i = static_cast<size_t>(first * PictureWidth); i < static_cast<size_t>((last + 1) * PictureWidth); ++i) {
-    uint32_t argb = pixels[i];
-    size_t at = 4 * (i - static_cast<size_t>(first * PictureWidth));
-    canvasBytes_[at] = static_cast<uint8_t>(argb >> 16);
-    canvasBytes_[at + 1] = static_cast<uint8_t>(argb >> 8);
-    canvasBytes_[at + 2] = static_cast<uint8_t>(argb);
-    canvasBytes_[at + 3] = 0xFF;
-  }
-  zz_page_put_lines(canvasBytes_.data(), PictureWidth, first, last - first + 1);
-}
 
 }  // namespace zz

@@ -22,7 +22,6 @@ namespace zz {
 // the window ends it (exit status 129). The canvas keeps the last picture.
 class PageFrontEnd : public FrontEnd {
  public:
-  PageFrontEnd();
   ~PageFrontEnd() override;
 
   Inputs Wait(int64_t untilNs, const LiveClock& clock) override;
@@ -36,10 +35,8 @@ class PageFrontEnd : public FrontEnd {
   void TakeEvents(Inputs& inputs);  // what the page has queued since the last look
   void Point(int x, int y, uint16_t buttons, bool over, Inputs& inputs);
   void UpdateSystemPointer();
-  void PutOnCanvas(const std::bitset<PictureHeight>& lines);
 
   VgaScreen screen_;  // what the canvas shows of the text screen
-  std::vector<uint8_t> canvasBytes_;  // the changed lines, red, green, blue, alpha
   KeyTranslator keys_;
   bool overPicture_ = false;
   bool pointerDrawn_ = false;  // the last picture shows the program's pointer

@@ -2,19 +2,9 @@
 // centred; and which cell a point of the window lies over.
 #pragma once
 
+#include "hosts/display/sharp_scaler.h"
+
 namespace zz {
-
-// 720 x 400 pixels of a 4:3 screen are shown 720 x 540 on square pixels.
-inline constexpr int ShownWidth = 720;
-inline constexpr int ShownHeight = 540;
-
-struct PictureRect {
-  int X = 0;
-  int Y = 0;
-  int Width = ShownWidth;
-  int Height = ShownHeight;
-  bool operator==(const PictureRect&) const = default;
-};
 
 // The largest whole factor of 720 x 540 that fits the area, at least 1.
 int WholeFactorFor(int width, int height);

@@ -122,7 +122,7 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<Pic
     if (!whole_ && !lines[static_cast<size_t>(line)]) continue;
     int last = line;
     while (last + 1 < PictureHeight && (whole_ || lines[static_cast<size_t>(last + 1)])) ++last;
-    PictureScaler::Lines shown = scaler_.Draw(picture, line, last);
+    SharpScaler::Lines shown = scaler_.Draw(picture, line, last);
     if (shown.Last >= shown.First) bands.push_back({shown.First, shown.Last});
     line = last;
   }

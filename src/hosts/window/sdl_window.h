@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/window/picture_layout.h"
-#include "hosts/window/picture_scaler.h"
+#include "hosts/display/sharp_scaler.h"
 #include "hosts/display/rasteriser.h"
 
 struct _XDisplay;
@@ -66,7 +66,7 @@ class SdlWindow {
   unsigned long xWindow_ = 0;
   _XGC* gc_ = nullptr;
   int depth_ = 0;
-  PictureScaler scaler_;
+  SharpScaler scaler_;
   PictureRect picture_;
   bool whole_ = true;  // the next Show draws everything
   int reportedWidth_ = 0;  // the window's size as SDL last reported it

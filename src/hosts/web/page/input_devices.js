@@ -57,20 +57,61 @@
   canvas.addEventListener('contextmenu', event => event.preventDefault());
 
   // The pad under the canvas presses the keys it shows.
-  for (const button of document.querySelectorAll('button[data-code]')) {
-    const typed = button.dataset.text ? button.dataset.text.codePointAt(0) : 0;
+  function pressesKey(button, code, typed) {
     let down = false;
-    const release = () => { if (down) page.queue(Input.KeyUp, [], button.dataset.code); down = false; };
+    const release = () => { if (down) page.queue(Input.KeyUp, [], code); down = false; };
     button.addEventListener('pointerdown', event => {
       event.preventDefault();
       down = true;
-      page.queue(Input.KeyDown, [0, typed], button.dataset.code);
+      page.queue(Input.KeyDown, [0, typed], code);
     });
     button.addEventListener('pointerup', release);
     button.addEventListener('pointerleave', release);
     button.addEventListener('pointercancel', release);
     button.addEventListener('contextmenu', event => event.preventDefault());
   }
+  for (const button of document.querySelectorAll('button[data-code]'))
+    pressesKey(button, button.dataset.code, button.dataset.text ? button.dataset.text.codePointAt(0) : 0);
+
+  // The letters the screen asks for, as its dialogs show them ("<W> »Weiter"), are keys of the pad
+  // too, each with the word after it, for as long as the screen shows them.
+  const letters = page.byId('pad-letters');
+  let lettersShown = '';
+  const Columns = 80, Rows = 25;
+  const Cp437 = { 132: 'ä', 148: 'ö', 129: 'ü', 142: 'Ä', 153: 'Ö', 154: 'Ü', 225: 'ß', 175: '»' };
+  const character = byte => byte >= 32 && byte < 127 ? String.fromCharCode(byte) : Cp437[byte] || ' ';
+  function asked() {
+    const at = Module._zz_shown_screen() + page.Bridge.Shown.Cells;
+    const cell = (column, row) => HEAPU8[at + 2 * (row * Columns + column)];
+    const found = [];
+    for (let row = 0; row < Rows; ++row) {
+      for (let column = 0; column + 2 < Columns; ++column) {
+        const letter = String.fromCharCode(cell(column + 1, row));
+        if (cell(column, row) !== 60 || cell(column + 2, row) !== 62 || !/[A-Z]/.test(letter)) continue;
+        let word = '';
+        for (let next = column + 3; next < Columns; ++next) {
+          const shown = character(cell(next, row));
+          if (shown === '»' || (shown === ' ' && !word)) continue;
+          if (shown === ' ' && word.endsWith(' ')) break;
+          word += shown;
+        }
+        found.push({ letter: letter, word: word.trim() });
+      }
+    }
+    return found;
+  }
+  page.onPicture.push(() => {
+    const found = asked();
+    const key = found.map(f => f.letter + f.word).join('|');
+    if (key === lettersShown) return;
+    lettersShown = key;
+    letters.replaceChildren(...found.map(f => {
+      const button = document.createElement('button');
+      button.textContent = f.letter + ' ' + f.word;
+      pressesKey(button, 'Key' + f.letter, f.letter.toLowerCase().codePointAt(0));
+      return button;
+    }));
+  });
 
   // A touch screen's own keyboard, for the names and numbers the settings ask for: it types into a
   // hidden field, whose text goes to the program as typed characters, without keys.

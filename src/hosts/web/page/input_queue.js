@@ -1,13 +1,15 @@
-// The page's side of the web host, in five scripts that share the object ZickZack: the input queue
-// and the program's sleep (here), the picture and its layout, the input devices, the storage and
-// the tab lock, and the recordings. The program takes the queued input whenever it looks, and a
-// program asleep is woken by it.
+// The page's side of the web host, in scripts that share the object ZickZack: the input queue and
+// the program's sleep (here), the page's loading, the picture and its layout, the input devices, the
+// storage and the tab lock, and the recordings. The program takes the queued input whenever it
+// looks, and a program asleep is woken by it.
 var Module = typeof Module !== 'undefined' ? Module : {};
 var ZickZack = {
   // What the program and this script hand each other (hosts/web/page_bridge.h holds its side to it).
   Bridge: {
     // The kinds of input queued, each with its numbers and a key's name.
-    Input: { KeyDown: 1, KeyUp: 2, Pointer: 3, Text: 4 },
+    Input: { KeyDown: 1, KeyUp: 2, Pointer: 3, Text: 4, CanvasResized: 5 },
+    // How the wait at the end of a session ends.
+    EndWait: { Play: 0, Replay: 1, CanvasResized: 2 },
     // The screen the canvas shows, as the program keeps it: byte offsets.
     Shown: { Cells: 0, CellBytes: 4000, PointerCell: 4000, BlinkOn: 4004, CursorShown: 4005, CursorColumn: 4006,
              CursorRow: 4007, CursorStart: 4008, CursorEnd: 4009, Bytes: 4010 },

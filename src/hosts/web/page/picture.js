@@ -3,33 +3,45 @@
   'use strict';
   const Width = 720, Height = 400, ShownHeight = 540;  // the picture, and its height at 4:3
   const canvas = page.canvas = page.byId('screen');
+  page.onPicture = [];  // who looks at each new picture
   const context = canvas.getContext('2d', { alpha: false });
   Module.canvas = canvas;
 
-  Module.zzPutLines = (bytes, first, count) => {
-    const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * Width * 4);
-    context.putImageData(new ImageData(pixels, Width, count), 0, first);
+  // The canvas holds the picture in the screen's own pixels: the program scales it to the canvas's
+  // size (sharp, by hosts/display/sharp_scaler.h) and draws it whole again after each new size.
+  Module.zzCanvasSize = () => [canvas.width, canvas.height];
+  Module.zzPutLines = (bytes, width, first, count) => {
+    if (width !== canvas.width) return;  // drawn for the size before: the whole picture follows
+    const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * width * 4);
+    context.putImageData(new ImageData(pixels, width, count), 0, first);
+    for (const then of page.onPicture) then();
     if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
   };
+  // The picture `width` x `height` of the screen's pixels large, `density` of them to the page's.
+  function showPictureAt(width, height, density) {
+    const pixelsWide = Math.max(1, Math.round(width)), pixelsHigh = Math.max(1, Math.round(height));
+    canvas.style.width = pixelsWide / density + 'px';
+    canvas.style.height = pixelsHigh / density + 'px';
+    if (canvas.width === pixelsWide && canvas.height === pixelsHigh) return;
+    canvas.width = pixelsWide;
+    canvas.height = pixelsHigh;
+    page.queue(page.Bridge.Input.CanvasResized);
+    if (page.canvasResized) page.canvasResized();  // the program waits at the end of a session
+  }
   Module.zzSystemPointer = shown => { canvas.style.cursor = shown ? 'default' : 'none'; };
 
-  // The largest whole factor of 720 x 540 that fits, counted in the screen's own pixels (a page
-  // zoomed or a screen of dense pixels has several to the page's pixel), or as large as fits at 4:3.
+  // As large as the stage has room for at 4:3, counted in the screen's own pixels (a page zoomed or
+  // a screen of dense pixels has several to the page's pixel); on the whole screen, centred on black.
+  const stage = page.byId('stage');
   function fit() {
-    const stage = page.byId('stage');
     const density = window.devicePixelRatio || 1;
     const width = stage.clientWidth * density, height = stage.clientHeight * density;
-    const factor = Math.floor(Math.min(width / Width, height / ShownHeight));
-    let shownWidth = Width * factor, shownHeight = ShownHeight * factor;
-    if (factor < 1) {
-      shownWidth = Math.max(1, Math.min(width, height * 4 / 3));
-      shownHeight = shownWidth * 3 / 4;
-    }
-    canvas.style.width = shownWidth / density + 'px';
-    canvas.style.height = shownHeight / density + 'px';
+    const shownWidth = Math.max(1, Math.floor(Math.min(width, height * Width / ShownHeight)));
+    const shownHeight = Math.max(1, Math.round(shownWidth * ShownHeight / Width));
+    showPictureAt(shownWidth, shownHeight, density);
   }
-  // The stage is what is left beside the controls, which wrap as the page narrows.
-  new ResizeObserver(fit).observe(page.byId('stage'));
+  // The stage is what is left beside the panel, whose controls wrap as the page narrows.
+  new ResizeObserver(fit).observe(stage);
   addEventListener('resize', fit);  // a zoom changes the density alone
   fit();
 
@@ -50,6 +62,6 @@
   // Alt+Enter: the picture on the whole screen, and back.
   page.toggleFullScreen = () => {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   };
 })(ZickZack);

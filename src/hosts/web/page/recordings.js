@@ -6,15 +6,19 @@
   const WatchedRecording = '/tmp/angesehen.zzrec';
   const byId = page.byId;
 
+  const EndWait = page.Bridge.EndWait;
   let startNext = null;
   Module.zzReplayWaiting = false;
   Module.zzEndAndWait = text => new Promise(resolve => {
     byId('end-text').textContent = text;
     byId('end').hidden = false;
-    startNext = kind => { byId('end').hidden = true; startNext = null; resolve(kind); };
-    if (Module.zzReplayWaiting) startNext(1);
+    const end = kind => { startNext = null; page.canvasResized = null; resolve(kind); };
+    startNext = kind => { byId('end').hidden = true; end(kind); };
+    // The program draws its last picture again at the canvas's new size, and waits on.
+    page.canvasResized = () => end(EndWait.CanvasResized);
+    if (Module.zzReplayWaiting) startNext(EndWait.Replay);
   });
-  byId('again').addEventListener('click', () => { if (startNext) startNext(0); });
+  byId('again').addEventListener('click', () => { if (startNext) startNext(EndWait.Play); });
 
   byId('download').addEventListener('click', () => {
     let bytes;
@@ -33,7 +37,7 @@
     file.arrayBuffer().then(buffer => {
       FS.writeFile(WatchedRecording, new Uint8Array(buffer));
       Module.zzReplayWaiting = true;
-      if (startNext) startNext(1);
+      if (startNext) startNext(EndWait.Replay);
       else page.wakeProgram();
     });
   }

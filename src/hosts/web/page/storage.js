@@ -55,7 +55,7 @@
   // One page at a time plays on the stored files: another tab would store its own older copy over
   // this one's saves. A second page waits until the first is closed, then loads what it left.
   function loadWhenAlone() {
-    const waitForTheOther = () => { byId('waiting').hidden = false; };
+    const waitForTheOther = () => { page.loaded(); byId('waiting').hidden = false; };
     if (navigator.locks) return lockByWebLocks(load, waitForTheOther);
     // No Web Locks outside a secure context (https or 127.0.0.1): the tabs elect one among them.
     if (typeof BroadcastChannel === 'function') return lockByElection(load, waitForTheOther);

@@ -1,0 +1,59 @@
+// The box a copy shows while another copy saves a table it waits for: its first moment, its words,
+// Esc, and the screen it leaves behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/keys.h"
+#include "platform/colours.h"
+#include "screen/text_screen.h"
+#include "storage/saving_notice.h"
+#include "support/program_fixture.h"
+
+namespace zz::test {
+namespace {
+
+using std::chrono::nanoseconds;
+
+class SavingNoticeTest : public ProgramTest {
+ protected:
+  std::array<uint8_t, ScreenBytes> Screen() { return machine.ShownVideo().Bytes(); }
+};
+
+TEST_F(SavingNoticeTest, NothingShowsBeforeTheFirstSecondAndTheBoxFromItOn) {
+  const auto before = Screen();
+  SavingNotice notice(program, GiveUpEntry);
+  EXPECT_TRUE(notice.KeepWaiting(NoticeAfter - nanoseconds(1)));
+  EXPECT_FALSE(notice.Shown());
+  EXPECT_EQ(Screen(), before);
+  EXPECT_TRUE(notice.KeepWaiting(NoticeAfter));
+  EXPECT_TRUE(notice.Shown());
+  EXPECT_TRUE(host.ScreenContains("Ein anderes ZickZack speichert gerade die Bestenliste.")) << host.Dump();
+  EXPECT_TRUE(host.ScreenContains("ESC: Eintrag nicht speichern")) << host.Dump();
+}
+
+// Keys typed before the box shows stay for the screen that reads them next; once it shows, other
+// keys are passed over and Esc gives the wait up.
+TEST_F(SavingNoticeTest, EscGivesUpOnceTheBoxShowsAndTheScreenComesBackAsItWas) {
+  for (int i = 1; i <= 80; ++i) PutCell(program, i, 12, Colour::Yellow, Colour::Blue, 'z');
+  const auto before = Screen();
+  const uint8_t attribute = program.console.Attribute();
+  {
+    SavingNotice notice(program, GiveUpWaiting);
+    machine.Keys().Push({KeyCode::Escape, Scan::Escape});
+    EXPECT_TRUE(notice.KeepWaiting(NoticeAfter - nanoseconds(1)));
+    EXPECT_TRUE(program.console.KeyPressed()) << "a key typed before the box is left for later";
+    program.console.ReadKey();
+    machine.Keys().Push({'x', 45});
+    EXPECT_TRUE(notice.KeepWaiting(NoticeAfter));
+    EXPECT_TRUE(host.ScreenContains("ESC: nicht länger warten")) << host.Dump();
+    EXPECT_TRUE(notice.KeepWaiting(NoticeAfter + std::chrono::hours(24))) << "it never gives up by itself";
+    machine.Keys().Push({KeyCode::Escape, Scan::Escape});
+    EXPECT_FALSE(notice.KeepWaiting(NoticeAfter + std::chrono::hours(24)));
+  }
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(program.console.Attribute(), attribute);
+}
+
+}  // namespace
+}  // namespace zz::test

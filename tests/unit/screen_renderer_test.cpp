@@ -1,0 +1,49 @@
+// The emulated screen on a terminal of any size: centred, and what the renderer keeps grows with what
+// it draws, not with the terminal.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "hosts/terminal/screen_renderer.h"
+#include "hosts/terminal/terminal_capabilities.h"
+
+namespace zz {
+namespace {
+
+TerminalCapabilities Xterm() {
+  std::optional<TerminalCapabilities> caps = ReadTerminfo("xterm-256color");
+  EXPECT_TRUE(caps.has_value());
+  return caps.value_or(TerminalCapabilities{});
+}
+
+// A huge terminal (whose per-cell buffers once took 67 bytes a cell: some 290 GB at 65535 x 65535)
+// shows the screen in its middle and the notice of a narrow one in its middle, at once.
+TEST(ScreenRenderer, AHugeTerminalShowsTheScreenInItsMiddle) {
+  struct Case {
+    int Columns, Rows;
+    const char* FirstCell;  // where the screen's top-left cell is addressed
+  };
+  for (const Case& c : {Case{10000, 10000, "\x1b[4988;4961H"}, Case{65535, 65535, "\x1b[32756;32728H"}}) {
+    SCOPED_TRACE(c.Columns);
+    ScreenRenderer renderer(Xterm(), ColourDepth::Full);
+    renderer.Resize(c.Columns, c.Rows);
+    ASSERT_TRUE(renderer.Fits());
+    EXPECT_EQ(renderer.FirstColumn(), (c.Columns - 80) / 2 + 1);
+    EXPECT_EQ(renderer.FirstRow(), (c.Rows - 25) / 2 + 1);
+    VideoMemory video;
+    video.Store(1, 1, 'Z', 0x1E);
+    std::string out;
+    renderer.Draw({.Video = &video}, out);
+    EXPECT_NE(out.find(std::string(c.FirstCell) + "\x1b[38;5;227m\x1b[48;5;19mZ"), std::string::npos);
+    EXPECT_LT(out.size(), 100'000u) << "no more drawn than around the screen";
+  }
+  ScreenRenderer narrow(Xterm(), ColourDepth::Full);
+  narrow.Resize(70, 65535);
+  std::string out;
+  narrow.DrawNotice(out);
+  EXPECT_NE(out.find("(Jetzt 70 × 65535)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zz
