@@ -18,8 +18,9 @@ TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libvterm-dev $(XVFB_PACKAGES)
 BENCH_PACKAGES := $(BUILD_PACKAGES) libvterm-dev libbenchmark-dev $(XVFB_PACKAGES) nsnake bsdgames
 # `make package`: Debian's own tools build the Debian packages from the source tarball (make dist),
 # their unit tests with them; CI checks them as a packager would, and runs their autopkgtest.
-DIST_PACKAGES := git tar xz-utils
-PACKAGE_PACKAGES := $(BUILD_PACKAGES) $(DIST_PACKAGES) libgtest-dev debhelper dpkg-dev
+# In the unpacked source tarball no git is needed.
+DIST_PACKAGES := $(if $(wildcard .git),git) tar xz-utils
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) $(DIST_PACKAGES) $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),,libgtest-dev) debhelper dpkg-dev
 CHECK_PACKAGES := lintian devscripts desktop-file-utils appstream autopkgtest xauth
 # The web page (make web) is built with emscripten. Its tests and benchmarks play it in Chromium, in
 # make test and make bench where these are installed (make deps installs them, and CI always has them).

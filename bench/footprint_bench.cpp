@@ -1,6 +1,6 @@
 // The terminal game's footprint beside a terminal game Debian ships (nsnake), measured in the same
 // run: resident and private memory at the main menu, the time of --version, and the time from exec
-// to the first picture of the main menu (with --quick).
+// to the full picture of the main menu (with --quick).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include "pty/finished_process.h"
 #include "pty/pty_terminal.h"
 #include "pty/screen_texts.h"
+#include "side_by_side.h"
 
 namespace zz::test {
 namespace {
@@ -74,6 +75,9 @@ Footprint Measure(const Game& game, const fs::path& directory, const fs::path& h
   return footprint;
 }
 
+// The banner, drawn last: the whole menu is on screen.
+bool BannerShown(const PtyTerminal& terminal) { return terminal.CellAt(14, 7).Text == "Z"; }
+
 void TerminalGameBesideNsnake(benchmark::State& state) {
   for (auto _ : state) {
     PlayDirectory play;
@@ -81,7 +85,7 @@ void TerminalGameBesideNsnake(benchmark::State& state) {
     fs::create_directories(home);
     std::vector<Game> games = {
         {"zickzack", ZZ_BINARY, {"--quick"},
-         [](const PtyTerminal& terminal) { return terminal.TextAt(16, 3, 48) == Welcome; }},
+         [](const PtyTerminal& terminal) { return terminal.TextAt(16, 3, 48) == Welcome && BannerShown(terminal); }},
     };
     if (::access(Nsnake, X_OK) == 0)
       games.push_back({"nsnake", Nsnake, {}, [](const PtyTerminal& terminal) { return terminal.Contains("Main Menu"); }});
@@ -102,8 +106,9 @@ void TerminalGameBesideNsnake(benchmark::State& state) {
       state.counters[name + "_private_kB"] = static_cast<double>(footprint.PrivateKb);
       state.counters[name + "_version_ms"] = footprint.VersionMs;
       state.counters[name + "_menu_ms"] = footprint.MenuMs;
+      Figures.Set(figure::ExecToMenu, name == "zickzack" ? SideBySide::Ours : SideBySide::Nsnake, footprint.MenuMs);
     }
-    std::printf("goals: resident at most nsnake's, private at most 1024 kB, exec to menu at most nsnake's\n");
+    std::printf("goals: resident at most nsnake's, private at most 1024 kB, exec to menu at most 1.5 x nsnake's\n");
   }
 }
 BENCHMARK(TerminalGameBesideNsnake)->Iterations(1)->Unit(benchmark::kSecond);

@@ -32,8 +32,6 @@ constexpr size_t StartTicks = 10;
 
 enum class Direction { Right, Left, Up, Down };
 
-bool Horizontal(Direction direction) { return direction == Direction::Right || direction == Direction::Left; }
-
 VTermKey KeyFor(Direction direction) {
   switch (direction) {
     case Direction::Right: return VTERM_KEY_RIGHT;
@@ -182,12 +180,20 @@ double Quantile(std::vector<double> values, double q) {
 // The tick's wait in units of a millisecond: the speed less half the digit due, halves rounded up.
 int NominalWait(int speed, int due) { return std::max(0, speed - static_cast<int>(std::lround(due / 2.0))); }
 
+// The bytes of ticks of one kind, and the fewest that could have shown the same ticks (see LowerBound).
+struct ByteCounts {
+  std::vector<double> Written;
+  std::vector<double> Bound;
+};
+
 struct BytesPerTick {
-  std::vector<double> Horizontal;
-  std::vector<double> Vertical;
-  // The fewest bytes that could have shown the same ticks.
-  std::vector<double> HorizontalBound;
-  std::vector<double> VerticalBound;
+  ByteCounts Right;
+  ByteCounts Left;
+  ByteCounts Vertical;
+  ByteCounts& Of(Direction direction) {
+    if (direction == Direction::Right) return Right;
+    return direction == Direction::Left ? Left : Vertical;
+  }
 };
 
 // Periods and bytes of the ticks that follow one another directly; the ticks that ran over a digit
@@ -216,9 +222,9 @@ void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, 
       ++digits;
       continue;
     }
-    auto written = static_cast<double>(tick.OutputEnd - before.OutputEnd);
-    (Horizontal(tick.Moved) ? bytes.Horizontal : bytes.Vertical).push_back(written);
-    (Horizontal(tick.Moved) ? bytes.HorizontalBound : bytes.VerticalBound).push_back(static_cast<double>(tick.Bound));
+    ByteCounts& counts = bytes.Of(tick.Moved);
+    counts.Written.push_back(static_cast<double>(tick.OutputEnd - before.OutputEnd));
+    counts.Bound.push_back(static_cast<double>(tick.Bound));
   }
   double medianError = Median(errors);
   std::vector<double> spread;
@@ -242,26 +248,29 @@ void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, 
       Quantile(offNominal, 0.95), startPeriods.c_str(), cpuPercent, wakeupsPerSecond, digits);
 }
 
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double value : values) sum += value;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
 void PrintBytes(benchmark::State& state, const BytesPerTick& bytes) {
-  auto mean = [](const std::vector<double>& values) {
-    double sum = 0;
-    for (double value : values) sum += value;
-    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+  struct Kind {
+    const char* Name;
+    const char* Figure;
+    const ByteCounts& Counts;
   };
-  state.counters["bytes_per_tick_horizontal"] = mean(bytes.Horizontal);
-  state.counters["bytes_per_tick_vertical"] = mean(bytes.Vertical);
-  std::printf(
-      "bytes written per tick (goal <= 40 on average): horizontal runs %.1f (median %.0f, max %.0f, %zu ticks), "
-      "vertical runs %.1f (median %.0f, max %.0f, %zu ticks)\n",
-      mean(bytes.Horizontal), Median(bytes.Horizontal), Quantile(bytes.Horizontal, 1.0), bytes.Horizontal.size(),
-      mean(bytes.Vertical), Median(bytes.Vertical), Quantile(bytes.Vertical, 1.0), bytes.Vertical.size());
-  std::printf("the fewest bytes that could show the same ticks, every colour already set: horizontal %.1f, "
-              "vertical %.1f\n",
-              mean(bytes.HorizontalBound), mean(bytes.VerticalBound));
-  Figures.Set(figure::HorizontalStep, SideBySide::Ours, mean(bytes.Horizontal));
-  Figures.Set(figure::VerticalStep, SideBySide::Ours, mean(bytes.Vertical));
-  Figures.Set(figure::HorizontalStep, SideBySide::Bound, mean(bytes.HorizontalBound));
-  Figures.Set(figure::VerticalStep, SideBySide::Bound, mean(bytes.VerticalBound));
+  std::printf("bytes written per tick (goal <= 40 on average), beside the fewest that could show the same ticks "
+              "with every colour already set:\n");
+  for (const Kind& kind : {Kind{"right", figure::RightStep, bytes.Right}, Kind{"left", figure::LeftStep, bytes.Left},
+                           Kind{"vertical", figure::VerticalStep, bytes.Vertical}}) {
+    const std::vector<double>& written = kind.Counts.Written;
+    state.counters[std::string("bytes_per_tick_") + kind.Name] = Mean(written);
+    std::printf("  %-8s %5.1f (median %.0f, max %.0f, %zu ticks), the fewest %.1f\n", kind.Name, Mean(written),
+                Median(written), Quantile(written, 1.0), written.size(), Mean(kind.Counts.Bound));
+    Figures.Set(kind.Figure, SideBySide::Ours, Mean(written));
+    Figures.Set(kind.Figure, SideBySide::Bound, Mean(kind.Counts.Bound));
+  }
 }
 
 // One program: a game at each speed, abandoned after its ticks, then the next from the main menu.
@@ -294,8 +303,12 @@ void PlayedGame(benchmark::State& state) {
         return;
       }
       Report(state, speed, ticks, cpuPercent, wakeups, bytes);
+      double ticksPerSecond = static_cast<double>(ticks.size()) / seconds;
+      Figures.Set(speed == 20 ? figure::WakeupsPerStep20 : speed == 50 ? figure::WakeupsPerStep50 : figure::WakeupsPerStep100,
+                  SideBySide::Ours, wakeups / ticksPerSecond);
       if (speed == 50) {
         Figures.Set(figure::PlayCpu, SideBySide::Ours, cpuPercent);
+        Figures.Set(figure::CpuPerStep, SideBySide::Ours, cpuPercent / 100 / ticksPerSecond * 1e6);
         Figures.Set(figure::WritesPerStep, SideBySide::Ours,
                     static_cast<double>(WriteCalls(pid) - writesBefore) / static_cast<double>(ticks.size()));
       }
@@ -311,6 +324,46 @@ void PlayedGame(benchmark::State& state) {
   }
 }
 BENCHMARK(PlayedGame)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Two players on level 1: the worms start on row 13 facing each other, 30 columns apart. The ticks
+// before they meet are measured as pictures, each burst of output one tick.
+void TwoPlayerTicks(benchmark::State& state) {
+  constexpr int Skipped = 2;   // the start box taken away, the first move
+  constexpr int Measured = 10;
+  for (auto _ : state) {
+    PlayDirectory play;
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick"}, {}});
+    if (!terminal.WaitForText(16, 3, Welcome, 10s)) return state.SkipWithError("no main menu");
+    std::string error = StartGame(terminal, {{"Erster", "Zweiter"}, 50});
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    ScreenCells screen = CellsOf(terminal);
+    terminal.Send(" ");
+    std::vector<double> written, bound;
+    size_t seen = terminal.Output().size();
+    for (int tick = 0; tick < Skipped + Measured;) {
+      terminal.Pump(1ms);
+      if (terminal.Output().size() == seen) continue;
+      // The burst is over once the terminal has been quiet for a while: a tick is 49 ms.
+      size_t from = seen;
+      do {
+        seen = terminal.Output().size();
+        terminal.Pump(10ms);
+      } while (terminal.Output().size() != seen);
+      ScreenCells now = CellsOf(terminal);
+      if (tick++ >= Skipped) {
+        written.push_back(static_cast<double>(seen - from));
+        bound.push_back(static_cast<double>(LowerBound(screen, now)));
+      }
+      screen = std::move(now);
+    }
+    std::printf("two-player ticks: %.1f bytes each (median %.0f, max %.0f, %d ticks), the fewest %.1f\n", Mean(written),
+                Median(written), Quantile(written, 1.0), Measured, Mean(bound));
+    state.counters["bytes_per_two_player_tick"] = Mean(written);
+    Figures.Set(figure::TwoPlayerTick, SideBySide::Ours, Mean(written));
+    Figures.Set(figure::TwoPlayerTick, SideBySide::Bound, Mean(bound));
+  }
+}
+BENCHMARK(TwoPlayerTicks)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace zz::test

@@ -28,6 +28,7 @@ struct Stretch {
   double WritesPerPicture = 0;
   double CpuPercent = 0;
   double BytesPerSecond = 0;
+  double CpuPerPictureUs = 0;
 };
 
 // Reads for `duration`; pieces of output less than `gap` apart are one picture.
@@ -55,7 +56,9 @@ Stretch Measure(PtyTerminal& terminal, Milliseconds duration, Milliseconds gap) 
   auto bytes = static_cast<double>(terminal.Output().size() - bytesBefore);
   stretch.BytesPerPicture = pictures > 0 ? bytes / pictures : 0;
   stretch.WritesPerPicture = pictures > 0 ? static_cast<double>(WriteCalls(pid) - writesBefore) / pictures : 0;
-  stretch.CpuPercent = (CpuSeconds(pid) - cpuBefore) / seconds * 100;
+  double cpu = CpuSeconds(pid) - cpuBefore;
+  stretch.CpuPercent = cpu / seconds * 100;
+  stretch.CpuPerPictureUs = pictures > 0 ? cpu / pictures * 1e6 : 0;
   stretch.BytesPerSecond = bytes / seconds;
   return stretch;
 }
@@ -106,7 +109,8 @@ void NsnakeSideBySide(benchmark::State& state) {
     terminal.Pump(200ms);
     Stretch down = Measure(terminal, 4s, 20ms);
     Report("nsnake", "running down", down);
-    Figures.Set(figure::HorizontalStep, SideBySide::Nsnake, right.BytesPerPicture);
+    Figures.Set(figure::RightStep, SideBySide::Nsnake, right.BytesPerPicture);
+    Figures.Set(figure::CpuPerStep, SideBySide::Nsnake, right.CpuPerPictureUs);
     Figures.Set(figure::VerticalStep, SideBySide::Nsnake, down.BytesPerPicture);
     Figures.Set(figure::WritesPerStep, SideBySide::Nsnake, right.WritesPerPicture);
     Figures.Set(figure::PlayCpu, SideBySide::Nsnake, right.CpuPercent);
@@ -136,7 +140,8 @@ void BsdWormSideBySide(benchmark::State& state) {
     terminal.Pump(1500ms);
     Stretch down = Measure(terminal, 4s, 200ms);
     Report("bsd worm", "running down", down);
-    Figures.Set(figure::HorizontalStep, SideBySide::BsdWorm, right.BytesPerPicture);
+    Figures.Set(figure::RightStep, SideBySide::BsdWorm, right.BytesPerPicture);
+    Figures.Set(figure::CpuPerStep, SideBySide::BsdWorm, right.CpuPerPictureUs);
     Figures.Set(figure::VerticalStep, SideBySide::BsdWorm, down.BytesPerPicture);
     Figures.Set(figure::WritesPerStep, SideBySide::BsdWorm, right.WritesPerPicture);
     Figures.Set(figure::PlayCpu, SideBySide::BsdWorm, right.CpuPercent);

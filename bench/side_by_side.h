@@ -1,5 +1,5 @@
-// The figures of the terminal output side by side: this program's, the peers' (nsnake, bsd worm)
-// and the lower bound, gathered by the benchmarks as they run and printed as one table at the end.
+// The figures side by side: this program's, the peers' (nsnake, bsd worm) and the lower bound of the
+// terminal output, gathered by the benchmarks as they run and printed as one table at the end.
 #pragma once
 
 #include <sys/types.h>
@@ -57,14 +57,46 @@ inline long LowerBound(const ScreenCells& before, const ScreenCells& after) {
 }
 
 namespace figure {
-inline constexpr const char* HorizontalStep = "bytes per straight step, horizontal";
+// Each figure with the reference its ratio is taken against and the goal for that ratio (or for
+// the figure itself where no reference has one).
+struct Row {
+  const char* Name;
+  const char* Reference;  // SideBySide::Bound, SideBySide::Nsnake, or nullptr: the figure alone
+  const char* Goal;
+};
+inline constexpr const char* RightStep = "bytes per straight step, right";
+inline constexpr const char* LeftStep = "bytes per straight step, left";
 inline constexpr const char* VerticalStep = "bytes per straight step, vertical";
+inline constexpr const char* TwoPlayerTick = "bytes per two-player tick";
 inline constexpr const char* WritesPerStep = "write calls per step";
 inline constexpr const char* PlayCpu = "CPU in play, % of one core";
+inline constexpr const char* CpuPerStep = "CPU per step at speed 50, us";
+inline constexpr const char* WakeupsPerStep20 = "wake-ups per step, speed 20";
+inline constexpr const char* WakeupsPerStep50 = "wake-ups per step, speed 50";
+inline constexpr const char* WakeupsPerStep100 = "wake-ups per step, speed 100";
 inline constexpr const char* MenuBytes = "menu output, bytes per second";
 inline constexpr const char* MenuCpu = "CPU in the menu, % of one core";
+inline constexpr const char* MenuWakeupsPerPicture = "menu wake-ups per picture";
+inline constexpr const char* IdleWakeups = "idle screens, wake-ups per second";
+inline constexpr const char* ExecToMenu = "exec to the full menu, ms";
 // The order of the table.
-inline constexpr const char* All[] = {HorizontalStep, VerticalStep, WritesPerStep, PlayCpu, MenuBytes, MenuCpu};
+inline constexpr Row All[] = {
+    {RightStep, "lower bound", nullptr},
+    {LeftStep, "lower bound", "<= 1.1"},
+    {VerticalStep, "lower bound", nullptr},
+    {TwoPlayerTick, "lower bound", "<= 1.2"},
+    {WritesPerStep, nullptr, nullptr},
+    {PlayCpu, "nsnake", nullptr},
+    {CpuPerStep, "nsnake", "<= 80 us"},
+    {WakeupsPerStep20, nullptr, "1"},
+    {WakeupsPerStep50, nullptr, "1"},
+    {WakeupsPerStep100, nullptr, "1"},
+    {MenuBytes, "lower bound", nullptr},
+    {MenuCpu, "nsnake", "<= 0.25"},
+    {MenuWakeupsPerPicture, nullptr, "<= 1"},
+    {IdleWakeups, nullptr, "0"},
+    {ExecToMenu, "nsnake", "<= 1.5"},
+};
 }  // namespace figure
 
 class SideBySide {
@@ -78,17 +110,25 @@ class SideBySide {
 
   ~SideBySide() {
     if (values_.empty()) return;
-    std::printf("\nterminal output side by side (80 x 25 pseudo-terminal, TERM=xterm-256color):\n");
-    std::printf("%-34s %10s %10s %10s %12s\n", "", Ours, Nsnake, BsdWorm, Bound);
-    for (const std::string figure : figure::All) {
-      std::printf("%-34s", figure.c_str());
+    std::printf("\nside by side (80 x 25 pseudo-terminal, TERM=xterm-256color):\n");
+    std::printf("%-36s %10s %10s %10s %12s %8s %9s\n", "", Ours, Nsnake, BsdWorm, Bound, "ratio", "goal");
+    for (const figure::Row& row : figure::All) {
+      std::map<std::string, double>& values = values_[row.Name];
+      if (values.empty()) continue;
+      std::printf("%-36s", row.Name);
       for (const char* who : {Ours, Nsnake, BsdWorm, Bound}) {
-        auto found = values_[figure].find(who);
-        if (found == values_[figure].end() || std::isnan(found->second)) std::printf(" %*s", who == Bound ? 12 : 10, "-");
+        auto found = values.find(who);
+        if (found == values.end() || std::isnan(found->second)) std::printf(" %*s", who == Bound ? 12 : 10, "-");
         else std::printf(" %*.*f", who == Bound ? 12 : 10, found->second < 10 ? 2 : 1, found->second);
       }
-      std::printf("\n");
+      auto ours = values.find(Ours);
+      auto reference = row.Reference ? values.find(row.Reference) : values.end();
+      if (ours != values.end() && reference != values.end() && reference->second > 0)
+        std::printf(" %8.2f", ours->second / reference->second);
+      else std::printf(" %8s", "-");
+      std::printf(" %9s\n", row.Goal ? row.Goal : "");
     }
+    std::printf("ratio: ZickZack's against the lower bound, or nsnake's where there is none\n");
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -46,6 +47,24 @@ double CalibrationEnd(double start) {
   return t;
 }
 
+// Wake-ups a second on the screens that show nothing changing (the high scores, the instructions),
+// each entered from the main menu and left with Enter; -1 where one did not show.
+double IdleScreenWakeups(PtyTerminal& terminal) {
+  constexpr double Seconds = 5;
+  long wakeups = 0;
+  for (const char* key : {"b", "a"}) {
+    terminal.Send(key);
+    if (!terminal.WaitUntil([&] { return terminal.TextAt(16, 3, 48) != Welcome; }, 5s)) return -1;
+    terminal.Pump(1s);
+    long before = StatusField(terminal.Pid(), "voluntary_ctxt_switches");
+    terminal.Pump(std::chrono::milliseconds(static_cast<int>(Seconds * 1000)));
+    wakeups += StatusField(terminal.Pid(), "voluntary_ctxt_switches") - before;
+    terminal.Send("\r");
+    if (!terminal.WaitForText(16, 3, Welcome, 5s)) return -1;
+  }
+  return static_cast<double>(wakeups) / (2 * Seconds);
+}
+
 // The calibration and the main menu: how long the calibration lasted against its second boundaries,
 // then ten seconds of the menu waiting for a choice.
 void MainMenuAtRest(benchmark::State& state) {
@@ -76,9 +95,12 @@ void MainMenuAtRest(benchmark::State& state) {
     // Each piece of output the terminal shows is compared with the screen before it.
     ScreenCells before = CellsOf(terminal);
     long bound = 0;
+    long pictures = 0;
     terminal.WaitUntil([&] {
       ScreenCells now = CellsOf(terminal);
-      bound += LowerBound(before, now);
+      long changed = LowerBound(before, now);
+      bound += changed;
+      if (changed > 0) ++pictures;
       before = std::move(now);
       return SteadySeconds() - from >= 10;
     }, 11s);
@@ -89,6 +111,8 @@ void MainMenuAtRest(benchmark::State& state) {
     long rss = StatusField(pid, "VmRSS");
     long peak = StatusField(pid, "VmHWM");
     long own = StatusField(pid, "Private_Clean", "smaps_rollup") + StatusField(pid, "Private_Dirty", "smaps_rollup");
+    double wakeupsPerPicture = wakeups * seconds / static_cast<double>(std::max(pictures, 1L));
+    double idle = IdleScreenWakeups(terminal);
     terminal.Send("v");
     terminal.WaitForExit(5s);
 
@@ -100,16 +124,19 @@ void MainMenuAtRest(benchmark::State& state) {
     Figures.Set(figure::MenuBytes, SideBySide::Ours, bytes);
     Figures.Set(figure::MenuBytes, SideBySide::Bound, static_cast<double>(bound) / seconds);
     Figures.Set(figure::MenuCpu, SideBySide::Ours, cpuPercent);
+    Figures.Set(figure::MenuWakeupsPerPicture, SideBySide::Ours, wakeupsPerPicture);
+    if (idle >= 0) Figures.Set(figure::IdleWakeups, SideBySide::Ours, idle);
     state.counters["rss_kB"] = static_cast<double>(rss);
     state.counters["private_kB"] = static_cast<double>(own);
     std::printf(
         "calibration: menu after %.3f s, %.1f ms after the second boundary its rule ends on "
         "(%.3f %% of its %.0f s)\n"
-        "main menu, 10 s at rest: CPU %.3f %% of one core (goal < 0.5 %%), %.0f wake-ups/s, "
+        "main menu, 10 s at rest: CPU %.3f %% of one core (goal < 0.5 %%), %.1f wake-ups/s for %.1f pictures/s, "
         "%.0f bytes/s of output\n"
+        "the high scores and the instructions at rest: %.2f wake-ups/s\n"
         "memory: resident %ld kB, peak %ld kB (goal < 4096 kB), private %ld kB\n",
         menu - shown, lateMs, lateMs / 10 / (expectedEnd - started), expectedEnd - started, cpuPercent,
-        wakeups, bytes, rss, peak, own);
+        wakeups, static_cast<double>(pictures) / seconds, bytes, idle, rss, peak, own);
   }
 }
 BENCHMARK(MainMenuAtRest)->Iterations(1)->Unit(benchmark::kSecond);

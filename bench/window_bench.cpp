@@ -63,6 +63,9 @@ void Print(benchmark::State& state, const std::string& name, const Usage& usage)
               usage.WakeupsPerSecond);
 }
 
+// The terminal host's CPU in the menu, measured first, for the window host's to be set against.
+double terminalMenuCpuPercent = 0;
+
 void TerminalHostAtWork(benchmark::State& state) {
   for (auto _ : state) {
     PlayDirectory play;
@@ -70,7 +73,9 @@ void TerminalHostAtWork(benchmark::State& state) {
     if (!terminal.WaitForText(16, 3, Welcome, 10s)) return state.SkipWithError("no main menu");
     terminal.Pump(1s);
     auto pump = [&terminal](std::chrono::milliseconds d) { terminal.Pump(d); };
-    Print(state, "terminal_menu", Measure(terminal.Pid(), MenuSeconds, pump));
+    Usage menu = Measure(terminal.Pid(), MenuSeconds, pump);
+    Print(state, "terminal_menu", menu);
+    terminalMenuCpuPercent = menu.CpuPercent;
     std::string error = StartGame(terminal, {{"Messung"}, 50});
     if (!error.empty()) return state.SkipWithError(error.c_str());
     terminal.Send(" ");
@@ -89,7 +94,10 @@ void WindowHostAtWork(benchmark::State& state) {
     if (!game.WaitForWindow(10s) || !game.WaitForText(16, 3, Welcome, 10s)) return state.SkipWithError("no main menu");
     std::this_thread::sleep_for(1s);
     auto sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
-    Print(state, "window_menu", Measure(game.Pid(), MenuSeconds, sleep));
+    Usage menu = Measure(game.Pid(), MenuSeconds, sleep);
+    Print(state, "window_menu", menu);
+    if (terminalMenuCpuPercent > 0)
+      std::printf("window / terminal CPU in the menu: %.2f (goal <= 1.0)\n", menu.CpuPercent / terminalMenuCpuPercent);
     std::string error = StartGameInWindow(game, "Messung", 50);
     if (!error.empty()) return state.SkipWithError(error.c_str());
     game.Key("space");

@@ -13,7 +13,8 @@ condition made always true or always false. The faults are planted in a copy of 
 (BUILD_DIR-mutate/tree, built in BUILD_DIR-mutate/build), so the work tree and its build stay as
 they are; the copy keeps its build between runs. For each fault zz_tests is rebuilt and run in
 shards side by side, stopping at the first failure, within a time limit. A fault that does not
-build is skipped; one that passes every test survives and is listed with its diff at the end.
+build, or lies in code zz_tests does not build (the web page's), is skipped; one that passes every
+test survives and is listed with its diff at the end.
 
 A tool to look for missing tests with, not a gate: no figure of it belongs in CI.
 """
@@ -136,14 +137,14 @@ def line_mutants(path, number, line, mask, offset):
     for m in OPERATOR.finditer(line):
         op = m.group(1)
         swap = RELATIONAL.get(op) or LOGICAL[op]
-        yield from at(m.start(1), len(op), swap, f"{op} -> {swap}")
+        yield from at(m.start(1), len(op), swap, f"col {m.start(1) + 1}: {op} -> {swap}")
     for m in NUMBER.finditer(line):
         if ARRAY_SIZE.match(line[:m.start(1)]):
             continue  # a buffer's size: one more is no fault, one less overflows unseen
         digits = m.group(1).replace("'", "")
         value = int(digits)
         for other in ([value + 1, value - 1] if value > 0 else [1]):
-            yield from at(m.start(1), len(m.group(1)), str(other), f"{digits} -> {other}")
+            yield from at(m.start(1), len(m.group(1)), str(other), f"col {m.start(1) + 1}: {digits} -> {other}")
     stmt = STATEMENT.match(line)
     if stmt and is_code(mask, offset, len(stmt.group(1)), len(line.strip())):
         yield Mutant(path, number, "statement removed", line, stmt.group(1) + ";")
@@ -196,9 +197,15 @@ def sync_tree(tree):
         shutil.copy2(name, target)
 
 
-def build(build_dir, log):
-    return subprocess.run(["cmake", "--build", build_dir, "--target", "zz_tests"], stdout=log,
-                          stderr=subprocess.STDOUT).returncode == 0
+def build(build_dir, log_path):
+    """'built', 'not built', or 'not in the tests' where zz_tests does not depend on what changed
+    (the web page's C++, say)."""
+    with open(log_path, "w") as log:
+        code = subprocess.run(["cmake", "--build", build_dir, "--target", "zz_tests"], stdout=log,
+                              stderr=subprocess.STDOUT).returncode
+    with open(log_path) as log:
+        untouched = "no work to do" in log.read()
+    return "not built" if code != 0 else "not in the tests" if untouched else "built"
 
 
 def run_tests(build_dir, shards, timeout, gtest_filter):
@@ -275,16 +282,16 @@ def main():
     with open(log_path, "w") as log:
         subprocess.run(["cmake", "-S", tree, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug"],
                        stdout=log, stderr=subprocess.STDOUT, check=True)
-        if not build(build_dir, log):
-            print(f"The unchanged tree does not build: see {log_path}")
-            return 1
+    if build(build_dir, log_path) == "not built":
+        print(f"The unchanged tree does not build: see {log_path}")
+        return 1
     baseline = run_tests(build_dir, args.shards, args.timeout * 3, args.filter)
     if baseline != "passed":
         print(f"The unit tests do not pass on the unchanged tree ({baseline}): nothing to learn from faults.")
         return 1
 
     print(f"{len(mutants)} faults in {len(wanted)} files since {base[:12]}")
-    counts = {"killed": 0, "timeout": 0, "survived": 0, "not built": 0}
+    counts = {"killed": 0, "timeout": 0, "survived": 0, "not built": 0, "not in the tests": 0}
     survivors = []
     for index, m in enumerate(mutants, 1):
         target = os.path.join(tree, m.path)
@@ -295,21 +302,21 @@ def main():
         try:
             with open(target, "w", encoding="utf-8") as f:
                 f.write("\n".join(lines))
-            with open(log_path, "w") as log:
-                built = build(build_dir, log)
-            outcome = run_tests(build_dir, args.shards, args.timeout, args.filter) if built else "not built"
+            built = build(build_dir, log_path)
+            outcome = run_tests(build_dir, args.shards, args.timeout, args.filter) if built == "built" else built
         finally:
             with open(target, "w", encoding="utf-8") as f:
                 f.write(original)
         result = {"failed": "killed", "passed": "survived"}.get(outcome, outcome)
         counts[result] += 1
-        print(f"[{index}/{len(mutants)}] {result:9} {m.path}:{m.line} {m.kind}", flush=True)
+        print(f"[{index}/{len(mutants)}] {result:9} {m.path}:{m.line} ({m.kind})", flush=True)
         if result == "survived":
             survivors.append(m)
 
-    planted = len(mutants) - counts["not built"]
+    planted = len(mutants) - counts["not built"] - counts["not in the tests"]
     print(f"\n{planted} faults built and tested: {counts['killed']} caught, {counts['timeout']} ran past "
-          f"the time limit, {counts['survived']} survived; {counts['not built']} did not build.")
+          f"the time limit, {counts['survived']} survived; {counts['not built']} did not build, "
+          f"{counts['not in the tests']} are in code the unit tests do not build.")
     if survivors:
         print("\nSurvivors:")
         for m in survivors:

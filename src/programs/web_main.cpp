@@ -1,6 +1,7 @@
 // Program entry on the web page: the level files come with the page, the data files live in the
 // browser's storage (the page mounts it), and one session follows another for as long as the page
 // is open: played, each recorded for the player to download, or a recording watched.
+#include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/recording/recording.h"
 #include "hosts/web/page_front_end.h"
 #include "platform/cp437.h"
 #include "platform/file_locations.h"
@@ -58,6 +60,9 @@ std::string WatchOnce() {
 }
 
 }  // namespace
+
+// The largest recording the replay reads: the page refuses a larger file before it reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE size_t zz_recording_file_bytes() { return zz::RecordingLimits::FileBytes; }
 
 int main() {
   // The browser's file system starts with a mask that leaves a new file no permission at all; the

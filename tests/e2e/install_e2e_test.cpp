@@ -1,7 +1,9 @@
 // Installed like any game: the files in their places under a prefix, and the installed program
 // started from anywhere finds its levels and keeps its data files in the player's data directory,
 // while a directory that holds the level files is played in as it always was.
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +56,13 @@ class InstalledGame : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "zickzack-install-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
+    // One install at a time from the build: each writes its desktop file for its prefix into the
+    // build directory first, and the tests of this suite run side by side, one process each.
+    const int lock = open((fs::path(ZZ_BUILD_DIR) / "e2e-install.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    flock(lock, LOCK_EX);
     installed_ = RunToTheEnd({ZZ_CMAKE, "--install", ZZ_BUILD_DIR, "--prefix", (root_ / "prefix").string()});
+    close(lock);
   }
   static void TearDownTestSuite() {
     std::error_code ignored;

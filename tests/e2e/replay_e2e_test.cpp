@@ -312,7 +312,7 @@ TEST(ReplayWithALongPause, ObeysTheViewerAtOnce) {
 
 // A recording is read without blocking and only as far as a recording can go: a FIFO nobody writes
 // to, a device that never ends and a file far larger than any recording are refused at once, with a
-// short message.
+// short message; so is an empty file, as empty rather than by a line it does not have.
 TEST(ReplayOfAFileThatIsNoRecording, IsRefusedAtOnce) {
   PlayDirectory play;
   const fs::path fifo = play.Path() / "fifo.zzrec";
@@ -320,6 +320,8 @@ TEST(ReplayOfAFileThatIsNoRecording, IsRefusedAtOnce) {
   const fs::path large = play.Path() / "large.zzrec";
   std::ofstream(large, std::ios::binary) << "zickzack-recording 1\n";
   fs::resize_file(large, 300u << 20);  // sparse: a 300 MB line of zero bytes
+  const fs::path empty = play.Path() / "empty.zzrec";
+  std::ofstream(empty, std::ios::binary).flush();
   const struct {
     std::string File;
     const char* Said;
@@ -328,6 +330,7 @@ TEST(ReplayOfAFileThatIsNoRecording, IsRefusedAtOnce) {
       {"/dev/zero", "ist keine gewöhnliche Datei."},
       {play.Path().string(), "ist keine gewöhnliche Datei."},
       {large.string(), "ist größer als 16777216 Bytes"},
+      {empty.string(), "ist leer."},
   };
   for (const auto& c : cases) {
     PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", c.File}, {}});

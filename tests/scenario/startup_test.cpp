@@ -184,6 +184,25 @@ TEST_F(StartupTest, AMissingLevelFileShowsTheMessageAfterCreatingTheDataFiles) {
   EXPECT_TRUE(machine.Cursor().Visible());
 }
 
+// Every level file counts: the first and the last are missed as the one between above.
+class AMissingLevelFile : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AMissingLevelFile, EndsTheStartWithTheMessage) {
+  CopyLevelFiles();
+  fs::remove(GetParam());
+  bool shown = false;
+  host.WaitForText("LEVEL-Dateien nicht im Verzeichnis der EXE-Datei!").Run([&] { shown = true; });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLast, AMissingLevelFile, ::testing::Values("Level.001", "Level.017"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
+                           return name;
+                         });
+
 TEST_F(StartupTest, LevelsAreReadFromTheLevelDirectoryAndDataFilesKeptInTheDataDirectory) {
   struct CurrentDirectoryAgain {
     ~CurrentDirectoryAgain() { UseFileLocations({}); }

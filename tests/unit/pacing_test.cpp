@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/pacing/pacing.h"
+#include "platform/machine.h"
 
 namespace zz {
 namespace {
@@ -49,6 +50,7 @@ class TestHost : public PacedHost {
     pictures.push_back(nowNs);
   }
   int64_t NextEventNs() const override { return -1; }
+  bool InputForProgram() const override { return keyTyped; }
 
   struct Sleep {
     int64_t From, Until;
@@ -104,34 +106,70 @@ class PacingTest : public ::testing::Test {
   uint64_t changes = 0;
 };
 
-TEST_F(PacingTest, AMenuPollingFlatOutSleepsInTensOfMillisecondsAndKeepsWithinThePollingTolerance) {
-  // The main menu: a clock query and a look at the keyboard and the mouse, over and over.
+TEST_F(PacingTest, AMenuPollingFlatOutSleepsOncePerTickerStepAndKeepsWithinThePollingTolerance) {
+  // The main menu: a clock query and a look at the keyboard and the mouse, over and over, and a step
+  // of its ticker every 100 ms.
   int64_t worstLag = 0;
+  int64_t nextStep = 100 * Ms;
   while (EmulatedNs() < 1'000 * Ms) {
     Query();
+    if (EmulatedNs() >= nextStep) {
+      ChangeScreen();
+      nextStep += 100 * Ms;
+    }
     LookAtInput();
     LookAtInput();
     worstLag = std::max(worstLag, std::abs(LagNs()));
   }
-  EXPECT_GE(host.sleeps.size(), 40u);
-  EXPECT_LE(host.sleeps.size(), 60u);
+  EXPECT_EQ(host.pictures.size(), 10u);
+  EXPECT_LE(host.sleeps.size(), host.pictures.size() + 1) << "a wake-up per picture";
   EXPECT_LE(worstLag, Pacing::PollingToleranceNs + Ms);
+  for (size_t i = 0; i < host.pictures.size(); ++i)
+    EXPECT_NEAR(static_cast<double>(host.pictures[i]), static_cast<double>(100 * Ms * (i + 1)), 2.0 * Ms) << i;
 }
 
-TEST_F(PacingTest, AGameTickSleepsOnceAndLooksAtTheKeyOnTime) {
-  for (int speed : {20, 49, 99}) {
-    SCOPED_TRACE(speed);
-    Tick(speed);  // settles into step
+TEST_F(PacingTest, AKeyEndsAPollingLoopsSleepAndIsSeenAtOnce) {
+  for (int64_t keyAt : {Ms * 120, Ms * 170}) {  // early and late in a sleep
+    SCOPED_TRACE(keyAt);
+    host.keyAtNs = keyAt;
+    host.keyTyped = false;
+    while (!host.keyTyped) {
+      Query();
+      LookAtInput();
+    }
+    EXPECT_EQ(WallNs(), keyAt) << "the program went on at the key";
+    EXPECT_LE(LagNs(), 0) << "in step, so that its answer shows at once";
+    EXPECT_GE(LagNs(), -Ms);
+  }
+}
+
+TEST_F(PacingTest, AScreenPollingOnlyInputSleepsUntilAKeyAndTheWaitIsAPause) {
+  // A page of the high scores: drawn, then only the keyboard and the mouse polled, each run of polls
+  // a millisecond on the machine's clock. Looked at once a run, the looks are a millisecond apart.
+  for (int looksPerMs : {Machine::InputPollsPerMillisecond, 1}) {
+    SCOPED_TRACE(looksPerMs);
+    ChangeScreen();
+    host.keyAtNs = WallNs() + 60'000 * Ms;
+    host.keyTyped = false;
     host.sleeps.clear();
     host.pictures.clear();
-    for (int tick = 0; tick < 10; ++tick) {
-      Tick(speed);
-      EXPECT_LE(std::abs(LagNs()), Pacing::SyncToleranceNs) << "tick " << tick;
+    int64_t paused = pacing.PausedNs();
+    for (int64_t look = 1; !host.keyTyped; ++look) {
+      if (look % looksPerMs == 0) queries += 11;
+      LookAtInput();
     }
-    // Pure clock queries run up to 50 ms ahead: a wait up to that long is one sleep.
-    EXPECT_EQ(host.sleeps.size(), speed <= 50 ? 10u : 20u);
-    EXPECT_EQ(host.pictures.size(), 10u);
+    ASSERT_EQ(host.pictures.size(), 1u) << "the drawn page is shown before the wait";
+    EXPECT_EQ(host.sleeps.size(), 1u) << "one sleep, until the key";
+    EXPECT_EQ(WallNs(), host.keyAtNs);
+    // All of the wait but the time the program had run ahead.
+    EXPECT_NEAR(static_cast<double>(pacing.PausedNs() - paused), 60'000.0 * Ms,
+                static_cast<double>(Pacing::PollingToleranceNs + Ms));
   }
+  // The clock goes on from where the emulated PC stood.
+  int64_t from = WallNs();
+  Tick(50);
+  Tick(50);
+  EXPECT_NEAR(static_cast<double>(WallNs() - from), 100.0 * Ms, 1.5 * Ms);
 }
 
 TEST_F(PacingTest, APictureWaitsForItsTimeAndTheFrameInterval) {
@@ -148,6 +186,21 @@ TEST_F(PacingTest, APictureWaitsForItsTimeAndTheFrameInterval) {
   ASSERT_EQ(host.pictures.size(), 2u);
   EXPECT_GE(host.pictures[1] - host.pictures[0], Pacing::FrameIntervalNs);
   EXPECT_LE(host.pictures[1] - host.pictures[0], Pacing::FrameIntervalNs + 2 * Ms);
+}
+
+TEST_F(PacingTest, TheStartsDrawingGoesOutAsOnePictureOnceTheProgramHasCaughtUp) {
+  clock.now += 30 * Ms;  // the start's file work
+  ChangeScreen();        // the screen cleared
+  Query();               // the random seed from the clock
+  clock.now += 10 * Ms;  // more files
+  ChangeScreen();        // the main menu drawn
+  while (host.pictures.empty() && EmulatedNs() < 200 * Ms) {
+    Query();
+    LookAtInput();
+  }
+  ASSERT_EQ(host.pictures.size(), 1u);
+  EXPECT_LE(host.pictures[0], 42 * Ms) << "no frame interval after a picture of the cleared screen";
+  EXPECT_FALSE(host.changed);
 }
 
 // Hold-ups of the program: each is a pause, so the two game ticks after it last their 100 ms on the

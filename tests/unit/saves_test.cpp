@@ -6,16 +6,19 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/ending_signals.h"
 #include "platform/record_file.h"
 #include "storage/file_places.h"
 #include "support/exit_of.h"
@@ -128,10 +131,16 @@ TEST_F(SaveTest, StaleTemporaryFilesOfTheProgramsOwnPatternAreRemoved) {
       {"records.dat.new~Ef34Gh", 0, false},   // another copy of the program may be saving now
       {"records.dat.new~Ij56Kl", 61, true},   // just over the minute
       {"records.dat.new~Mn78Op", 58, false},  // just under it
+      {"records.dat.new~Qr90St", 60, true},   // a minute to the second
+      {"records.dat.new~Uv12Wx", 59, false},  // a second short of it
       {"records.dat.new~Ab12C", 120, false},  // not a name the program makes
       {"records.dat.new~Ab12Cd~", 120, false},
       {"records2.dat.new~Ab12Cd", 120, false},  // another file's
   };
+  // The ages are whole seconds of the system clock, as the save reckons them: begun just after a
+  // second has begun, the save reads the second the files were dated from.
+  for (timespec now{}; ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_nsec > 100'000'000;) {
+  }
   for (const Case& c : cases) {
     WriteBytes(c.Name, {9});
     timespec times[2] = {{::time(nullptr) - c.AgeSeconds, 0}, {::time(nullptr) - c.AgeSeconds, 0}};
@@ -378,6 +387,35 @@ int NoNewFileHere(const char*) {
   return -1;
 }
 
+// A start rewrites a table only where rebuilding its names changes a byte; leaving likewise. On a full
+// disk (every flush fails) a start and an exit over tables whose names need no pass then work, and
+// one whose names must be rebuilt still tries and reports the failure.
+TEST_F(SaveCallsTest, AStartOrAnExitThatChangesNoByteOfATableWritesNothing) {
+  SaveSystemCalls.TempSuffix = real_.TempSuffix;
+  CopyLevelFiles();
+  ASSERT_EQ(StartAndLeave(), "");  // makes the data files: placeholders, which stay plain
+  const Bytes table = ReadBytes("records.dat");
+  const ino_t before = Status("records.dat").st_ino;
+  CallsSeen.clear();
+  FailFsyncWith = ENOSPC;
+  EXPECT_EQ(StartAndLeave(), "");
+  EXPECT_EQ(CallsSeen, std::vector<std::string>{});
+  EXPECT_EQ(Status("records.dat").st_ino, before);
+  EXPECT_EQ(ReadBytes("records.dat"), table);
+  Bytes named = table;
+  named[0] = 4;  // "Otto", scrambled: four spaces beside the codes of its letters, with points
+  for (size_t i = 1; i <= 4; ++i) named[i] = ' ';
+  const int codes[] = {'O', 't', 't', 'o'};
+  for (size_t j = 1; j <= 4; ++j) {
+    named[14 + 2 * j] = static_cast<unsigned char>((codes[j - 1] * 97) & 0xFF);
+    named[15 + 2 * j] = static_cast<unsigned char>((codes[j - 1] * 97) >> 8);
+  }
+  named[46] = 4;
+  named[48] = 100;  // the score's low byte
+  WriteBytes("records.dat", named);
+  EXPECT_EQ(StartAndLeave(), "Runtime error 101 at 0200:0005.\n");
+}
+
 // In place, the old records are written over and only what is left over of a longer file is cut off,
 // after the last record and before the flush: nothing in between leaves the file shorter than both.
 TEST_F(SaveCallsTest, ARewriteInPlaceWritesOverTheOldRecordsAndCutsOffOnlyTheRest) {
@@ -394,6 +432,34 @@ TEST_F(SaveCallsTest, ARewriteInPlaceWritesOverTheOldRecordsAndCutsOffOnlyTheRes
   EXPECT_EQ(Status("records.dat").st_ino, before);
   EXPECT_EQ(CallsSeen, (std::vector<std::string>{"before a step: 3 bytes", "before a step: 3 bytes",
                                                  "before a step: 2 bytes", "fsync records.dat 2 bytes"}));
+}
+
+// A second ending signal ends the program at once, in the middle of a save too: the temporary file
+// goes with it, the old file stands, and the status is the first signal's.
+TEST_F(SaveTest, ASecondSignalInTheMiddleOfASaveEndsItWithTheFirstsStatusAndRemovesTheTemporaryFile) {
+  for (SaveStep step : {SaveStep::Write, SaveStep::Flush, SaveStep::Close, SaveStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    WriteBytes("records.dat", {1});
+    static SaveStep signalledAt;
+    signalledAt = step;
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+      CatchEndingSignals();
+      BeforeSaveStep = [](SaveStep now, const std::string&) {
+        if (now != signalledAt) return;
+        ::raise(SIGTERM);  // noted: the save goes on
+        ::raise(SIGINT);   // ends it here
+      };
+      Save("records.dat", {2});
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << status;
+    EXPECT_EQ(ReadBytes("records.dat"), Bytes{1});
+    EXPECT_EQ(EntriesIn("."), 1u) << "the temporary file is left";
+  }
 }
 
 struct ErrnoCase {

@@ -45,5 +45,29 @@ TEST(ScreenRenderer, AHugeTerminalShowsTheScreenInItsMiddle) {
   EXPECT_NE(out.find("(Jetzt 70 × 65535)"), std::string::npos);
 }
 
+// The screen's 80 x 25 cells fit a terminal of exactly that size, at its top left, and no smaller one;
+// in a larger one the cells left over go to both sides, the odd one to the right and the bottom.
+TEST(ScreenRenderer, TheScreenFitsFromEightyByTwentyFiveCells) {
+  struct Case {
+    int Columns, Rows;
+    bool Fits;
+    int FirstColumn, FirstRow;
+  };
+  const Case cases[] = {
+      {80, 25, true, 1, 1}, {79, 25, false, 0, 0}, {80, 24, false, 0, 0},
+      {81, 26, true, 1, 1}, {82, 27, true, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Columns) + " x " + std::to_string(c.Rows));
+    ScreenRenderer renderer(Xterm(), ColourDepth::Full);
+    renderer.Resize(c.Columns, c.Rows);
+    EXPECT_EQ(renderer.Fits(), c.Fits);
+    if (c.Fits) {
+      EXPECT_EQ(renderer.FirstColumn(), c.FirstColumn);
+      EXPECT_EQ(renderer.FirstRow(), c.FirstRow);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zz

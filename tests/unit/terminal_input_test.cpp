@@ -141,6 +141,15 @@ const KeyCase FunctionKeyCases[] = {
     {"keypad 3", "\x1bOs", {{'3', 4}}},     {"keypad 4", "\x1bOt", {{'4', 5}}},     {"keypad 5", "\x1bOu", {{'5', 6}}},
     {"keypad 6", "\x1bOv", {{'6', 7}}},     {"keypad 7", "\x1bOw", {{'7', 8}}},     {"keypad 8", "\x1bOx", {{'8', 9}}},
     {"keypad 9", "\x1bOy", {{'9', 10}}},    {"keypad equals", "\x1bOX", {{'=', 13}}},
+    {"F5, Linux console", "\x1b[[E", {{0, 63}}}, {"past F5, Linux console", "\x1b[[F", {}},
+    // The bytes a sequence may hold: @ is a final byte, a blank an intermediate one.
+    {"a sequence ending in @", "\x1b[@", {}}, {"a sequence with a blank", "\x1b[ q", {}},
+    // A sequence of 32 bytes after its Esc is read; one byte more is noise, and the rest is typed.
+    {"the longest sequence", "\x1b[" + std::string(30, '0') + "1A", {{0, 72}}},
+    {"one byte beyond the longest sequence", "\x1b[" + std::string(31, '0') + "1A", {{'1', 2}, {'A', 30}}},
+    // SS3 with a modifier digit, as older xterms send it: 0 to 9 are digits, 9 (Meta) names no PC key.
+    {"Shift+F1, SS3", "\x1bO2P", {{0, 84}}}, {"F1, SS3 modifier 0", "\x1bO0P", {{0, 59}}},
+    {"F1, SS3 modifier 9", "\x1bO9P", {{0, 59}}},
     {"before the keypad", "\x1bOi", {}},   {"past the keypad", "\x1bOz", {}},
 };
 

@@ -74,6 +74,7 @@ constexpr TerminalLook WhiteOnBlue{7, 4, false, false};
 constexpr TerminalLook GreenOnBlue{2, 4, false, false};
 constexpr TerminalLook BoldWhiteOnBlue{7, 4, true, false};
 constexpr TerminalLook YellowOnMagenta{227, 127, false, false};  // xterm-256color: a worm on the field
+constexpr TerminalLook CyanOnMagenta{87, 127, false, false};     // the second worm
 
 struct Change {
   int Column;
@@ -202,6 +203,17 @@ const WriterCase WriterCases[] = {
     {"XtermAHorizontalWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{30, 12}}},
      {{30, 12, U'▄', YellowOnMagenta}, {20, 12, U' ', YellowOnMagenta}}, "▄\x1b[11D ", {},
      {{20, 12, U'▄', YellowOnMagenta}, {29, 12, U'▄', YellowOnMagenta}}},
+    // To the left: the head two cells back from where the last one left the cursor, then the tail.
+    {"XtermALeftwardWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{22, 12}}},
+     {{20, 12, U'▄', YellowOnMagenta}, {30, 12, U' ', YellowOnMagenta}}, "\b\b▄\x1b[9C ", {},
+     {{21, 12, U'▄', YellowOnMagenta}, {30, 12, U'▄', YellowOnMagenta}}},
+    // Two worms facing each other: the one in the pen's colour first, so one colour change a tick.
+    {"XtermATwoPlayerTick", Real("xterm-256color"), {}, {CyanOnMagenta, {{51, 12}}},
+     {{20, 12, U'▄', YellowOnMagenta}, {10, 12, U' ', YellowOnMagenta}, {39, 12, U'▄', CyanOnMagenta},
+      {49, 12, U' ', CyanOnMagenta}},
+     "\b\b \x1b[11D▄\x1b[30D \x1b[9C\x1b[38;5;227m▄", {},
+     {{10, 12, U'▄', YellowOnMagenta}, {19, 12, U'▄', YellowOnMagenta}, {40, 12, U'▄', CyanOnMagenta},
+      {49, 12, U'▄', CyanOnMagenta}}},
     // Up: the head's cell turns whole (a blank in the worm's colour), the tail's cell is erased.
     {"XtermAVerticalWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{31, 12}}},
      {{30, 12, U' ', TerminalLook{-1, 227, false, false}}, {30, 20, U' ', YellowOnMagenta}},

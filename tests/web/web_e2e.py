@@ -55,6 +55,7 @@ def serve(directory):
 # A name for 127.0.0.1 that makes the page's origin a plain http one, without the secure context
 # (and so without the Web Locks) that the browser grants 127.0.0.1 itself.
 PLAIN_HOST = 'zickzack.test'
+LOADED_MACHINE = 4
 
 
 def start_browser(profile, downloads, javascript=True):
@@ -104,6 +105,9 @@ class PageTest(unittest.TestCase):
         return '\n'.join(self.rows())
 
     def wait_for(self, condition, seconds, what):
+        # On a loaded machine (a build beside, more browsers than cores) things come late: each wait
+        # allows several times the time it names, and ends as soon as the condition holds.
+        seconds *= LOADED_MACHINE
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             value = condition()
@@ -200,6 +204,24 @@ class PageTest(unittest.TestCase):
         self.keys(Keys.ENTER)
         self.wait_for_text('Level 1 ---- LEERTASTE')
 
+    def pause_game(self, escape=None, space=None):
+        """Escape in a running level until the pause dialog shows. On a slow machine the worm may
+        reach the border first: the lost life's box (which takes only Space) is then closed, the
+        level started again and Escape pressed anew."""
+        escape = escape or (lambda: self.keys(Keys.ESCAPE))
+        space = space or (lambda: self.keys(' '))
+        for _ in range(3):
+            escape()
+            shown = self.wait_for(lambda: next((text for text in ('Abbrechen', 'Leben verloren') if text in self.screen()), None),
+                                  5, 'the pause dialog or a lost life')
+            if shown == 'Abbrechen':
+                return
+            space()
+            self.wait_for_text('LEERTASTE')
+            space()
+            self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
+        self.fail('no pause dialog:\n' + self.screen())
+
     def end_text(self):
         return self.browser.execute_script(
             "return document.getElementById('end').hidden ? '' : document.getElementById('end-text').textContent")
@@ -289,13 +311,12 @@ class WebPage(PageTest):
         self.keys(' ')
         self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
         self.assertEqual(self.letter_keys(), {})
-        self.keys(Keys.ESCAPE)
-        self.wait_for_text('Abbrechen')
+        self.pause_game()
         self.wait_for(lambda: set(self.letter_keys()) == {'A Abbrechen', 'W Weiter'}, 5, 'the letters on the pad')
         self.tap(self.letter_keys()['W Weiter'])
         self.wait_for(lambda: 'Abbrechen' not in self.screen(), 5, 'the game to go on')
         self.wait_for(lambda: not self.letter_keys(), 5, 'the letters to go')
-        self.keys(Keys.ESCAPE)
+        self.pause_game()
         self.wait_for(lambda: 'A Abbrechen' in self.letter_keys(), 5, 'the letters on the pad')
         self.tap(self.letter_keys()['A Abbrechen'])
         self.wait_for_text('HERZLICH WILLKOMMEN')
@@ -351,17 +372,33 @@ class WebPage(PageTest):
                     for at in range(0, len(row), across * 4):
                         self.assertEqual(row[at:at + across * 4], row[at:at + 4] * across, (at // 4, y))
 
+    def test_TabLeadsToTheControlsAndTheMessagesAreAnnounced(self):
+        focused = lambda: self.browser.execute_script('return document.activeElement.id')
+        reached = []
+        for _ in range(6):
+            self.keys(Keys.TAB)
+            reached.append(focused())
+        self.assertIn('download', reached)
+        self.assertIn('choose-replay', reached)
+        self.click_cell(40, 12)  # the picture in focus: the keys are the game's again
+        self.assertEqual(focused(), 'screen')
+        self.keys('b')
+        self.wait_for_text('PLATZ          NAME')
+        label, live = self.browser.execute_script('''
+            return [document.getElementById('screen').getAttribute('aria-label'),
+                    ['waiting', 'end-text', 'store-failed', 'replay-note', 'load-failed'].map(
+                        id => document.getElementById(id).getAttribute('role'))];''')
+        self.assertIn('ZickZack', label)
+        self.assertEqual(live, ['status', 'status', 'alert', 'status', 'alert'])
+
     def test_OnePlayerGameByKeysStepsAndIsAbandoned(self):
         self.start_one_player_game()
         self.keys(' ')
         self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
         before, width, height = self.assert_canvas_is_rasterised()
-        time.sleep(0.3)
-        after, _, _ = self.assert_canvas_is_rasterised()
         field = slice(2 * 16 * height // HEIGHT * width * 4, 24 * 16 * height // HEIGHT * width * 4)  # rows 3 to 24
-        self.assertNotEqual(before[field], after[field], 'the worm did not move on the canvas')
-        self.keys(Keys.ESCAPE)
-        self.wait_for_text('Abbrechen')
+        self.wait_for(lambda: self.assert_canvas_is_rasterised()[0][field] != before[field], 5, 'the worm to move on the canvas')
+        self.pause_game()
         self.keys('a')
         self.wait_for_text('HERZLICH WILLKOMMEN')
 
@@ -414,8 +451,7 @@ class WebPage(PageTest):
         press('Space')
         self.wait_for(lambda: 'LEERTASTE' not in self.screen(), 5, 'the level to start')
         press('ArrowUp')
-        press('Escape')
-        self.wait_for_text('Abbrechen')
+        self.pause_game(lambda: press('Escape'), lambda: press('Space'))
 
     def test_LeavingShowsTheEndAndStartsAgain(self):
         self.keys('v')
@@ -550,6 +586,38 @@ class WebPage(PageTest):
         self.wait_for(self.end_text, 60, 'the replay to end')
         self.assertEqual(self.end_text(), 'Hier wurde die aufgenommene Sitzung beendet.')
 
+    def replay_note(self):
+        return self.browser.execute_script(
+            "const p = document.getElementById('replay-note'); return p.hidden ? '' : p.textContent")
+
+    def test_AReplayIsSaidToRunUntilItEnds(self):
+        self.watch(os.path.join(ARGS.golden, 'options_menu_edited.zzrec'), 10)
+        self.wait_for(self.replay_note, 10, 'the replay said to run')
+        self.assertIn('»options_menu_edited.zzrec«', self.replay_note())
+        self.assertIn('Tempo 10×', self.replay_note())
+        self.wait_for(self.end_text, 60, 'the replay to end')
+        self.assertEqual(self.replay_note(), '')
+
+    def test_TheTempoChosenLeavesTheKeysToTheGame(self):
+        Select(self.browser.find_element(By.ID, 'replay-speed')).select_by_value('4')
+        self.assertNotEqual(self.browser.execute_script('return document.activeElement.id'), 'replay-speed')
+        self.keys('b')
+        self.wait_for_text('PLATZ          NAME')
+        self.keys(Keys.ARROW_DOWN, Keys.ARROW_UP)
+        self.assertEqual(self.browser.find_element(By.ID, 'replay-speed').get_attribute('value'), '4')
+
+    def test_ARecordingTooLargeIsRefusedUnread(self):
+        large = os.path.join(self.dir, 'gross.zzrec')
+        with open(large, 'wb') as out:
+            out.write(b'zickzack-recording 1\n')
+        os.truncate(large, 300 << 20)  # sparse: 300 MB
+        self.watch(large, 1)
+        self.wait_for(self.replay_note, 10, 'the refusal')
+        self.assertIn('»gross.zzrec« ist größer als 16777216 Bytes', self.replay_note())
+        self.assertLess(self.browser.execute_script('return HEAPU8.length'), 64 << 20)  # not read into the heap
+        self.keys('b')  # the menu is still there, and still plays
+        self.wait_for_text('PLATZ          NAME')
+
     def test_ARecordingOfAnotherVersionIsRefused(self):
         with open(os.path.join(ARGS.golden, 'password_game.zzrec'), 'rb') as golden:
             lines = golden.read().split(b'\n')
@@ -567,8 +635,7 @@ class WebPage(PageTest):
         time.sleep(0.5)
         self.keys(Keys.ARROW_UP)
         time.sleep(0.3)
-        self.keys(Keys.ESCAPE)
-        self.wait_for_text('Abbrechen')
+        self.pause_game()
         self.keys('a')
         self.wait_for_text('HERZLICH WILLKOMMEN')
         self.keys('v')

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -19,8 +20,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Milliseconds WindowTimeout{10000};
-constexpr Milliseconds ScreenTimeout{5000};
+// Bounds for waits that end once the window shows what they wait for; generous, for a loaded machine.
+constexpr Milliseconds WindowTimeout{30000};
+constexpr Milliseconds ScreenTimeout{15000};
+
+// Waits until `done` holds, or the time is up.
+bool WaitUntil(const std::function<bool()>& done, Milliseconds timeout) {
+  for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return done();
+}
 
 // VGA colours as the window shows them.
 constexpr uint32_t Yellow = 0xFFFF55;
@@ -83,9 +94,9 @@ TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
     return pixels;
   };
   Screenshot before = game_->Shot();
-  std::this_thread::sleep_for(400ms);
-  Screenshot after = game_->Shot();
-  EXPECT_NE(rowPixels(before, 24), rowPixels(after, 24));
+  Screenshot after = before;
+  EXPECT_TRUE(WaitUntil([&] { return rowPixels(after = game_->Shot(), 24) != rowPixels(before, 24); }, ScreenTimeout))
+      << "the ticker stands still";
   EXPECT_EQ(rowPixels(before, 17), rowPixels(after, 17));
 }
 
@@ -183,8 +194,7 @@ TEST_F(WindowHostE2e, OverThePictureThePointerIsTheInvertedCellAndTheSystemPoint
   }, ScreenTimeout));
   EXPECT_FALSE(game_->SystemPointerShown());
   game_->MovePointer(40, 350);
-  std::this_thread::sleep_for(200ms);
-  EXPECT_TRUE(game_->SystemPointerShown());
+  EXPECT_TRUE(WaitUntil([&] { return game_->SystemPointerShown(); }, ScreenTimeout));
 }
 
 TEST_F(WindowHostE2e, AClickOnVerlassenEndsTheProgramWithStatusZero) {
@@ -202,18 +212,20 @@ TEST_F(WindowHostE2e, AGameStepIsDrawnWithHalfBlocksInTheProfilesColours) {
   ReachMainMenu();
   ASSERT_EQ(StartGameInWindow(*game_, "Jürgen", 50), "");
   game_->Key("space");
-  std::this_thread::sleep_for(300ms);
+  const auto wormHalves = [](const PictureReader& picture) {
+    int halves = 0;
+    for (int row = 3; row <= 24; ++row)
+      for (int column = 2; column <= 79; ++column)
+        for (uint8_t half : {uint8_t{0xDF}, uint8_t{0xDC}}) {
+          CellSeen seen = picture.Cell(column, row, half);
+          halves += seen.Shows && seen.Foreground == Yellow && seen.Background == Magenta;
+        }
+    return halves;
+  };
+  EXPECT_TRUE(game_->WaitUntilShown([&](const PictureReader& picture) { return wormHalves(picture) > 0; }, ScreenTimeout))
+      << "no half block of the worm";
   Screenshot shot = game_->Shot();
-  PictureReader picture(shot);
-  int halves = 0;
-  for (int row = 3; row <= 24; ++row)
-    for (int column = 2; column <= 79; ++column)
-      for (uint8_t half : {uint8_t{0xDF}, uint8_t{0xDC}}) {
-        CellSeen seen = picture.Cell(column, row, half);
-        halves += seen.Shows && seen.Foreground == Yellow && seen.Background == Magenta;
-      }
-  EXPECT_GT(halves, 0);
-  EXPECT_EQ(picture.Cell(40, 20, ' ').Background, Magenta);
+  EXPECT_EQ(PictureReader(shot).Cell(40, 20, ' ').Background, Magenta);
   game_->Key("Escape");
   ASSERT_TRUE(game_->WaitForText(MessageColumn(PauseMessage), 13, PauseMessage, ScreenTimeout));
   game_->Key("a");

@@ -107,6 +107,8 @@ int64_t LiveHost::NextPictureNs(bool blocked) const {
   return timeline_.NextPictureNs(blocked, machine_->ShownVideo(), CurrentOverlay(), pacing_.NextFrameNs());
 }
 
+bool LiveHost::InputForProgram() const { return !machine_->Keys().Empty() || machine_->Mouse().Buttons() != 0; }
+
 int64_t LiveHost::NextEventNs() const {
   int64_t next = Earlier(timeline_.NextChangeNs(), front_->NextEventNs());
   if (!mouse_.Empty()) next = Earlier(next, pacing_.WallOf(mouse_.PressedAtNs() + ShortestPressNs));

@@ -54,6 +54,7 @@ class LiveHost : public Host, private PacedHost, private LiveClock {
   bool PictureDue(int64_t atNs) const override;
   void Present(int64_t nowNs) override;
   int64_t NextEventNs() const override;
+  bool InputForProgram() const override;
   // The time the front end waits by.
   int64_t NowNs() const override { return pacing_.NowNs(); }
   int64_t RealNs(int64_t ns) const override { return clock_.RealNs(ns); }

@@ -36,31 +36,36 @@ void Pacing::Look(int64_t emulatedNs, uint64_t videoChanges, bool input) {
   int64_t now = NowNs();
   // Held up, not merely slow: the emulated PC stood still meanwhile.
   if (WallOf(emulatedNs) < now - BehindLimitNs) pausedNs_ = now - emulatedNs;
+  if (videoChanges != noticedChanges_) lastChangeNs_ = emulatedNs;
   int64_t emulatedWall = WallOf(emulatedNs);
   // How far ahead the program may be here. Sleeping ends with the wall clock that far past the
   // emulated one, so that the program then runs twice as long before the next sleep.
   int64_t tolerance = RunAheadNs;
   int64_t wakeLead = SyncToleranceNs;
   int64_t inputTolerance = SyncToleranceNs;
+  bool polling = false;
   if (input) {
-    if (emulatedNs - lastInputLookNs_ < PollingGapNs) inputTolerance = PollingToleranceNs;
+    polling = emulatedNs - lastInputLookNs_ <= PollingGapNs;
+    if (polling) inputTolerance = PollingToleranceNs;
     tolerance = wakeLead = inputTolerance;
     lastInputLookNs_ = emulatedNs;
   }
   int64_t synced = emulatedWall + SyncToleranceNs;
-  if (synced >= nextFrameNs_ && host_.PictureDue(synced)) tolerance = wakeLead = SyncToleranceNs;
-  if (emulatedWall - now > tolerance) {
-    int64_t until = emulatedWall + wakeLead;
-    while (now < until) {
-      Wait(until, false);
-      now = NowNs();
-    }
+  if (synced >= nextFrameNs_ && host_.PictureDue(synced)) {
+    tolerance = wakeLead = SyncToleranceNs;
+    polling = false;
   }
+  if (polling && Idle(emulatedNs, now)) WaitIdle(emulatedNs);
+  else if (emulatedWall - now > tolerance) Sleep(emulatedNs, emulatedWall + wakeLead, polling);
+  now = NowNs();
   if (input && now - lastWaitNs_ >= PollIntervalNs) {
     Wait(now, false);
     now = NowNs();
   }
-  if (now >= nextFrameNs_ && host_.PictureDue(now)) Show(now);
+  // The start is shown once the program has caught up with the wall clock, or, too slow a machine
+  // to, has run a frame interval.
+  if (WallOf(emulatedNs) + SyncToleranceNs >= now || emulatedNs >= FrameIntervalNs) started_ = true;
+  if (now >= NextFrameNs() && host_.PictureDue(now)) Show(now);
   PlanNextService(now, videoChanges);
   // Once more than the tolerance behind, the program races to catch up: input is looked at as often
   // on its own clock as when it keeps step.
@@ -68,12 +73,41 @@ void Pacing::Look(int64_t emulatedNs, uint64_t videoChanges, bool input) {
   nextInputServiceNs_ = std::min(nextServiceNs_, inputBase + inputTolerance);
 }
 
+bool Pacing::Idle(int64_t emulatedNs, int64_t nowNs) const {
+  // A pending host event (a mouse release the program has yet to see, a blink phase) needs the
+  // emulated clock going.
+  return emulatedNs - std::max(lastClockQueryNs_, lastChangeNs_) >= IdlePollingNs && host_.NextEventNs() < 0 &&
+         !host_.PictureDue(nowNs);
+}
+
+void Pacing::Sleep(int64_t emulatedNs, int64_t untilNs, bool polling) {
+  // A polling loop goes on at the first input; anything else sleeps until the clocks agree.
+  do Wait(untilNs, false);
+  while (!polling && NowNs() < untilNs);
+  if (polling) TakeUpInput(emulatedNs);
+}
+
+void Pacing::WaitIdle(int64_t emulatedNs) {
+  Wait(-1, false);
+  HeldUp(emulatedNs);
+  TakeUpInput(emulatedNs);
+}
+
+void Pacing::TakeUpInput(int64_t emulatedNs) {
+  // With a key or a click to act on, the time the program ran ahead is given up, so that what it
+  // does with it shows at once. It only looked at input meanwhile, and saw none.
+  int64_t now = NowNs();
+  if (WallOf(emulatedNs) > now && host_.InputForProgram()) pausedNs_ = now - emulatedNs;
+}
+
 void Pacing::Wait(int64_t untilNs, bool blocked) {
+  if (untilNs < 0 || untilNs > NowNs()) started_ = true;
   host_.Wait(untilNs, blocked);
   lastWaitNs_ = NowNs();
 }
 
 void Pacing::Show(int64_t nowNs) {
+  started_ = true;
   host_.Present(nowNs);
   nextFrameNs_ = nowNs + FrameIntervalNs;
 }

@@ -454,6 +454,7 @@ Recording ReadRecordingFile(const std::string& path) {
   if (static_cast<uint64_t>(status.st_size) > RecordingLimits::FileBytes)
     throw RecordingError("Die Aufnahme " + path + " ist größer als " + std::to_string(RecordingLimits::FileBytes) +
                          " Bytes: so viel hält keine Aufnahme.");
+  if (status.st_size == 0) throw RecordingError("Die Aufnahme " + path + " ist leer.");
   std::istream in(&file);
   Recording recording = ReadRecording(in);
   if (file.Failed()) throw RecordingError("Die Aufnahme " + path + " lässt sich nicht lesen.");

@@ -169,7 +169,12 @@ void ReplayHost::AfterClockQuery(Machine& machine) {
 
 void ReplayHost::BeforeInput(Machine& machine) {
   ++polls_;
-  Show([&] { display_->BeforeInput(machine); });
+  // The program's input is the recording's, not the viewer's: to the display each look at it is a
+  // clock query besides, so that a screen polling only input is paced on, not left waiting for a key.
+  Show([&] {
+    display_->AfterClockQuery(machine);
+    display_->BeforeInput(machine);
+  });
   WaitWhilePaused(machine);
   Arrive(machine);
 }

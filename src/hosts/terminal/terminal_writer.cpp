@@ -127,15 +127,8 @@ void TerminalWriter::Finish(std::string& out) {
   }
   if (fresh_) ClearScreen(out);
   std::sort(pending_.begin(), pending_.end());
-  // Begun where the cursor stands: a worm's head is written where the last one left the cursor.
-  if (cursorKnown_ && Tracked(cursorColumn_, cursorRow_)) {
-    auto first = std::lower_bound(pending_.begin(), pending_.end(), IndexOf(cursorColumn_, cursorRow_));
-    std::rotate(pending_.begin(), first, pending_.end());
-  }
-  for (int index : pending_) {
-    auto at = static_cast<size_t>(index);
-    if (!Shows(shown_[at], wanted_[at])) WriteFrom(index, out);
-  }
+  if (pending_.size() <= NearestFirstCells) WriteNearestFirst(out);
+  else WriteInReadingOrder(out);
   for (int index : pending_) pendingMark_[static_cast<size_t>(index)] = 0;
   pending_.clear();
   if (cursorWanted_) {
@@ -149,6 +142,42 @@ void TerminalWriter::Finish(std::string& out) {
     // left it.
     MoveTo(columns_ - 1, rows_ - 1, out);
   }
+}
+
+// A step of the worms changes a few cells: each is written next that is cheapest to reach from where
+// the cursor stands, in the look the pen has. So a worm's head is written where the last one left the
+// cursor, a tail erased a cell or two back, and two worms' heads in one colour change, not two.
+void TerminalWriter::WriteNearestFirst(std::string& out) {
+  for (auto next = pending_.begin(); next != pending_.end(); ++next) {
+    auto cheapest = std::min_element(next, pending_.end(), [this](int a, int b) { return EntryBytes(a) < EntryBytes(b); });
+    std::iter_swap(next, cheapest);
+    auto at = static_cast<size_t>(*next);
+    if (!Shows(shown_[at], wanted_[at])) WriteFrom(*next, out);
+  }
+}
+
+// A bigger picture, begun where the cursor stands.
+void TerminalWriter::WriteInReadingOrder(std::string& out) {
+  if (cursorKnown_ && Tracked(cursorColumn_, cursorRow_)) {
+    auto first = std::lower_bound(pending_.begin(), pending_.end(), IndexOf(cursorColumn_, cursorRow_));
+    std::rotate(pending_.begin(), first, pending_.end());
+  }
+  for (int index : pending_) {
+    auto at = static_cast<size_t>(index);
+    if (!Shows(shown_[at], wanted_[at])) WriteFrom(index, out);
+  }
+}
+
+// The bytes that take the cursor to the cell at `index` and the pen to its look; none for a cell
+// that shows what it is to show already.
+size_t TerminalWriter::EntryBytes(int index) const {
+  auto at = static_cast<size_t>(index);
+  if (Shows(shown_[at], wanted_[at])) return 0;
+  size_t bytes = PenShows(wanted_[at]) ? 0 : LookFor(wanted_[at]).first.size();
+  int column = area_.Left + index % area_.Columns;
+  int row = area_.Top + index / area_.Columns;
+  if (cursorKnown_ && cursorColumn_ == column && cursorRow_ == row) return bytes;
+  return bytes + Way(column, row).value_or(std::string()).size();
 }
 
 void TerminalWriter::ClearScreen(std::string& out) {
@@ -238,29 +267,37 @@ void TerminalWriter::WriteBottomRight(std::string& out) {
 
 void TerminalWriter::SetLook(const TerminalCell& cell, std::string& out) {
   if (PenShows(cell)) return;
+  auto [bytes, pen] = LookFor(cell);
+  out += bytes;
+  pen_ = pen;
+  penKnown_ = true;
+}
+
+std::pair<std::string, TerminalLook> TerminalWriter::LookFor(const TerminalCell& cell) const {
+  std::string out;
+  TerminalLook pen = pen_;
   TerminalLook want = cell.Look;
   auto keepPen = [&] {
     if (cell.BackgroundOnly) {
-      want.Foreground = pen_.Foreground;
-      want.Bold = pen_.Bold;
+      want.Foreground = pen.Foreground;
+      want.Bold = pen.Bold;
     }
   };
   if (penKnown_) keepPen();
   // Attributes and the terminal's own colours come back only through sgr0, which ends all of them.
-  bool reset = !penKnown_ || (pen_.Bold && !want.Bold) || (pen_.Reverse && !want.Reverse) ||
-               (want.Foreground < 0 && pen_.Foreground >= 0) || (want.Background < 0 && pen_.Background >= 0);
+  bool reset = !penKnown_ || (pen.Bold && !want.Bold) || (pen.Reverse && !want.Reverse) ||
+               (want.Foreground < 0 && pen.Foreground >= 0) || (want.Background < 0 && pen.Background >= 0);
   if (reset) {
     out += caps_.AttributesOff;
-    pen_ = TerminalLook{};
-    penKnown_ = true;
+    pen = TerminalLook{};
     want = cell.Look;
     keepPen();
   }
-  if (want.Bold && !pen_.Bold) out += caps_.Bold;
-  if (want.Reverse && !pen_.Reverse) out += caps_.Reverse;
-  if (want.Foreground != pen_.Foreground) out += Expanded(Foreground, want.Foreground);
-  if (want.Background != pen_.Background) out += Expanded(Background, want.Background);
-  pen_ = want;
+  if (want.Bold && !pen.Bold) out += caps_.Bold;
+  if (want.Reverse && !pen.Reverse) out += caps_.Reverse;
+  if (want.Foreground != pen.Foreground) out += Expanded(Foreground, want.Foreground);
+  if (want.Background != pen.Background) out += Expanded(Background, want.Background);
+  return {out, want};
 }
 
 const std::string& TerminalWriter::Expanded(Expansion kind, int first, int second) const {
@@ -300,6 +337,16 @@ void TerminalWriter::MoveTo(int column, int row, std::string& out) {
     out += caps_.AttributesOff;  // such a terminal may smear the attribute along the way
     pen_ = TerminalLook{};
   }
+  std::optional<std::string> best = Way(column, row);
+  if (!best) return;  // a terminal without cursor addressing is refused before it gets here
+  out += *best;
+  cursorColumn_ = column;
+  cursorRow_ = row;
+  cursorKnown_ = true;
+}
+
+// The shortest move from the cursor to the cell.
+std::optional<std::string> TerminalWriter::Way(int column, int row) const {
   std::optional<std::string> best;
   if (!caps_.CursorAddress.empty()) best = Expanded(Address, row, column);
   if (cursorKnown_) {
@@ -316,11 +363,7 @@ void TerminalWriter::MoveTo(int column, int row, std::string& out) {
       if (vertical && horizontal) Keep(best, caps_.CarriageReturn + *vertical + *horizontal);
     }
   }
-  if (!best) return;  // a terminal without cursor addressing is refused before it gets here
-  out += *best;
-  cursorColumn_ = column;
-  cursorRow_ = row;
-  cursorKnown_ = true;
+  return best;
 }
 
 std::optional<std::string> TerminalWriter::Horizontal(int from, int to, int row, size_t within) const {

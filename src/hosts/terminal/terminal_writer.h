@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/terminal/terminal_capabilities.h"
@@ -81,11 +82,19 @@ class TerminalWriter {
   bool PenShows(const TerminalCell& cell) const;  // the glyph written with the pen as it is shows `cell`
   bool BottomRightTrap(int index) const;
   void ClearScreen(std::string& out);
+  // Pictures of at most this many changed cells are written nearest first.
+  static constexpr size_t NearestFirstCells = 16;
+  void WriteNearestFirst(std::string& out);
+  void WriteInReadingOrder(std::string& out);
+  size_t EntryBytes(int index) const;
   void WriteFrom(int index, std::string& out);
   void WriteBottomRight(std::string& out);
   void SetLook(const TerminalCell& cell, std::string& out);
+  // The bytes that give the pen the cell's look, and the pen they leave.
+  std::pair<std::string, TerminalLook> LookFor(const TerminalCell& cell) const;
   void WriteGlyph(char32_t glyph, std::string& out);
   void MoveTo(int column, int row, std::string& out);
+  std::optional<std::string> Way(int column, int row) const;
   void Advance(int cells);
   std::optional<std::string> Horizontal(int from, int to, int row, size_t within) const;
   std::optional<std::string> Vertical(int from, int to) const;

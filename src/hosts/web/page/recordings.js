@@ -7,9 +7,15 @@
   const byId = page.byId;
 
   const EndWait = page.Bridge.EndWait;
+  // What the page says of the replay: that it runs, or why a file is not watched.
+  const note = text => {
+    byId('replay-note').textContent = text;
+    byId('replay-note').hidden = !text;
+  };
   let startNext = null;
   Module.zzReplayWaiting = false;
   Module.zzEndAndWait = text => new Promise(resolve => {
+    note('');
     byId('end-text').textContent = text;
     byId('end').hidden = false;
     const end = kind => { startNext = null; page.canvasResized = null; resolve(kind); };
@@ -31,16 +37,28 @@
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   });
-  Module.zzReplaySpeed = () => parseInt(byId('replay-speed').value, 10) || 1;
+  const speed = byId('replay-speed');
+  Module.zzReplaySpeed = () => parseInt(speed.value, 10) || 1;
+  // Once chosen, the keys are the game's again.
+  speed.addEventListener('change', () => speed.blur());
   function watch(file) {
     if (!file) return;
+    // A file larger than any recording is refused by its size, before the page reads it.
+    const most = Module._zz_recording_file_bytes();
+    if (file.size > most) {
+      note('Die Aufnahme »' + file.name + '« ist größer als ' + most + ' Bytes: so viel hält keine Aufnahme.');
+      return;
+    }
     file.arrayBuffer().then(buffer => {
       FS.writeFile(WatchedRecording, new Uint8Array(buffer));
+      note('Wiedergabe von »' + file.name + '« mit Tempo ' + Module.zzReplaySpeed() + '×: die Leertaste hält ' +
+           'sie an und setzt sie fort, Esc beendet sie.');
       Module.zzReplayWaiting = true;
       if (startNext) startNext(EndWait.Replay);
       else page.wakeProgram();
     });
   }
+  byId('choose-replay').addEventListener('click', () => byId('replay-file').click());
   byId('replay-file').addEventListener('change', event => { watch(event.target.files[0]); event.target.value = ''; });
   addEventListener('dragover', event => { event.preventDefault(); document.body.classList.add('dropping'); });
   addEventListener('dragleave', () => document.body.classList.remove('dropping'));
