@@ -21,7 +21,9 @@ namespace {
 int DosCode(int error, int otherwise) {
   switch (error) {
     case ENOENT: return IoError::FileNotFound;
-    case ENOTDIR: return IoError::PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:  // as DOS took a path it could not follow
+      return IoError::PathNotFound;
     case EMFILE:
     case ENFILE: return IoError::TooManyOpenFiles;
     case EACCES:

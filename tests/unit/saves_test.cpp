@@ -485,6 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
     EveryRow, SaveErrnoTest,
     ::testing::Values(ErrnoCase{"NoSuchFile", ENOENT, "Runtime error 002 at 0200:0005.\n"},
                       ErrnoCase{"NoDirectory", ENOTDIR, "Runtime error 003 at 0200:0005.\n"},
+                      ErrnoCase{"NameTooLong", ENAMETOOLONG, "Runtime error 003 at 0200:0005.\n"},
                       ErrnoCase{"TooManyOpenHere", EMFILE, "Runtime error 004 at 0200:0005.\n"},
                       ErrnoCase{"TooManyOpenInTheSystem", ENFILE, "Runtime error 004 at 0200:0005.\n"},
                       ErrnoCase{"NoAccess", EACCES, "Runtime error 005 at 0200:0005.\n"},

@@ -457,6 +457,13 @@ class WebPage(PageTest):
         self.keys('v')
         self.wait_for(self.end_text, 10, 'the end of the session')
         self.assertIn('beendet', self.end_text())
+        # Said on the picture, not far below it.
+        inside = self.browser.execute_script('''
+            const end = document.getElementById('end').getBoundingClientRect();
+            const picture = document.getElementById('screen').getBoundingClientRect();
+            return end.top >= picture.top && end.bottom <= picture.bottom && end.left >= picture.left &&
+                   end.right <= picture.right;''')
+        self.assertTrue(inside)
         # What the program left on the screen stays: VERLASSEN clears it.
         self.assertEqual(self.screen().strip(), '')
         self.assert_canvas_is_rasterised()
@@ -541,11 +548,23 @@ class WebPage(PageTest):
         self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
             'offline': False, 'latency': 20, 'downloadThroughput': 200000, 'uploadThroughput': 200000})
         self.browser.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
-        self.browser.get(self.address + '?again')
+        self.browser.get(self.address.replace('127.0.0.1', PLAIN_HOST))  # not yet kept by a worker
         self.assertEqual(self.told_on_loading(), ['ZickZack wird geladen …', ''])
         self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
         self.load_waited_for()
         self.assertEqual(self.told_on_loading(), ['', ''])
+
+    def test_ThePagePlaysOffline(self):
+        self.wait_for(lambda: self.browser.execute_script('return !!navigator.serviceWorker.controller')
+                      or self.browser.execute_script('return navigator.serviceWorker.getRegistration()'
+                                                     '.then(r => !!(r && r.active))'), 20, 'the worker to keep the page')
+        self.browser.execute_cdp_cmd('Network.enable', {})
+        self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        self.browser.refresh()
+        self.load_waited_for()
+        self.keys('b')
+        self.wait_for_text('PLATZ          NAME')
 
     def test_AFailedLoadIsToldInGerman(self):
         def page_where(change):
