@@ -27,8 +27,8 @@ list(TRANSFORM PAGE_SCRIPTS PREPEND ${PAGE_DIR}/)
 list(TRANSFORM PAGE_SCRIPTS APPEND .js)
 set(PAGE_SCRIPT_OPTIONS ${PAGE_SCRIPTS})
 list(TRANSFORM PAGE_SCRIPT_OPTIONS PREPEND "--pre-js=")
-add_executable(zickzack src/programs/web_main.cpp src/programs/recorded_play.cpp ${WEB_SOURCES})
-target_link_libraries(zickzack PRIVATE zz_game zz_display zz_keyboard zz_pacing zz_recording)
+add_executable(zickzack src/programs/web_main.cpp src/programs/live_session.cpp src/programs/recorded_play.cpp ${WEB_SOURCES})
+target_link_libraries(zickzack PRIVATE zz_game zz_live zz_keyboard zz_recording)
 add_dependencies(zickzack levels)
 # Exceptions carry the program's exits; Asyncify lets its busy loops sleep without returning to the
 # browser. The stack is set here, not left to emscripten's default, which newer releases cut to
