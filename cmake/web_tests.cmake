@@ -41,7 +41,7 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
     OnePlayerGameByKeysStepsAndIsAbandoned ClickOnAMenuItem TapOnAMenuItem
     AHiddenTabStandsStill AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
     ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AStoreRefusedIsToldOnThePage
-    ALoadingLineWhileTheFilesCome ThePagePlaysOffline TheTabShowsTheGamesIcon
+    ALoadingLineWhileTheFilesCome ThePagePlaysOffline TheTabAndTheInstalledAppShowTheGamesIcon
     AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
     GoldenRecordingReplaysToItsEnd
     AReplayIsSaidToRunUntilItEnds TheTempoChosenLeavesTheKeysToTheGame ARecordingTooLargeIsRefusedUnread
