@@ -23,6 +23,7 @@ from selenium.webdriver.common.keys import Keys
 
 PAGE_FILES = ('index.html', 'zickzack.js', 'zickzack.wasm')
 MENU_SECONDS = 10
+STILL_SECONDS = 5  # on a page of the high scores, where nothing moves
 # Worm 1 starts on level 1 going right: at speed 50 it meets the border after about 2.7 seconds.
 GAME_SECONDS = 2
 TICKS = os.sysconf('SC_CLK_TCK')
@@ -155,6 +156,17 @@ def main():
         print('web page: in the main menu the program slept %.0f times a second' % (
             (browser.execute_script('return Module.zzSleeps') - sleeps) / MENU_SECONDS))
         keys = lambda *k: ActionChains(browser).send_keys(*k).perform()
+        keys('b')
+        wait_for(browser, 'PLATZ          NAME')
+        time.sleep(1)
+        sleeps = browser.execute_script('return Module.zzSleeps')
+        still = cpu_percent(browser_pid, STILL_SECONDS)
+        print('web page: on the high scores, where nothing moves, the program slept %.0f times a second; CPU '
+              '%.1f %% (the renderer %.1f %%) over %d s' % (
+                  (browser.execute_script('return Module.zzSleeps') - sleeps) / STILL_SECONDS, still[0], still[1],
+                  STILL_SECONDS))
+        keys(Keys.ENTER)
+        wait_for(browser, 'HERZLICH WILLKOMMEN')
         keys('s')
         wait_for(browser, 'SPIELERZAHL (1-2) : ')
         keys('1', Keys.ENTER)

@@ -36,7 +36,7 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
 
   set(WEB_E2E_TESTS
     MenuOnTheCanvasIsTheWindowsPicture PictureAsLargeAsFitsAt4To3 OnAPhoneUprightAndAcross
-    FullScreenIsAt4To3CentredOnBlack TheDialogsLettersAreKeysOfThePad
+    FullScreenIsAt4To3CentredOnBlack TheDialogsLettersAreKeysOfThePad TabLeadsToTheControlsAndTheMessagesAreAnnounced
     TheCanvasIsThePictureScaledSharpInTheScreensPixels
     OnePlayerGameByKeysStepsAndIsAbandoned ClickOnAMenuItem TapOnAMenuItem
     AHiddenTabStandsStill AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas

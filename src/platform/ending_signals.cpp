@@ -29,6 +29,8 @@ struct PolicyState {
   volatile sig_atomic_t HaveModes = 0;
   char Directory[PATH_MAX] = {};
   volatile sig_atomic_t HaveDirectory = 0;
+  char File[PATH_MAX] = {};
+  volatile sig_atomic_t HaveFile = 0;
 };
 PolicyState state;
 
@@ -77,8 +79,24 @@ void RemoveDirectoryNow() {
   state.HaveDirectory = 0;
 }
 
+void RemoveFileNow() {
+  if (state.HaveFile) unlink(state.File);
+  state.HaveFile = 0;
+}
+
+// Copies a path into one of the handler's buffers, the signals held meanwhile; one too long for it
+// is not kept.
+void KeepForHandler(char (&buffer)[PATH_MAX], volatile sig_atomic_t& have, const std::string& path) {
+  EndingSignalsHeld held;
+  have = 0;
+  if (path.size() >= sizeof buffer) return;
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  have = 1;
+}
+
 [[noreturn]] void EndNow(int signal) {
   RestoreTerminalNow();
+  RemoveFileNow();
   RemoveDirectoryNow();
   _exit(ExitStatusFor(signal));
 }
@@ -93,6 +111,7 @@ void OnEndingSignal(int signal) {
 
 void OnCrash(int signal) {
   RestoreTerminalNow();
+  RemoveFileNow();
   RemoveDirectoryNow();
   raise(signal);  // installed with SA_RESETHAND: this time the default action runs
 }
@@ -200,18 +219,16 @@ void RestoreTerminalNow() {
   if (state.HaveModes) tcsetattr(STDIN_FILENO, TCSANOW, &state.Modes);
 }
 
-void SetDirectoryToRemove(const std::string& path) {
-  EndingSignalsHeld held;
-  state.HaveDirectory = 0;
-  if (path.size() >= sizeof state.Directory) return;
-  std::memcpy(state.Directory, path.c_str(), path.size() + 1);
-  state.HaveDirectory = 1;
-}
+void SetDirectoryToRemove(const std::string& path) { KeepForHandler(state.Directory, state.HaveDirectory, path); }
 
 void ClearDirectoryToRemove() {
   EndingSignalsHeld held;
   state.HaveDirectory = 0;
 }
+
+void SetFileToRemove(const std::string& path) { KeepForHandler(state.File, state.HaveFile, path); }
+
+void ClearFileToRemove() { state.HaveFile = 0; }
 
 EndingSignalsHeld::EndingSignalsHeld() {
   sigset_t set = EndingSet();

@@ -56,6 +56,12 @@ void RestoreTerminalNow();
 void SetDirectoryToRemove(const std::string& path);
 void ClearDirectoryToRemove();
 
+// The temporary file of the save under way, which an end from a handler removes: a second ending
+// signal ends the program at once, even in the middle of a save, and the old file then stands
+// alone. Set once the file is made, cleared once it has been renamed or removed.
+void SetFileToRemove(const std::string& path);
+void ClearFileToRemove();
+
 // While it lives, the ending signals wait: the part of the program it guards (the final save, the
 // making and removing of a temporary directory) runs to its end; a signal that came meanwhile is
 // handled once it is over.

@@ -7,14 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/error_texts.h"
 
 namespace zz {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// "/records2.dat.new~" and six letters, or "/records2.dat.lock", with room to spare.
+constexpr size_t LongestDataPathTail = 32;
 
 FileLocations& Locations() {
   static FileLocations locations;
@@ -31,12 +36,14 @@ std::string AccountHome() {
   return account && account->pw_dir ? account->pw_dir : "";
 }
 
-fs::path DataDirectory(const ProcessSurroundings& surroundings) {
-  // A relative $XDG_DATA_HOME is invalid by the XDG rules and ignored.
-  fs::path xdg = surroundings.XdgDataHome;
-  if (xdg.is_absolute()) return xdg / "zickzack";
-  if (surroundings.Home.empty()) return {};
-  return fs::path(surroundings.Home) / ".local" / "share" / "zickzack";
+// The player's data directory, or none. A relative $XDG_DATA_HOME is invalid by the XDG rules and
+// ignored; a relative $HOME would lead to a directory below wherever the program was started.
+FileLocations WithDataDirectory(fs::path levelDirectory, const ProcessSurroundings& surroundings) {
+  const fs::path xdg = surroundings.XdgDataHome;
+  const fs::path home = surroundings.Home;
+  if (xdg.is_absolute()) return {std::move(levelDirectory), xdg / "zickzack"};
+  if (home.is_absolute()) return {std::move(levelDirectory), home / ".local" / "share" / "zickzack"};
+  return {std::move(levelDirectory), {}, true};
 }
 
 }  // namespace
@@ -65,29 +72,30 @@ FileLocations FindFileLocations(const std::vector<std::string>& levelFiles, cons
                                 const ProcessSurroundings& surroundings) {
   if (std::all_of(levelFiles.begin(), levelFiles.end(), [](const std::string& name) { return IsReadableFile(name); })) {
     if (DataFilesCanBeKeptHere(dataFiles)) return {};
-    return {{}, DataDirectory(surroundings)};
+    return WithDataDirectory({}, surroundings);
   }
-  FileLocations installed;
-  installed.LevelDirectory =
+  return WithDataDirectory(
       surroundings.Executable.empty()
           ? surroundings.InstalledLevels
-          : (surroundings.Executable.parent_path() / surroundings.LevelsFromProgram).lexically_normal();
-  installed.DataDirectory = DataDirectory(surroundings);
-  return installed;
+          : (surroundings.Executable.parent_path() / surroundings.LevelsFromProgram).lexically_normal(),
+      surroundings);
 }
 
 std::string CreateDataDirectory(const FileLocations& locations) {
   const fs::path& directory = locations.DataDirectory;
   if (directory.empty()) return "";
+  // Every file in it must be nameable, a save's temporary file and a table's lock file too.
+  if (directory.string().size() + LongestDataPathTail >= PATH_MAX)
+    return directory.string() + ": " + ErrorText(ENAMETOOLONG);
   fs::path prefix;
   for (const fs::path& part : directory) {
     prefix /= part;
     if (::mkdir(prefix.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    return prefix.string() + ": " + std::strerror(errno);
+    return prefix.string() + ": " + ErrorText(errno);
   }
   struct stat info {};
-  if (::stat(directory.c_str(), &info) != 0) return directory.string() + ": " + std::strerror(errno);
-  if (!S_ISDIR(info.st_mode)) return directory.string() + ": " + std::strerror(ENOTDIR);
+  if (::stat(directory.c_str(), &info) != 0) return directory.string() + ": " + ErrorText(errno);
+  if (!S_ISDIR(info.st_mode)) return directory.string() + ": " + ErrorText(ENOTDIR);
   return "";
 }
 

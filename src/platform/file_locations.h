@@ -14,6 +14,9 @@ enum class FileKind { Level, Data };
 struct FileLocations {
   std::filesystem::path LevelDirectory;  // empty: the current directory
   std::filesystem::path DataDirectory;   // empty: the current directory
+  // Neither $XDG_DATA_HOME nor $HOME (nor the account) names an absolute directory for the data files
+  // that cannot be kept in the current one: no session can start.
+  bool NoDataDirectory = false;
   bool operator==(const FileLocations&) const = default;
 };
 
@@ -39,7 +42,8 @@ ProcessSurroundings CurrentSurroundings(const std::filesystem::path& levelsFromP
 // and may be. A directory of levels where they cannot (the installed one, a read-only one) is played
 // from, with the data files in the player's data directory. Elsewhere the levels come from the
 // installed level directory and the data files live in $XDG_DATA_HOME/zickzack, by default
-// ~/.local/share/zickzack.
+// ~/.local/share/zickzack. Where neither gives an absolute directory, NoDataDirectory says so: the data
+// files are never put into whatever directory the program happened to be started in.
 FileLocations FindFileLocations(const std::vector<std::string>& levelFiles, const std::vector<std::string>& dataFiles,
                                 const ProcessSurroundings& surroundings);
 

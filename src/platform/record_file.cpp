@@ -11,6 +11,7 @@
 #include <random>
 #include <string_view>
 
+#include "platform/ending_signals.h"
 #include "platform/program_exit.h"
 
 namespace zz {
@@ -20,7 +21,9 @@ namespace {
 int DosCode(int error, int otherwise) {
   switch (error) {
     case ENOENT: return IoError::FileNotFound;
-    case ENOTDIR: return IoError::PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:  // as DOS took a path it could not follow
+      return IoError::PathNotFound;
     case EMFILE:
     case ENFILE: return IoError::TooManyOpenFiles;
     case EACCES:
@@ -168,7 +171,12 @@ RecordFile::RecordFile(std::string name, size_t recordSize, uint16_t segment, Fi
 RecordFile::~RecordFile() {
   if (fd_ < 0) return;
   ::close(fd_);
-  if (writing_ && !tempName_.empty()) ::unlink(tempName_.c_str());
+  if (writing_ && !tempName_.empty()) RemoveTemp();
+}
+
+void RecordFile::RemoveTemp() const {
+  ClearFileToRemove();
+  ::unlink(tempName_.c_str());
 }
 
 void RecordFile::Fail(int code, uint16_t step) const { RuntimeError(code, segment_, step); }
@@ -229,6 +237,7 @@ void RecordFile::Create() {
   if (fd_ < 0) {
     fd_ = RewriteInPlace(oldFd, errno);
   } else {
+    SetFileToRemove(tempName_);
     TakeOverOwnership(fd_, oldFd >= 0 ? &old : nullptr);
     if (oldFd >= 0) ::close(oldFd);
   }
@@ -278,7 +287,7 @@ void RecordFile::Close() {
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && !tempName_.empty()) error = Replace();
   if (error != 0) {
-    if (!tempName_.empty()) ::unlink(tempName_.c_str());
+    if (!tempName_.empty()) RemoveTemp();
     FailFromErrno(error, IoError::WriteFailed, IoPlace::Close);
   }
 }
@@ -294,6 +303,7 @@ int RecordFile::CutOffLeftover(int fd) const {
 int RecordFile::Replace() {
   Step(SaveStep::Rename);
   if (SaveSystemCalls.Rename(tempName_.c_str(), target_.c_str()) != 0) return errno;
+  ClearFileToRemove();
   tempName_.clear();
   Step(SaveStep::FlushDirectory);
   return FlushDirectory(DirectoryOf(target_));

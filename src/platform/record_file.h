@@ -71,6 +71,7 @@ class RecordFile {
   void Step(SaveStep step) const;
   int OpenOldFile(struct stat& old) const;
   int RewriteInPlace(int oldFd, int error);
+  void RemoveTemp() const;
   int CutOffLeftover(int fd) const;  // in place, after the last record; an error or 0
   int Replace();  // the temporary file over the target and the directory flushed; an error or 0
 

@@ -13,6 +13,15 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramFile& pro
 }
 
 std::optional<int> PrepareSession(PlayerStart& start) {
+  if (start.Files.NoDataDirectory) {
+    std::fputs(
+        "zickzack: Es gibt kein Verzeichnis für die Bestenlisten und Einstellungen: weder XDG_DATA_HOME\n"
+        "noch HOME (noch das Benutzerkonto) nennt ein absolutes Verzeichnis. Setzen Sie HOME oder\n"
+        "XDG_DATA_HOME, oder starten Sie das Spiel in einem Verzeichnis mit den LEVEL-Dateien, in dem es\n"
+        "schreiben darf.\n",
+        stderr);
+    return 1;
+  }
   if (std::string problem = CreateDataDirectory(start.Files); !problem.empty()) {
     std::fprintf(stderr, "zickzack: Das Datenverzeichnis lässt sich nicht anlegen: %s\n", problem.c_str());
     return 1;

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
+#include "platform/error_texts.h"
 #include "platform/file_locations.h"
 
 namespace zz {
@@ -38,7 +38,7 @@ int StartWindowProgram(char** argv) {
                  "zickzack: Für das Spiel im Fenster fehlt das Paket zickzack-window.\n"
                  "Unter Debian und Ubuntu: sudo apt install zickzack-window\n");
   else
-    std::fprintf(stderr, "zickzack: %s lässt sich nicht starten: %s\n", window.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "zickzack: %s lässt sich nicht starten: %s\n", window.c_str(), ErrorText(errno).c_str());
   return 1;
 }
 

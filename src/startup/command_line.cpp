@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <string_view>
+
+#include "platform/error_texts.h"
 
 namespace zz {
 
@@ -169,7 +170,7 @@ int Answer(const std::string& text, std::FILE* out, std::FILE* err) {
   std::fputs(text.c_str(), out);
   if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
   const int error = errno;
-  std::fprintf(err, "zickzack: Fehler beim Schreiben: %s\n", std::strerror(error));
+  std::fprintf(err, "zickzack: Fehler beim Schreiben: %s\n", ErrorText(error).c_str());
   return 1;
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 
+#include "platform/file_locations.h"
 #include "platform/file_locks.h"
 #include "platform/little_endian.h"
 #include "platform/record_file.h"
@@ -89,6 +91,20 @@ void AccessTable(ScoreTable<Capacity>& table, const TableFile& tableFile, FileOp
   file.Close();
 }
 
+// Whether the file holds exactly what a save of the table would write. A pass that changes nothing
+// (names readable already, or scrambled already) then writes nothing, and a start on a full disk or
+// in a read-only data directory still works.
+template <size_t Capacity>
+bool FileHoldsTable(const ScoreTable<Capacity>& table, const TableFile& tableFile) {
+  std::ifstream file(PathOf(FileKind::Data, tableFile.File.Name), std::ios::binary);
+  for (int place = 1; place <= TablePlaces; ++place) {
+    RecordBytes<Capacity> onDisk{};
+    if (!file.read(reinterpret_cast<char*>(onDisk.data()), onDisk.size()) || onDisk != EncodeEntry(table[place]))
+      return false;
+  }
+  return file.peek() == std::ifstream::traits_type::eof();
+}
+
 // Empty places and the rare result of nothing stay readable in the file at all times.
 template <size_t Capacity>
 bool KeepsPlainName(const ScoreEntry<Capacity>& entry, std::string_view placeholderName) {
@@ -162,7 +178,7 @@ void PassIfAlone(TableSessions& sessions, LockWait& wait, ScoreTable<Capacity>& 
   AccessTable(table, tableFile, FileOperation::Load);
   PassOverTable(table, working, tableFile.PlaceholderName,
                 step == SessionStep::Begin ? RebuildName<Capacity> : ScrambleEntry<Capacity>);
-  AccessTable(table, tableFile, FileOperation::Save);
+  if (!FileHoldsTable(table, tableFile)) AccessTable(table, tableFile, FileOperation::Save);
 }
 
 }  // namespace

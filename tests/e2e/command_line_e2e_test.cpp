@@ -1,5 +1,7 @@
 // The command line of the built program: help, version and a wrong option answer without taking the
 // terminal; --quick comes to the main menu at once.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -87,8 +89,26 @@ TEST(CommandLineOfTheProgram, HelpAndVersionIntoAFullDeviceFailWithAMessage) {
     FinishedProcess answer = RunToTheEnd({"/bin/sh", "-c", std::string("exec \"$0\" ") + option + " > /dev/full", ZZ_BINARY});
     EXPECT_EQ(answer.Status, 1) << option;
     EXPECT_TRUE(answer.Err.starts_with("zickzack: ")) << option << ": " << answer.Err;
-    EXPECT_NE(answer.Err.find("No space left on device"), std::string::npos) << option << ": " << answer.Err;
+    EXPECT_NE(answer.Err.find("Auf dem Gerät ist kein Platz mehr"), std::string::npos) << option << ": " << answer.Err;
   }
+}
+
+// Without an absolute data directory (a relative HOME, a relative or no XDG_DATA_HOME) and away from a
+// play directory, the program says so, naming both, and ends writing nothing; before, the data files
+// went into whatever directory it was started in.
+TEST(CommandLineOfTheProgram, NoAbsoluteDataDirectoryIsSaidAndNothingIsWritten) {
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("zz-nohome-" + std::to_string(getpid()));
+  std::filesystem::create_directory(empty);
+  for (const char* xdg : {"", "relative"}) {
+    FinishedProcess start = RunToTheEnd({"/bin/sh", "-c", "cd \"$1\" && HOME=erna XDG_DATA_HOME=\"$2\" exec \"$0\" --quick",
+                                         ZZ_BINARY, empty.string(), xdg});
+    EXPECT_EQ(start.Status, 1) << xdg << ": " << start.Err;
+    EXPECT_NE(start.Err.find("XDG_DATA_HOME"), std::string::npos) << start.Err;
+    EXPECT_NE(start.Err.find("HOME"), std::string::npos) << start.Err;
+    EXPECT_TRUE(std::filesystem::is_empty(empty)) << "files were written where the program was started";
+    EXPECT_FALSE(std::filesystem::exists(empty / "erna"));
+  }
+  std::filesystem::remove_all(empty);
 }
 
 TEST(CommandLineOfTheProgram, QuickShowsTheMenuWithoutTheCalibration) {

@@ -2,13 +2,16 @@
 // during the final save, and in quick succession while a replay runs on its temporary directory.
 // The program still ends with the first signal's status, the terminal given back, its files whole
 // and nothing left behind.
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +95,11 @@ void ExpectDataFilesWhole(const fs::path& play) {
 void ExpectNoTemporaryFiles(const fs::path& play) {
   for (const auto& entry : fs::directory_iterator(play))
     EXPECT_EQ(entry.path().filename().string().find(".new~"), std::string::npos) << entry.path();
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 bool ReplayDirectoryIn(const fs::path& directory) {
@@ -238,8 +246,9 @@ TEST_P(SignalPolicy, TheFirstSignalsStatusTheTerminalGivenBackTheFilesWhole) {
     EXPECT_FALSE(ReplayDirectoryIn(session.temporary)) << "the replay's directory is left behind";
     const fs::path& play = session.play.Path();
     if (c.When != Moment::Replay) ExpectDataFilesWhole(play);
-    // A save that a second signal ended at once may leave its temporary file, which the next save of
-    // that file removes once it is a minute old.
+    // A save that a second signal ends at once removes its temporary file, unless the signal comes in
+    // the instant between its making and its noting; the next save of that file removes such a file
+    // once it is a minute old.
     if (c.When == Moment::Menu || c.When == Moment::Play) ExpectNoTemporaryFiles(play);
     if (c.When == Moment::Save) {
       std::ifstream activeProfile(play / "data.ini", std::ios::binary);
@@ -283,6 +292,34 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringTheFinalSave,
                          ::testing::Values(SaveSignal{"Sigterm", SIGTERM, 143}, SaveSignal{"Sigint", SIGINT, 130},
                                            SaveSignal{"Sighup", SIGHUP, 129}, SaveSignal{"Sigquit", SIGQUIT, 131}),
                          NameOf);
+
+// Another copy holds records.dat (here: this test) while V's final save waits for it. The waiting
+// copy says so on the screen; the first signal ends it with its own status, whichever come after it,
+// the tables untouched and the terminal given back. Before, every signal waited until the save was
+// over, and the lowest pending one gave the status.
+TEST(SignalWhileTheFinalSaveWaits, TheFirstSignalEndsItWithItsStatus) {
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick"}, {}});
+  ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
+  const std::string table = (play.Path() / "records.dat").string();
+  const int held = open(table.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const std::string before = ReadText(table);
+  terminal.Send("v");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("Ein anderes ZickZack speichert gerade"); }, 5s))
+      << terminal.Dump();
+  EXPECT_TRUE(terminal.Contains("ESC: nicht länger warten"))
+      << terminal.Dump();
+  kill(terminal.Pid(), SIGTERM);
+  WaitUntilTaken(terminal.Pid(), SIGTERM, ExitTimeout);
+  kill(terminal.Pid(), SIGINT);
+  kill(terminal.Pid(), SIGHUP);
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 143) << terminal.Dump();
+  ExpectGivenBack(terminal);
+  EXPECT_EQ(ReadText(table), before);
+  ExpectNoTemporaryFiles(play.Path());
+  close(held);
+}
 
 // 200 SIGTERMs half a millisecond apart, starting at a different moment of each run: before the
 // replay's directory is made, while it is filled, while the replay plays. However many come, the

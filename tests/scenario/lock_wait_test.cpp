@@ -162,7 +162,9 @@ TEST_F(LockWaitTest, ASaveStalledInAnotherProcessIsWaitedForAndBothEntriesStay) 
   ASSERT_EQ(::read(stalled[0], &byte, 1), 1) << "the other process stalls in its save";
   bool released = false;
   auto release = [&] {
-    if (!released) EXPECT_EQ(::write(goOn[1], "g", 1), 1);
+    if (!released) {
+      EXPECT_EQ(::write(goOn[1], "g", 1), 1);
+    }
     released = true;
   };
   ScriptedWait wait([&](LockClock::duration waited) {

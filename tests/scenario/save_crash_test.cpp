@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfSave, SaveCrashTest,
     ::testing::Values(
-        // Six files made, both tables rebuilt, both scrambled again at the exit.
-        SaveKind{"FirstStartMakesTheFiles", NoFiles, StartAndLeave, 6 + 2 + 2},
+        // Six files made; the passes over the tables of placeholders change no byte and write nothing.
+        SaveKind{"FirstStartMakesTheFiles", NoFiles, StartAndLeave, 6},
         SaveKind{"StartRebuildsAndExitScrambles", FilesOfEarlierGames, StartAndLeave, 2 + 2},
         SaveKind{"OptionsChooseAProfile", FilesOfEarlierGames, ChooseProfileInOptions, 2 + 1 + 2},
         SaveKind{"OptionsEditAProfile", FilesOfEarlierGames, EditProfileInOptions, 2 + 2 + 2},

@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/error_texts.h"
 #include "platform/file_locations.h"
 #include "support/temp_dir.h"
 
@@ -45,7 +50,13 @@ TEST(FileLocationsTest, OtherwiseTheInstalledLevelsAndThePlayersDataDirectory) {
       {"unknown executable: where the build installs them",
        {"", "", "/home/erna", "../share/zickzack", "/usr/local/share/zickzack"},
        {"/usr/local/share/zickzack", "/home/erna/.local/share/zickzack"}},
-      {"no home", {"/usr/games/zickzack", "", "", "../share/games/zickzack", ""}, {"/usr/share/games/zickzack", ""}},
+      {"no home", {"/usr/games/zickzack", "", "", "../share/games/zickzack", ""}, {"/usr/share/games/zickzack", "", true}},
+      {"relative XDG_DATA_HOME and no home", {"/usr/games/zickzack", "data", "", "../share/games/zickzack", ""},
+       {"/usr/share/games/zickzack", "", true}},
+      {"relative HOME", {"/usr/games/zickzack", "", "erna", "../share/games/zickzack", ""},
+       {"/usr/share/games/zickzack", "", true}},
+      {"relative HOME, absolute XDG_DATA_HOME", {"/usr/games/zickzack", "/srv/data", "erna", "../share/games/zickzack", ""},
+       {"/usr/share/games/zickzack", "/srv/data/zickzack"}},
       {"the window's program", {"/usr/lib/games/zickzack/zickzack-window", "", "/home/erna", "../../../share/games/zickzack", ""},
        {"/usr/share/games/zickzack", "/home/erna/.local/share/zickzack"}},
   };
@@ -102,8 +113,41 @@ TEST(FileLocationsTest, TheDataDirectoryIsCreatedWithItsParentsForTheUserAlone) 
 
   test::WriteBytes(dir.Path() / "file", {});
   std::string problem = CreateDataDirectory({"", dir.Path() / "file" / "zickzack"});
-  EXPECT_NE(problem.find("file"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("file/zickzack: Kein Verzeichnis"), std::string::npos) << problem;
   EXPECT_EQ(CreateDataDirectory({"", ""}), "");  // the current directory is there already
+}
+
+// A directory whose files could not all be named (a save's temporary file, a table's lock file) is
+// said to be too long before anything is made, not found out later as "access denied".
+TEST(FileLocationsTest, ADataDirectoryTooLongForItsFilesIsSaidToBeTooLong) {
+  test::ScopedTempDir dir;
+  const std::string base = dir.Path().string() + "/";
+  const size_t longest = PATH_MAX - 1 - 32;  // just fits, with the room its files need
+  for (size_t length : {longest, longest + 1}) {
+    std::string name = base;
+    while (name.size() < length) name += name.size() % 200 == 199 ? '/' : 'd';
+    const std::string problem = CreateDataDirectory({"", name});
+    if (length == longest) {
+      EXPECT_EQ(problem.find("Der Name ist zu lang"), std::string::npos) << problem.substr(problem.size() - 60);
+    } else {
+      EXPECT_NE(problem.find(": Der Name ist zu lang"), std::string::npos) << problem.substr(problem.size() - 60);
+    }
+  }
+}
+
+// The system's errors in German where the program meets them, the system's own words for the rest.
+TEST(ErrorTextsTest, TheErrorsTheProgramMeetsAreSaidInGerman) {
+  const std::pair<int, const char*> rows[] = {
+      {ENOENT, "Datei oder Verzeichnis nicht vorhanden"}, {ENOTDIR, "Kein Verzeichnis"},
+      {EISDIR, "Ist ein Verzeichnis"}, {EACCES, "Zugriff verweigert"}, {EPERM, "Nicht erlaubt"},
+      {EROFS, "Das Dateisystem ist nur lesbar"}, {ENOSPC, "Auf dem Gerät ist kein Platz mehr"},
+      {EDQUOT, "Der zugeteilte Plattenplatz ist erschöpft"}, {EFBIG, "Die Datei wird zu groß"},
+      {ENAMETOOLONG, "Der Name ist zu lang"}, {ELOOP, "Zu viele symbolische Verweise hintereinander"},
+      {EEXIST, "Die Datei gibt es schon"}, {EMFILE, "Zu viele offene Dateien"}, {ENFILE, "Zu viele offene Dateien"},
+      {ENXIO, "Gerät oder Adresse nicht vorhanden"}, {EIO, "Ein- oder Ausgabefehler"},
+      {ENOMEM, "Nicht genug Arbeitsspeicher"}, {EPIPE, "Der Empfänger liest nicht mehr"},
+      {EXDEV, std::strerror(EXDEV)}};
+  for (const auto& [error, text] : rows) EXPECT_EQ(ErrorText(error), text) << error;
 }
 
 // Restores the current directory for both kinds of files, whatever a test set.

@@ -11,12 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/ending_signals.h"
 #include "platform/record_file.h"
 #include "storage/file_places.h"
 #include "support/exit_of.h"
@@ -385,6 +387,35 @@ int NoNewFileHere(const char*) {
   return -1;
 }
 
+// A start rewrites a table only where rebuilding its names changes a byte; leaving likewise. On a full
+// disk (every flush fails) a start and an exit over tables whose names need no pass then work, and
+// one whose names must be rebuilt still tries and reports the failure.
+TEST_F(SaveCallsTest, AStartOrAnExitThatChangesNoByteOfATableWritesNothing) {
+  SaveSystemCalls.TempSuffix = real_.TempSuffix;
+  CopyLevelFiles();
+  ASSERT_EQ(StartAndLeave(), "");  // makes the data files: placeholders, which stay plain
+  const Bytes table = ReadBytes("records.dat");
+  const ino_t before = Status("records.dat").st_ino;
+  CallsSeen.clear();
+  FailFsyncWith = ENOSPC;
+  EXPECT_EQ(StartAndLeave(), "");
+  EXPECT_EQ(CallsSeen, std::vector<std::string>{});
+  EXPECT_EQ(Status("records.dat").st_ino, before);
+  EXPECT_EQ(ReadBytes("records.dat"), table);
+  Bytes named = table;
+  named[0] = 4;  // "Otto", scrambled: four spaces beside the codes of its letters, with points
+  for (size_t i = 1; i <= 4; ++i) named[i] = ' ';
+  const int codes[] = {'O', 't', 't', 'o'};
+  for (size_t j = 1; j <= 4; ++j) {
+    named[14 + 2 * j] = static_cast<unsigned char>((codes[j - 1] * 97) & 0xFF);
+    named[15 + 2 * j] = static_cast<unsigned char>((codes[j - 1] * 97) >> 8);
+  }
+  named[46] = 4;
+  named[48] = 100;  // the score's low byte
+  WriteBytes("records.dat", named);
+  EXPECT_EQ(StartAndLeave(), "Runtime error 101 at 0200:0005.\n");
+}
+
 // In place, the old records are written over and only what is left over of a longer file is cut off,
 // after the last record and before the flush: nothing in between leaves the file shorter than both.
 TEST_F(SaveCallsTest, ARewriteInPlaceWritesOverTheOldRecordsAndCutsOffOnlyTheRest) {
@@ -401,6 +432,34 @@ TEST_F(SaveCallsTest, ARewriteInPlaceWritesOverTheOldRecordsAndCutsOffOnlyTheRes
   EXPECT_EQ(Status("records.dat").st_ino, before);
   EXPECT_EQ(CallsSeen, (std::vector<std::string>{"before a step: 3 bytes", "before a step: 3 bytes",
                                                  "before a step: 2 bytes", "fsync records.dat 2 bytes"}));
+}
+
+// A second ending signal ends the program at once, in the middle of a save too: the temporary file
+// goes with it, the old file stands, and the status is the first signal's.
+TEST_F(SaveTest, ASecondSignalInTheMiddleOfASaveEndsItWithTheFirstsStatusAndRemovesTheTemporaryFile) {
+  for (SaveStep step : {SaveStep::Write, SaveStep::Flush, SaveStep::Close, SaveStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    WriteBytes("records.dat", {1});
+    static SaveStep signalledAt;
+    signalledAt = step;
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+      CatchEndingSignals();
+      BeforeSaveStep = [](SaveStep now, const std::string&) {
+        if (now != signalledAt) return;
+        ::raise(SIGTERM);  // noted: the save goes on
+        ::raise(SIGINT);   // ends it here
+      };
+      Save("records.dat", {2});
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << status;
+    EXPECT_EQ(ReadBytes("records.dat"), Bytes{1});
+    EXPECT_EQ(EntriesIn("."), 1u) << "the temporary file is left";
+  }
 }
 
 struct ErrnoCase {
@@ -426,6 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
     EveryRow, SaveErrnoTest,
     ::testing::Values(ErrnoCase{"NoSuchFile", ENOENT, "Runtime error 002 at 0200:0005.\n"},
                       ErrnoCase{"NoDirectory", ENOTDIR, "Runtime error 003 at 0200:0005.\n"},
+                      ErrnoCase{"NameTooLong", ENAMETOOLONG, "Runtime error 003 at 0200:0005.\n"},
                       ErrnoCase{"TooManyOpenHere", EMFILE, "Runtime error 004 at 0200:0005.\n"},
                       ErrnoCase{"TooManyOpenInTheSystem", ENFILE, "Runtime error 004 at 0200:0005.\n"},
                       ErrnoCase{"NoAccess", EACCES, "Runtime error 005 at 0200:0005.\n"},

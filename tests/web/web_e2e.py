@@ -372,6 +372,25 @@ class WebPage(PageTest):
                     for at in range(0, len(row), across * 4):
                         self.assertEqual(row[at:at + across * 4], row[at:at + 4] * across, (at // 4, y))
 
+    def test_TabLeadsToTheControlsAndTheMessagesAreAnnounced(self):
+        focused = lambda: self.browser.execute_script('return document.activeElement.id')
+        reached = []
+        for _ in range(6):
+            self.keys(Keys.TAB)
+            reached.append(focused())
+        self.assertIn('download', reached)
+        self.assertIn('choose-replay', reached)
+        self.click_cell(40, 12)  # the picture in focus: the keys are the game's again
+        self.assertEqual(focused(), 'screen')
+        self.keys('b')
+        self.wait_for_text('PLATZ          NAME')
+        label, live = self.browser.execute_script('''
+            return [document.getElementById('screen').getAttribute('aria-label'),
+                    ['waiting', 'end-text', 'store-failed', 'replay-note', 'load-failed'].map(
+                        id => document.getElementById(id).getAttribute('role'))];''')
+        self.assertIn('ZickZack', label)
+        self.assertEqual(live, ['status', 'status', 'alert', 'status', 'alert'])
+
     def test_OnePlayerGameByKeysStepsAndIsAbandoned(self):
         self.start_one_player_game()
         self.keys(' ')
@@ -438,6 +457,13 @@ class WebPage(PageTest):
         self.keys('v')
         self.wait_for(self.end_text, 10, 'the end of the session')
         self.assertIn('beendet', self.end_text())
+        # Said on the picture, not far below it.
+        inside = self.browser.execute_script('''
+            const end = document.getElementById('end').getBoundingClientRect();
+            const picture = document.getElementById('screen').getBoundingClientRect();
+            return end.top >= picture.top && end.bottom <= picture.bottom && end.left >= picture.left &&
+                   end.right <= picture.right;''')
+        self.assertTrue(inside)
         # What the program left on the screen stays: VERLASSEN clears it.
         self.assertEqual(self.screen().strip(), '')
         self.assert_canvas_is_rasterised()

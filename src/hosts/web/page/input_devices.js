@@ -7,9 +7,14 @@
   const canvas = page.canvas;
 
   // Keys: by their place (KeyboardEvent.code), with the modifiers and the character typed. The page
-  // keeps the keys from the browser, except Ctrl and Meta with a key, which are the browser's.
+  // keeps the keys from the browser, except Ctrl and Meta with a key, which are the browser's, and
+  // Tab, which leads to the page's controls: one of them reached so has the keys to itself.
   let leftAlt = false;
   const fromTouchKeyboard = event => !event.code || event.key === 'Unidentified' || event.key === 'Process';
+  const controlInFocus = () => {
+    const focused = document.activeElement;
+    return focused && focused !== canvas && focused.id !== 'typing' && focused.matches(':focus-visible');
+  };
   addEventListener('keydown', event => {
     if (event.code === 'AltLeft') leftAlt = true;
     if (event.code === 'Enter' && leftAlt) {
@@ -18,7 +23,7 @@
       return;
     }
     // A touch screen's keyboard sends its characters as input to the field instead (see below).
-    if (fromTouchKeyboard(event)) return;
+    if (fromTouchKeyboard(event) || event.code === 'Tab' || controlInFocus()) return;
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     const ctrl = event.ctrlKey && !altGraph;
     const modifiers = (event.shiftKey ? 1 : 0) | (ctrl ? 2 : 0) | (leftAlt ? 4 : 0) |
@@ -30,7 +35,7 @@
   });
   addEventListener('keyup', event => {
     if (event.code === 'AltLeft') leftAlt = false;
-    if (fromTouchKeyboard(event)) return;
+    if (fromTouchKeyboard(event) || event.code === 'Tab') return;
     page.queue(Input.KeyUp, [], event.code);
   });
   addEventListener('blur', () => { leftAlt = false; });
@@ -47,6 +52,7 @@
   const heldButtons = (event, touching) => event.pointerType === 'mouse' ? event.buttons : touching;
   canvas.addEventListener('pointerdown', event => {
     event.preventDefault();
+    canvas.focus({ preventScroll: true });  // the keys are the game's again
     canvas.setPointerCapture(event.pointerId);
     pointer(event, heldButtons(event, 1));
   });

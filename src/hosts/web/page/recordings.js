@@ -58,6 +58,7 @@
       else page.wakeProgram();
     });
   }
+  byId('choose-replay').addEventListener('click', () => byId('replay-file').click());
   byId('replay-file').addEventListener('change', event => { watch(event.target.files[0]); event.target.value = ''; });
   addEventListener('dragover', event => { event.preventDefault(); document.body.classList.add('dropping'); });
   addEventListener('dragleave', () => document.body.classList.remove('dropping'));
