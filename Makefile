@@ -161,7 +161,8 @@ fuzz:
 	cmake --build $(FUZZ_DIR) --target fuzz_targets
 	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The web page: index.html, zickzack.js and zickzack.wasm in $(WEB_DIR)/page, for any static web server.
+# The web page: index.html, zickzack.js, zickzack.wasm and offline_worker.js in $(WEB_DIR)/page, for
+# any static web server.
 web:
 	$(call need,$(WEB_PACKAGES))
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)

@@ -1,5 +1,6 @@
-// The page's start: a line that says the game loads until it runs, and a German message that says
-// what went wrong where it cannot run (its files missing, broken or opened from the disk).
+// The page's start: a line that says the game loads until it runs, a German message that says
+// what went wrong where it cannot run (its files missing, broken or opened from the disk), and the
+// worker that keeps the page for offline play.
 (function (page) {
   'use strict';
   const loading = page.byId('loading');
@@ -19,7 +20,20 @@
     'ZickZack ließ sich nicht laden: zickzack.wasm fehlt auf dem Server oder ist beschädigt (' + reason + '). ' +
     'Laden Sie die Seite neu; hilft das nicht, gehören index.html, zickzack.js und zickzack.wasm nicht ' +
     'zusammen oder eine von ihnen fehlt.');
-  Module.onRuntimeInitialized = page.loaded;
+  // The tab shows the game's icon, as the program paints it.
+  function showIcon() {
+    const Size = 32;
+    const drawn = document.createElement('canvas');
+    drawn.width = drawn.height = Size;
+    const at = Module._zz_page_icon(Size);
+    drawn.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.slice(at, at + Size * Size * 4)),
+                                                      Size, Size), 0, 0);
+    document.querySelector('link[rel=icon]').href = drawn.toDataURL('image/png');
+  }
+  Module.onRuntimeInitialized = () => {
+    page.loaded();
+    showIcon();
+  };
   Module.onAbort = what => {
     const reason = String(what || '').replace(/^Aborted\((.*)\)$/, '$1');
     if (!Module.calledRun) return notLoaded(reason);
@@ -29,4 +43,10 @@
   // A fetch of the .wasm that fails may end in a promise nobody waits for, not in an abort.
   addEventListener('unhandledrejection', event => { if (!Module.calledRun) notLoaded(String(event.reason)); });
   if (location.protocol === 'file:') fromTheDisk();
+  // Once loaded, the page is kept for play without the network (only where the browser lets a
+  // page keep itself: https, or 127.0.0.1).
+  if (navigator.serviceWorker && window.isSecureContext) {
+    addEventListener('load', () => navigator.serviceWorker.register('offline_worker.js').catch(error =>
+      console.warn('ZickZack: ohne Netz spielbar wird die Seite hier nicht', error)));
+  }
 })(ZickZack);
