@@ -151,6 +151,7 @@ const KeyCase FunctionKeyCases[] = {
     // SS3 with a modifier digit, as older xterms send it: 0 to 9 are digits, 9 (Meta) names no PC key.
     {"Shift+F1, SS3", "\x1bO2P", {{0, 84}}}, {"F1, SS3 modifier 0", "\x1bO0P", {{0, 59}}},
     {"F1, SS3 modifier 9", "\x1bO9P", {{0, 59}}},
+    {"a stray continuation byte", "\x80", {}}, {"the last ASCII character", "~", {{'~', 41}}},
     {"before the keypad", "\x1bOi", {}},   {"past the keypad", "\x1bOz", {}},
 };
 
