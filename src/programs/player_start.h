@@ -11,6 +11,7 @@
 
 #include "platform/ending_signals.h"
 #include "platform/file_locations.h"
+#include "platform/file_locks.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "startup/command_line.h"
@@ -47,6 +48,21 @@ inline std::string FailureText(const std::exception& error) {
   return dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "Nicht genug Arbeitsspeicher." : error.what();
 }
 
+// Lock files that could not serve as locks, said once the terminal is given back.
+class UnusableLocksTold {
+ public:
+  UnusableLocksTold() = default;
+  UnusableLocksTold(const UnusableLocksTold&) = delete;
+  UnusableLocksTold& operator=(const UnusableLocksTold&) = delete;
+  ~UnusableLocksTold() {
+    for (const std::string& file : UnusableLockFiles())
+      std::fprintf(stderr,
+                   "zickzack: Die Sperrdatei %s ist keine gewöhnliche lesbare Datei; andere gleichzeitig "
+                   "laufende ZickZack waren so nicht zu sehen.\n",
+                   file.c_str());
+  }
+};
+
 // The emulated PC on `HostType` (which throws `NoHost` where it cannot show the game), the program on
 // it, and the session recorded where asked. `Ends` tells how this host ends: Normally(host, machine),
 // ByExit(host, machine or nullptr, message), ByFailure(host); the host is given back before a word is
@@ -66,6 +82,7 @@ int PlayOnHost(PlayerStart& start) {
     std::fprintf(stderr, "zickzack: %s\n", FailureText(error).c_str());
     return EndingStatus(1);
   }
+  const UnusableLocksTold unusableLocks;  // after the host's end, before it is gone
   SessionRecorder* recorder = start.Recorder ? &*start.Recorder : nullptr;
   std::optional<Machine> machine;
   std::string unrecorded;  // why the recording's last line could not be written
