@@ -60,12 +60,21 @@ Host& SessionRecorder::Start(Host& played, const FileLocations& files, DelaySour
   // Only now that the game can be shown is an earlier recording of this name replaced.
   out_.open(file_, std::ios::binary | std::ios::trunc);
   if (!out_) throw RecordingError("Die Aufnahme " + file_ + " lässt sich nicht anlegen.");
-  RecordingHeader header;
-  header.ProgramVersion = ProgramVersion();
-  header.Calibrated = delay == DelaySource::Calibration;
-  header.DataFiles = ReadStartFiles(Spelled(files.DataDirectory), DataFileNames());
-  header.LevelFiles = PrintFiles(Spelled(files.LevelDirectory), LevelFileNames());
-  return recorder_.emplace(played, out_, header, DataFilesAt{Spelled(files.DataDirectory), DataFileNames()});
+  try {
+    RecordingHeader header;
+    header.ProgramVersion = ProgramVersion();
+    header.Calibrated = delay == DelaySource::Calibration;
+    header.DataFiles = ReadStartFiles(Spelled(files.DataDirectory), DataFileNames());
+    header.LevelFiles = PrintFiles(Spelled(files.LevelDirectory), LevelFileNames());
+    return recorder_.emplace(played, out_, header, DataFilesAt{Spelled(files.DataDirectory), DataFileNames()});
+  } catch (const RecordingError&) {
+    // A start that failed makes no recording: an empty or cut-off file would stand for one. It goes
+    // before the stream is closed, as the close tries the write that failed once more.
+    std::error_code ignored;
+    fs::remove(file_, ignored);
+    out_.close();
+    throw;
+  }
 }
 
 std::string SessionRecorder::Finish(Machine& machine, int exitCode) {

@@ -1,8 +1,11 @@
 // The built program in a play directory where a level or data file is a FIFO that nobody writes, or a
 // link to /dev/zero: every command ends on its own, in good time, and says what it found.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,6 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Without a recording the game's own check answers, with its runtime error.
         OddStartCase{"GameWithASettingsFifo", "data.ini", Odd::Fifo, {"--quick"}, 5, "Runtime error 005 at 0400:0002."}),
     CaseName<OddStartCase>);
+
+// A recording onto a disk with no room left (here: a file size limit of nothing, which the program
+// inherits) fails at its start and leaves no empty file that would stand for a recording. (The limit
+// also sends SIGXFSZ, an ending signal, with each refused write, so the status is its own.)
+TEST(RecordingOntoAFullDisk, FailsAtTheStartAndLeavesNoFile) {
+  PlayDirectory play;
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit nothing = before;
+  nothing.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nothing), 0);
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick", "--record", "r.zzrec"}, {}});
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  const std::optional<int> status = terminal.WaitForExit(10s);
+  EXPECT_EQ(status, 128 + SIGXFSZ) << terminal.Dump();
+  EXPECT_FALSE(fs::exists(play.Path() / "r.zzrec"));
+}
 
 // A table's lock file that cannot serve as a lock (a FIFO, a directory, a symbolic link) lets the game
 // play as a lone copy, and says so once on standard error at the end, naming the file.
