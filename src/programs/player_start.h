@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ending_signals.h"
+#include "platform/error_texts.h"
 #include "platform/file_locations.h"
 #include "platform/file_locks.h"
 #include "platform/machine.h"
@@ -42,11 +43,6 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramFile& pro
 // Makes ready for a session: the data directory, the file locations in use from now on, the
 // recording asked for. Returns the exit status when one of them fails (said on standard error).
 std::optional<int> PrepareSession(PlayerStart& start);
-
-// A failure as the player reads it: the memory running out in German, as every other message.
-inline std::string FailureText(const std::exception& error) {
-  return dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "Nicht genug Arbeitsspeicher." : error.what();
-}
 
 // Lock files that could not serve as locks, said once the terminal is given back.
 class UnusableLocksTold {

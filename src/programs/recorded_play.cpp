@@ -9,6 +9,7 @@
 
 #include "hosts/recording/replay_host.h"
 #include "hosts/recording/start_files.h"
+#include "platform/error_texts.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "startup/command_line.h"
@@ -96,7 +97,7 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayView
     directory.emplace(recording->Header, levels);
   } catch (const std::exception& error) {
     // A recording refused, or no directory to replay it in (the current one gone, say).
-    return {1, error.what(), ""};
+    return {1, FailureText(error), ""};
   }
   const FileLocations players = CurrentFileLocations();
   struct Restored {
@@ -108,7 +109,7 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayView
   try {
     display = &viewer.Open();
   } catch (const std::exception& error) {
-    return {1, error.what(), ""};
+    return {1, FailureText(error), ""};
   }
   ReplayHost replay(*recording, {directory->Path(), DataFileNames()}, display);
   std::optional<Machine> machine;
@@ -136,7 +137,7 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayView
     return {1, diverged.what(), ""};
   } catch (const std::exception& error) {
     viewer.Restore();
-    return {1, error.what(), ""};
+    return {1, FailureText(error), ""};
   }
 }
 
