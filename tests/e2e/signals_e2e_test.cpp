@@ -83,27 +83,33 @@ void ExpectGivenBack(const PtyTerminal& terminal) {
 
 const std::vector<std::string> DataFiles = {"records.dat", "records2.dat", "user0.dat", "user1.dat", "user2.dat", "data.ini"};
 
-// A single-player table whose first place holds a readable name with points, and the other places
-// empty: the final save has a name to scramble, so it writes the table (one that would change no
-// byte is not written).
-void WriteTableWithAName(const fs::path& play) {
-  constexpr size_t RecordSize = 56;
-  std::string table(10 * RecordSize, '\0');
+// A table whose first place holds a readable name with points, the other places empty: the final
+// save has a name to scramble, so it writes the table (one that would change no byte is not written).
+void WriteTableWithAName(const fs::path& file, size_t capacity, const std::string& name, const std::string& empty) {
+  const size_t recordSize = 1 + 3 * capacity + 2 + 4 + 2 + 2;
+  const size_t codes = 1 + capacity;
+  std::string table(10 * recordSize, '\0');
   for (size_t place = 0; place < 10; ++place) {
-    char* record = table.data() + place * RecordSize;
-    const std::string name = place == 0 ? "Erna" : "--------------";
-    record[0] = static_cast<char>(name.size());
-    name.copy(record + 1, name.size());
+    char* record = table.data() + place * recordSize;
+    const std::string& shown = place == 0 ? name : empty;
+    record[0] = static_cast<char>(shown.size());
+    shown.copy(record + 1, shown.size());
     if (place != 0) continue;
     for (size_t j = 0; j < name.size(); ++j) {
       const int code = static_cast<unsigned char>(name[j]) * 97;
-      record[16 + 2 * j] = static_cast<char>(code & 0xFF);
-      record[17 + 2 * j] = static_cast<char>(code >> 8);
+      record[codes + 2 * j] = static_cast<char>(code & 0xFF);
+      record[codes + 1 + 2 * j] = static_cast<char>(code >> 8);
     }
-    record[46] = static_cast<char>(name.size());
-    record[48] = 100;  // the score, little-endian
+    record[codes + 2 * capacity] = static_cast<char>(name.size());
+    record[codes + 2 * capacity + 2] = 100;  // the score, little-endian
   }
-  std::ofstream(play / "records.dat", std::ios::binary) << table;
+  std::ofstream(file, std::ios::binary) << table;
+}
+
+// Both tables with a name, so that the final save writes both.
+void WriteTablesWithNames(const fs::path& play) {
+  WriteTableWithAName(play / "records.dat", 15, "Erna", std::string(14, '-'));
+  WriteTableWithAName(play / "records2.dat", 33, "Erna & Tom", std::string(33, '-'));
 }
 
 // Each data file whole: the size its format has, its content old or new.
@@ -213,7 +219,7 @@ std::unique_ptr<PtyTerminal> ReachMoment(const Session& session, Moment moment) 
     EXPECT_TRUE(ReplayDirectoryIn(session.temporary));
     return terminal;
   }
-  if (moment == Moment::FinalSave) WriteTableWithAName(session.play.Path());
+  if (moment == Moment::FinalSave) WriteTablesWithNames(session.play.Path());
   auto terminal = std::make_unique<PtyTerminal>(ZZ_BINARY, session.play.Path(), Launch{{"--quick"}, {}});
   ReachMainMenu(*terminal);
   switch (moment) {
@@ -298,7 +304,7 @@ class SignalDuringTheFinalSave : public ::testing::TestWithParam<SaveSignal> {};
 // after the program's last look at its input.
 TEST_P(SignalDuringTheFinalSave, TheSaveIsFinishedAndTheProgramEndsWithTheSignalsStatus) {
   PlayDirectory play;
-  WriteTableWithAName(play.Path());
+  WriteTablesWithNames(play.Path());
   PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick"}, {}});
   ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
   CreationWatch save(play.Path(), "records.dat.new~");
