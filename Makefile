@@ -24,7 +24,7 @@ PACKAGE_PACKAGES := $(BUILD_PACKAGES) $(DIST_PACKAGES) $(if $(filter nocheck,$(D
 CHECK_PACKAGES := lintian devscripts desktop-file-utils appstream autopkgtest xauth
 # The web page (make web) is built with emscripten. Its tests and benchmarks play it in Chromium, in
 # make test and make bench where these are installed (make deps installs them, and CI always has them).
-WEB_PACKAGES := emscripten cmake ninja-build console-setup-linux
+WEB_PACKAGES := emscripten cmake ninja-build g++ zlib1g-dev console-setup-linux
 BROWSER_PACKAGES := $(WEB_PACKAGES) chromium chromium-driver python3-selenium
 # `make fuzz`: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, each target FUZZ_SECONDS long.
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
@@ -161,7 +161,8 @@ fuzz:
 	cmake --build $(FUZZ_DIR) --target fuzz_targets
 	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The web page: index.html, zickzack.js and zickzack.wasm in $(WEB_DIR)/page, for any static web server.
+# The web page: index.html, zickzack.js, zickzack.wasm and offline_worker.js in $(WEB_DIR)/page, for
+# any static web server.
 web:
 	$(call need,$(WEB_PACKAGES))
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)

@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "process_measures.h"
-#include "hosts/terminal/terminal_host.h"
+#include "hosts/live/live_host.h"
+#include "hosts/terminal/terminal_front_end.h"
 #include "platform/machine.h"
 #include "pty/pty_terminal.h"
 #include "pty/screen_texts.h"
@@ -176,7 +178,7 @@ void WaitUnitsAgainstWallClock(benchmark::State& state) {
     pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid == 0) {
       setenv("TERM", "xterm-256color", 1);
-      TerminalHost host;
+      LiveHost host(std::make_unique<TerminalFrontEnd>());
       Machine machine(host);
       Program program(machine);
       program.DelayFactor = static_cast<double>(Machine::QueriesPerMillisecond);
@@ -190,7 +192,7 @@ void WaitUnitsAgainstWallClock(benchmark::State& state) {
       machine.KeyWaiting();
       double waited = SteadySeconds() - from;
       clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
-      host.Restore();
+      host.End(nullptr, "");
       double cpu = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) + static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
       double measured[2] = {waited, cpu};
       ssize_t ignored = write(result[1], measured, sizeof measured);

@@ -21,6 +21,12 @@ file(GLOB PACING_SOURCES CONFIGURE_DEPENDS src/hosts/pacing/*.cpp)
 add_library(zz_pacing STATIC ${PACING_SOURCES})
 target_link_libraries(zz_pacing PUBLIC zz_platform)
 
+# The live core of the hosts that play in real time: the pacing, the pointer's reports and the screen's
+# timeline around a front end.
+file(GLOB LIVE_SOURCES CONFIGURE_DEPENDS src/hosts/live/*.cpp)
+add_library(zz_live STATIC ${LIVE_SOURCES})
+target_link_libraries(zz_live PUBLIC zz_pacing zz_display)
+
 # Sessions recorded and replayed, around any host.
 file(GLOB RECORDING_SOURCES CONFIGURE_DEPENDS src/hosts/recording/*.cpp)
 add_library(zz_recording STATIC ${RECORDING_SOURCES})

@@ -41,7 +41,8 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
     OnePlayerGameByKeysStepsAndIsAbandoned ClickOnAMenuItem TapOnAMenuItem
     AHiddenTabStandsStill AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
     ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AStoreRefusedIsToldOnThePage
-    ALoadingLineWhileTheFilesCome AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
+    ALoadingLineWhileTheFilesCome ThePagePlaysOffline TheTabAndTheInstalledAppShowTheGamesIcon
+    AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
     GoldenRecordingReplaysToItsEnd
     AReplayIsSaidToRunUntilItEnds TheTempoChosenLeavesTheKeysToTheGame ARecordingTooLargeIsRefusedUnread
     ARecordingOfAnotherVersionIsRefused SessionDownloadedFromThePageReplaysInTheTerminal HighScoreStaysAfterReload)

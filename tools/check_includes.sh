@@ -19,7 +19,8 @@ allowed_for() {
     src/startup) echo "startup menus game storage timing screen platform" ;;
     src/programs) echo "programs startup menus game storage timing screen platform hosts" ;;
     src/hosts/pacing | src/hosts/display | src/hosts/keyboard) echo "${1#src/} platform" ;;
-    src/hosts/*) echo "${1#src/} hosts/pacing hosts/display hosts/keyboard platform" ;;
+    src/hosts/live) echo "hosts/live hosts/pacing hosts/display platform" ;;
+    src/hosts/*) echo "${1#src/} hosts/live hosts/pacing hosts/display hosts/keyboard platform" ;;
     tools) echo "game storage timing screen hosts/display platform" ;;
     *) return 1 ;;
   esac

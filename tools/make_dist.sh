@@ -1,7 +1,6 @@
 #!/bin/bash
 # make dist: the source tarball zickzack-VERSION.tar.xz in OUTPUT_DIRECTORY, the same bit for bit
-# from the same files: the names sorted, owner and group 0, the permissions of an ordinary umask,
-# every entry dated by the last commit. In a git tree the files are git's (tracked, and new ones not
+# from the same files (tools/reproducible_tar.sh), every entry dated by the last commit. In a git tree the files are git's (tracked, and new ones not
 # ignored); the tarball carries their list and that date in .dist-manifest, so that its unpacked
 # tree makes the same tarball again without git.
 set -euo pipefail
@@ -30,7 +29,6 @@ mkdir "$stage/$name"
 sed 1d "$manifest" | grep -vx '\.dist-manifest' | tar --create --verbatim-files-from --files-from=- --file=- |
   tar --extract --file=- --directory="$stage/$name"
 cp "$manifest" "$stage/$name/.dist-manifest"
-tar --create --directory="$stage" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
-    --mode='u+rwX,go=rX' --mtime="@$date" --file=- "$name" |
+tools/reproducible_tar.sh "$stage" "$name" "$date" |
   xz --threads=1 -6 >"$output/$name.tar.xz"
 echo "$output/$name.tar.xz"

@@ -1,8 +1,8 @@
 #!/bin/bash
 # make package: the installed tree of BUILD_DIR as zickzack-VERSION-Linux.tar.gz in BUILD_DIR, for
 # systems without Debian's tools; its programs run from wherever it is unpacked. The same bit for bit
-# from the same build, whatever the umask: the names sorted, owner and group 0, the permissions of an
-# ordinary umask, every entry dated SOURCE_DATE_EPOCH, gzip without a time of its own. The window's
+# from the same build, whatever the umask (tools/reproducible_tar.sh), every entry dated
+# SOURCE_DATE_EPOCH, gzip without a time of its own. The window's
 # desktop entry is left out: it names the window's program by the path it is installed at, which an
 # unpacked tarball does not know.
 set -euo pipefail
@@ -16,7 +16,6 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/$name" --strip >/dev/null
 rm -f "$stage/$name/share/applications/zickzack.desktop"
-tar --create --directory="$stage" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
-    --mode='u+rwX,go=rX' --mtime="@$date" --file=- "$name" |
+tools/reproducible_tar.sh "$stage" "$name" "$date" |
   gzip -9 --no-name >"$build/$name.tar.gz"
 echo "$build/$name.tar.gz"

@@ -19,11 +19,10 @@ TimeOfDay Machine::TimeOfDayNow() const {
   return time;
 }
 
-TimeOfDay Machine::QueryClock() {
+void Machine::PassClockQuery() {
   ++queries_;
   pollsSinceQuery_ = 0;
   host_.AfterClockQuery(*this);
-  return TimeOfDayNow();
 }
 
 void Machine::PollInput() {

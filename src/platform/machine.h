@@ -55,7 +55,13 @@ class Machine {
   explicit Machine(Host& host, DisplayAdapter adapter = DisplayAdapter::Vga);
 
   // The clock: every query advances emulated time by one fixed step, then lets the host run.
-  TimeOfDay QueryClock();
+  TimeOfDay QueryClock() {
+    PassClockQuery();
+    return TimeOfDayNow();
+  }
+  // A query whose answer the program does not look at (a delay counting queries): the same step
+  // and the same turn of the host, without working out the time of day.
+  void PassClockQuery();
   int64_t EmulatedNs() const { return queries_ * 1'000'000 / QueriesPerMillisecond + skippedNs_; }
   int64_t ClockQueries() const { return queries_; }
   // A test host's scripted delay moves emulated time on. A host that plays in real time never does:

@@ -1,7 +1,11 @@
 #include "programs/player_start.h"
 
+#include <cstdio>
 #include <span>
 
+#include "platform/cp437.h"
+#include "platform/ending_signals.h"
+#include "platform/file_locks.h"
 #include "startup/data_files.h"
 
 namespace zz {
@@ -34,6 +38,27 @@ std::optional<int> PrepareSession(PlayerStart& start) {
     return 1;
   }
   return std::nullopt;
+}
+
+int PlayOnHost(PlayerStart& start, const OpenLiveHost& open, LeftWords left) {
+  // From here to the end of the process a signal ends the program in its orderly way, also one that
+  // comes after the program's last look at its input (during the final save, say).
+  CatchEndingSignals();
+  const SessionEnd end = PlayLive(open, start.Recorder ? &*start.Recorder : nullptr, start.Files, start.Delay());
+  if (!end.Failure.empty()) std::fprintf(stderr, "zickzack: %s\n", end.Failure.c_str());
+  if (!end.Left.empty()) {
+    const std::string words = Utf8FromCp437(end.Left);
+    if (left == LeftWords::AsNote) std::fprintf(stderr, "zickzack: %s\n", words.c_str());
+    else std::puts(words.c_str());
+  }
+  std::fputs(end.Message.c_str(), stdout);
+  if (!end.Unrecorded.empty()) std::fprintf(stderr, "zickzack: %s\n", end.Unrecorded.c_str());
+  for (const std::string& file : UnusableLockFiles())
+    std::fprintf(stderr,
+                 "zickzack: Die Sperrdatei %s ist keine gewöhnliche lesbare Datei; andere gleichzeitig "
+                 "laufende ZickZack waren so nicht zu sehen.\n",
+                 file.c_str());
+  return end.Status;
 }
 
 }  // namespace zz

@@ -1,23 +1,15 @@
 // What each program file for players does before and around a game: reads the command line and
 // answers what is no game (help, version, a wrong argument), finds the files, makes the data
-// directory and opens a recording; then plays on its host and ends as that host ends.
+// directory and opens a recording; then plays on its host and says how the session ended.
 #pragma once
 
-#include <cstdio>
-#include <exception>
-#include <new>
 #include <optional>
-#include <string>
 
-#include "platform/ending_signals.h"
-#include "platform/error_texts.h"
 #include "platform/file_locations.h"
-#include "platform/file_locks.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
+#include "programs/live_session.h"
+#include "programs/recorded_play.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
-#include "programs/recorded_play.h"
 
 namespace zz {
 
@@ -44,65 +36,13 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramFile& pro
 // recording asked for. Returns the exit status when one of them fails (said on standard error).
 std::optional<int> PrepareSession(PlayerStart& start);
 
-// Lock files that could not serve as locks, said once the terminal is given back.
-class UnusableLocksTold {
- public:
-  UnusableLocksTold() = default;
-  UnusableLocksTold(const UnusableLocksTold&) = delete;
-  UnusableLocksTold& operator=(const UnusableLocksTold&) = delete;
-  ~UnusableLocksTold() {
-    for (const std::string& file : UnusableLockFiles())
-      std::fprintf(stderr,
-                   "zickzack: Die Sperrdatei %s ist keine gewöhnliche lesbare Datei; andere gleichzeitig "
-                   "laufende ZickZack waren so nicht zu sehen.\n",
-                   file.c_str());
-  }
-};
+// How a program says what the program left to be read: the terminal game as a note on standard
+// error (the screen it stood on went with the alternate screen), the window's program plainly on
+// standard output.
+enum class LeftWords { AsNote, Plain };
 
-// The emulated PC on `HostType` (which throws `NoHost` where it cannot show the game), the program on
-// it, and the session recorded where asked. `Ends` tells how this host ends: Normally(host, machine),
-// ByExit(host, machine or nullptr, message), ByFailure(host); the host is given back before a word is
-// printed. A signal that ended the program gives the status.
-template <typename HostType, typename NoHost, typename Ends>
-int PlayOnHost(PlayerStart& start) {
-  // From here to the end of the process a signal ends the program in its orderly way, also one that
-  // comes after the program's last look at its input (during the final save, say).
-  CatchEndingSignals();
-  std::optional<HostType> host;
-  try {
-    host.emplace();
-  } catch (const NoHost& error) {
-    std::fprintf(stderr, "zickzack: %s\n", error.what());
-    return EndingStatus(1);
-  } catch (const std::bad_alloc& error) {
-    std::fprintf(stderr, "zickzack: %s\n", FailureText(error).c_str());
-    return EndingStatus(1);
-  }
-  const UnusableLocksTold unusableLocks;  // after the host's end, before it is gone
-  SessionRecorder* recorder = start.Recorder ? &*start.Recorder : nullptr;
-  std::optional<Machine> machine;
-  std::string unrecorded;  // why the recording's last line could not be written
-  const auto tellUnrecorded = [&] {
-    if (!unrecorded.empty()) std::fprintf(stderr, "zickzack: %s\n", unrecorded.c_str());
-  };
-  try {
-    machine.emplace(recorder ? recorder->Start(*host, start.Files, start.Delay()) : *host);
-    int code = RunProgram(*machine, start.Delay());
-    if (recorder) unrecorded = recorder->Finish(*machine, code);
-    Ends::Normally(*host, *machine);
-    tellUnrecorded();
-    return EndingStatus(code);
-  } catch (const ProgramExit& exit) {
-    if (machine && recorder) unrecorded = recorder->Finish(*machine, exit.Code);
-    Ends::ByExit(*host, machine ? &*machine : nullptr, exit.Message);
-    std::fputs(exit.Message.c_str(), stdout);
-    tellUnrecorded();
-    return EndingStatus(exit.Code);
-  } catch (const std::exception& error) {
-    Ends::ByFailure(*host);
-    std::fprintf(stderr, "zickzack: %s\n", FailureText(error).c_str());
-    return EndingStatus(1);
-  }
-}
+// Plays the session on the host `open` gives, recorded where asked, and says what it left to say
+// once the host is given back. Returns the exit status; a signal that ended the program gives it.
+int PlayOnHost(PlayerStart& start, const OpenLiveHost& open, LeftWords left);
 
 }  // namespace zz

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -87,7 +88,7 @@ std::string SessionRecorder::Finish(Machine& machine, int exitCode) {
   return {};
 }
 
-ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayViewer& viewer) {
+ReplayEnd Replay(const std::string& file, const FileLocations& files, const OpenLiveHost& open) {
   std::optional<Recording> recording;
   std::optional<ReplayDirectory> directory;
   try {
@@ -105,23 +106,26 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayView
     ~Restored() { UseFileLocations(Locations); }
   } restored{players};
   UseFileLocations({directory->Path(), directory->Path()});
-  Host* display = nullptr;
+  std::unique_ptr<LiveHost> display;
   try {
-    display = &viewer.Open();
+    display = open();
   } catch (const std::exception& error) {
     return {1, FailureText(error), ""};
   }
-  ReplayHost replay(*recording, {directory->Path(), DataFileNames()}, display);
+  ReplayHost replay(*recording, {directory->Path(), DataFileNames()}, display.get());
   std::optional<Machine> machine;
   const DelaySource delay = recording->Header.Calibrated ? DelaySource::Calibration : DelaySource::ClockRate;
+  // However it ends, the replay's last picture stays on the display: without an alternate screen it
+  // is what the terminal keeps.
+  const auto end = [&] { display->End(machine ? &*machine : nullptr, ""); };
   try {
     machine.emplace(replay);
     int code = RunProgram(*machine, delay);
     replay.ProgramEnded(*machine, code);
-    viewer.Finish(*machine);
+    end();
     return {0, "Wiedergabe zu Ende.", ""};
   } catch (const ProgramExit& exit) {
-    viewer.Restore();
+    end();
     if (replay.DisplayEnded()) return {exit.Code, "", ""};
     try {
       replay.ProgramEnded(*machine, exit.Code);
@@ -130,13 +134,13 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayView
     }
     return {0, "Wiedergabe zu Ende.", exit.Message};
   } catch (const ReplayOver& over) {
-    viewer.Restore();
+    end();
     return {0, over.what(), ""};
   } catch (const ReplayDiverged& diverged) {
-    viewer.Restore();
+    end();
     return {1, diverged.what(), ""};
   } catch (const std::exception& error) {
-    viewer.Restore();
+    display->End(nullptr, "");
     return {1, FailureText(error), ""};
   }
 }

@@ -9,6 +9,7 @@
 
 #include "hosts/recording/recording_host.h"
 #include "platform/file_locations.h"
+#include "programs/live_session.h"
 #include "startup/program.h"
 
 namespace zz {
@@ -36,18 +37,6 @@ class SessionRecorder {
   std::optional<RecordingHost> recorder_;
 };
 
-// What shows a replay: a host that paces and shows it as it would a live session.
-class ReplayViewer {
- public:
-  virtual ~ReplayViewer() = default;
-  // Opens the display once the recording has been accepted; throws std::exception where it cannot.
-  virtual Host& Open() = 0;
-  // The replayed program came to its end by itself: its last moment is let come.
-  virtual void Finish(Machine& machine) = 0;
-  // Any other end: the display is given back before a word is said.
-  virtual void Restore() = 0;
-};
-
 // How a replay ended, for the viewer: the text to say (none where the display itself ended it), the
 // program's own last words (a runtime error), and the exit status.
 struct ReplayEnd {
@@ -56,11 +45,14 @@ struct ReplayEnd {
   std::string ProgramMessage;
 };
 
-// Plays the recording on the viewer's display from a fresh temporary copy of its start files; the
-// player's own files are never touched, and the file locations are the player's again afterwards.
+// Plays the recording on the display `open` gives (once the recording has been accepted) from a fresh
+// temporary copy of its start files; the player's own files are never touched, and the file locations
+// are the player's again afterwards. What the viewer types there is the viewer's: the space bar
+// pauses and resumes, Esc or Q stops. However the replay ends, its last picture is shown before the
+// display is given back.
 // The status: 0 when the replay came to its end or the viewer stopped it, 1 when the recording was
 // refused or the replay parted from it, a signal's status when one ended it.
-ReplayEnd Replay(const std::string& file, const FileLocations& files, ReplayViewer& viewer);
+ReplayEnd Replay(const std::string& file, const FileLocations& files, const OpenLiveHost& open);
 
 // Shows the recording in the terminal (terminal_replay.cpp, so that the window's program does without
 // the terminal), `speed` times as fast, from a fresh temporary copy of its

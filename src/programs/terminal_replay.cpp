@@ -1,11 +1,10 @@
 // A recording shown again in the terminal (--replay), from a fresh copy of the files it started with.
 #include <cstdio>
-#include <optional>
+#include <memory>
 #include <string>
 
-#include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_front_end.h"
 #include "platform/ending_signals.h"
-#include "platform/machine.h"
 #include "programs/recorded_play.h"
 
 namespace zz {
@@ -18,26 +17,14 @@ int Report(const std::string& text, int status) {
   return status;
 }
 
-class TerminalViewer : public ReplayViewer {
- public:
-  explicit TerminalViewer(int speed) : speed_(speed) {}
-  Host& Open() override { return terminal_.emplace(speed_); }
-  void Finish(Machine& machine) override { terminal_->Finish(machine); }
-  void Restore() override { terminal_->Restore(); }
-
- private:
-  int speed_;
-  std::optional<TerminalHost> terminal_;
-};
-
 }  // namespace
 
 int ReplayInTerminal(const std::string& file, int speed, const FileLocations& files) {
-  TerminalViewer viewer(speed);
   // Caught before the temporary directory is made, and to the end of the process: whenever a signal
   // comes, the directory goes.
   CatchEndingSignals();
-  const ReplayEnd end = Replay(file, files, viewer);
+  const ReplayEnd end =
+      Replay(file, files, [speed] { return std::make_unique<LiveHost>(std::make_unique<TerminalFrontEnd>(), speed); });
   if (end.Text.empty()) return EndingStatus(end.Status);
   std::fputs(end.ProgramMessage.c_str(), stdout);
   return EndingStatus(Report(end.Text, end.Status));

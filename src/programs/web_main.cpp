@@ -5,18 +5,17 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "hosts/recording/recording.h"
-#include "hosts/web/web_host.h"
+#include "hosts/web/page_front_end.h"
 #include "platform/cp437.h"
 #include "platform/file_locations.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
-#include "startup/program.h"
+#include "programs/live_session.h"
 #include "programs/recorded_play.h"
+#include "startup/program.h"
 
 namespace {
 
@@ -28,6 +27,11 @@ constexpr const char* WatchedRecording = "/tmp/angesehen.zzrec";
 
 constexpr const char* LeftText = "ZickZack ist beendet. Auf Wiedersehen!";
 
+// The page's host: its canvas, at `speed` times as fast as the wall clock.
+zz::OpenLiveHost PageHost(int speed) {
+  return [speed] { return std::make_unique<zz::LiveHost>(std::make_unique<zz::PageFrontEnd>(), speed); };
+}
+
 // A played session: the text to show when it ended, empty when the page asked for a replay meanwhile.
 std::string PlayOnce() {
   std::optional<zz::SessionRecorder> recorder;
@@ -36,40 +40,21 @@ std::string PlayOnce() {
   } catch (const zz::RecordingError& error) {
     std::fprintf(stderr, "zickzack: %s\n", error.what());  // the game is played unrecorded
   }
-  zz::WebHost host;
-  std::optional<zz::Machine> machine;
-  try {
-    machine.emplace(recorder ? recorder->Start(host, PageFiles, zz::DelaySource::ClockRate) : host);
-    int code = zz::RunProgram(*machine, zz::DelaySource::ClockRate);
-    if (recorder) recorder->Finish(*machine, code);
-    host.Finish(*machine);
-    if (!machine->LeftMessage().empty()) host.ShowExitMessage(*machine, machine->LeftMessage());
-    return LeftText;
-  } catch (const zz::ProgramExit& exit) {
-    if (machine && recorder) recorder->Finish(*machine, exit.Code);
-    if (zz::ReplayWaiting()) return "";
-    if (machine && !exit.Message.empty()) host.ShowExitMessage(*machine, exit.Message);
-    std::fputs(exit.Message.c_str(), stdout);
-    return LeftText;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zickzack: %s\n", error.what());
-    return std::string("Fehler: ") + error.what();
+  const zz::SessionEnd end =
+      zz::PlayLive(PageHost(1), recorder ? &*recorder : nullptr, PageFiles, zz::DelaySource::ClockRate);
+  if (!end.Failure.empty()) {
+    std::fprintf(stderr, "zickzack: %s\n", end.Failure.c_str());
+    return "Fehler: " + end.Failure;
   }
+  if (zz::ReplayWaiting()) return "";
+  std::fputs(end.Message.c_str(), stdout);
+  return LeftText;
 }
 
 // The recording dropped on the page, on the page's canvas.
 std::string WatchOnce() {
-  class PageViewer : public zz::ReplayViewer {
-   public:
-    zz::Host& Open() override { return host_.emplace(zz::ReplaySpeed()); }
-    void Finish(zz::Machine& machine) override { host_->Finish(machine); }
-    void Restore() override {}
-
-   private:
-    std::optional<zz::WebHost> host_;
-  } viewer;
   zz::TakeWaitingReplay();
-  const zz::ReplayEnd end = zz::Replay(WatchedRecording, PageFiles, viewer);
+  const zz::ReplayEnd end = zz::Replay(WatchedRecording, PageFiles, PageHost(zz::ReplaySpeed()));
   if (end.Text.empty()) return "";
   return zz::Utf8FromCp437(end.ProgramMessage) + end.Text;
 }

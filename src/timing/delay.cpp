@@ -46,7 +46,7 @@ void WaitUnits(Machine& machine, double delayFactor, uint16_t n) {
   const double target = n * delayFactor;
   int64_t count = 0;
   do {
-    machine.QueryClock();
+    machine.PassClockQuery();
     ++count;
   } while (static_cast<double>(count) < target);
 }

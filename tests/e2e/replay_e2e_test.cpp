@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -273,6 +274,40 @@ TEST_F(ReplayInTerminal, APausedReplaySaysSoOutsideTheRecordedScreen) {
     terminal.PressKey(VTERM_KEY_ESCAPE);
     EXPECT_EQ(terminal.WaitForExit(5s), 0) << terminal.Dump();
   }
+}
+
+// A golden session as a file of this test's, changed by `change` (its text in, its text out).
+fs::path ChangedGolden(const PlayDirectory& play, const std::string& name,
+                       const std::function<std::string(std::string)>& change) {
+  const fs::path file = play.Path() / ("changed-" + name);
+  std::ofstream(file, std::ios::binary) << change(TextOf(fs::path(ZZ_GOLDEN_DIR) / name));
+  return file;
+}
+
+// The first line of `text` that begins with `start`, from its beginning.
+size_t LineStarting(const std::string& text, const std::string& start) { return text.find("\n" + start) + 1; }
+
+// A recording that pauses for a day right where the main menu first waits for a key: the viewer's
+// keys are read in that wait as in any other, so the space bar pauses the replay at once, and Esc
+// stops it at once, the main menu left on the screen.
+TEST(ReplayWithALongPause, ObeysTheViewerAtOnce) {
+  PlayDirectory play;
+  // The key that comes after the pause comes a day later.
+  const fs::path recording = ChangedGolden(play, "password_game.zzrec", [](std::string text) {
+    const size_t key = LineStarting(text, "key ");
+    const std::string place = text.substr(key + 4, text.find(" ascii=", key) - key - 4);
+    const size_t time = text.find(" t=14.", key) + 3;
+    text.replace(time, 2, "86414");
+    return text.insert(key, "skip " + place + " ns=86400000000000\n");
+  });
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--replay", recording.string(), "--speed", "100"}, {}});
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, StartTimeout)) << terminal.Dump();
+  terminal.Send(" ");
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.CurrentModes().Title.find("Wiedergabe angehalten") != std::string::npos; }, 3s))
+      << "the space bar waited for the pause's end; title: " << terminal.CurrentModes().Title;
+  terminal.PressKey(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(terminal.WaitForExit(3s), 0) << terminal.Dump();
+  EXPECT_NE(terminal.Output().find("Wiedergabe abgebrochen."), std::string::npos) << terminal.Dump();
 }
 
 // A recording is read without blocking and only as far as a recording can go: a FIFO nobody writes

@@ -1,5 +1,11 @@
 // A terminal too small for the 80 x 25 screen gets a notice and the program waits, the emulated PC
 // paused; a resize to a larger terminal centres the screen anew.
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
 #include "e2e/e2e.h"
 
 namespace zz::test {
@@ -69,6 +75,70 @@ TEST(ScreenSizeInTerminal, TooSmallDuringTheCalibrationIsAPause) {
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 130);
 }
+
+// While the notice shows, the program still stops as it does at play: Ctrl+Z typed among other keys,
+// SIGTSTP from outside, and SIGSTOP from outside with the SIGCONT after it each give the terminal back
+// (or take it over again) once, the notice shows again, and once the terminal is large enough the
+// game goes on and the next key is a key again, never a second stop.
+struct NoticeStop {
+  const char* Name;
+  const char* Typed;  // sent as keys, or else
+  int Signal;         // sent from outside
+};
+void PrintTo(const NoticeStop& c, std::ostream* out) { *out << c.Name; }
+
+class StopWhileTheNoticeShows : public ::testing::TestWithParam<NoticeStop> {};
+
+size_t Occurrences(const std::string& text, std::string_view part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+bool Stopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t state = line.rfind(") ");
+  return state != std::string::npos && line[state + 2] == 'T';
+}
+
+TEST_P(StopWhileTheNoticeShows, IsTakenOnceAndTheGameGoesOnWhenResized) {
+  constexpr std::string_view MainScreen = "\x1b[?1049l";
+  constexpr std::string_view AltScreen = "\x1b[?1049h";
+  const NoticeStop& c = GetParam();
+  PlayDirectory play;
+  PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick"}, {}}, 70, 20);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("vergrößern."); }, StartTimeout)) << terminal.Dump();
+  const size_t before = terminal.Output().size();
+  if (c.Typed != nullptr) {
+    terminal.Send(c.Typed);
+  } else if (c.Signal == SIGSTOP) {
+    ASSERT_EQ(kill(terminal.Pid(), SIGSTOP), 0);
+    ASSERT_TRUE(terminal.WaitUntil([&] { return Stopped(terminal.Pid()); }, 2s));
+    ASSERT_EQ(kill(terminal.Pid(), SIGCONT), 0);
+  } else {
+    ASSERT_EQ(kill(terminal.Pid(), c.Signal), 0);
+  }
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Output().find(AltScreen, before) != std::string::npos; }, 2s))
+      << "the terminal was not taken over again";
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("vergrößern."); }, 2s)) << terminal.Dump();
+  // A key typed while the notice still shows goes nowhere, and brings no stop back.
+  terminal.Send("z");
+  terminal.Resize(80, 25);
+  ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, StartTimeout)) << terminal.Dump();
+  terminal.Send("v");
+  EXPECT_EQ(terminal.WaitForExit(ExitTimeout), 0) << terminal.Dump();
+  // Given back once for the stop (a stop from outside gives nothing back), and once at the end.
+  EXPECT_EQ(Occurrences(terminal.Output().substr(before), MainScreen), c.Signal == SIGSTOP ? 1u : 2u);
+  ExpectRestored(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopWhileTheNoticeShows,
+                         ::testing::Values(NoticeStop{"CtrlZAmongKeys", "x\x1ay", 0},
+                                           NoticeStop{"Sigtstp", nullptr, SIGTSTP},
+                                           NoticeStop{"SigstopAndSigcont", nullptr, SIGSTOP}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 // LINES and COLUMNS in the environment say nothing about the terminal the program is in: its own
 // size counts, whether they name a smaller one or none could be.

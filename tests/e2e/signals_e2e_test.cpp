@@ -9,10 +9,12 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -83,35 +85,6 @@ void ExpectGivenBack(const PtyTerminal& terminal) {
 
 const std::vector<std::string> DataFiles = {"records.dat", "records2.dat", "user0.dat", "user1.dat", "user2.dat", "data.ini"};
 
-// A table whose first place holds a readable name with points, the other places empty: the final
-// save has a name to scramble, so it writes the table (one that would change no byte is not written).
-void WriteTableWithAName(const fs::path& file, size_t capacity, const std::string& name, const std::string& empty) {
-  const size_t recordSize = 1 + 3 * capacity + 2 + 4 + 2 + 2;
-  const size_t codes = 1 + capacity;
-  std::string table(10 * recordSize, '\0');
-  for (size_t place = 0; place < 10; ++place) {
-    char* record = table.data() + place * recordSize;
-    const std::string& shown = place == 0 ? name : empty;
-    record[0] = static_cast<char>(shown.size());
-    shown.copy(record + 1, shown.size());
-    if (place != 0) continue;
-    for (size_t j = 0; j < name.size(); ++j) {
-      const int code = static_cast<unsigned char>(name[j]) * 97;
-      record[codes + 2 * j] = static_cast<char>(code & 0xFF);
-      record[codes + 1 + 2 * j] = static_cast<char>(code >> 8);
-    }
-    record[codes + 2 * capacity] = static_cast<char>(name.size());
-    record[codes + 2 * capacity + 2] = 100;  // the score, little-endian
-  }
-  std::ofstream(file, std::ios::binary) << table;
-}
-
-// Both tables with a name, so that the final save writes both.
-void WriteTablesWithNames(const fs::path& play) {
-  WriteTableWithAName(play / "records.dat", 15, "Erna", std::string(14, '-'));
-  WriteTableWithAName(play / "records2.dat", 33, "Erna & Tom", std::string(33, '-'));
-}
-
 // Each data file whole: the size its format has, its content old or new.
 void ExpectDataFilesWhole(const fs::path& play) {
   EXPECT_EQ(fs::file_size(play / "records.dat"), 560u);
@@ -124,6 +97,68 @@ void ExpectDataFilesWhole(const fs::path& play) {
 void ExpectNoTemporaryFiles(const fs::path& play) {
   for (const auto& entry : fs::directory_iterator(play))
     EXPECT_EQ(entry.path().filename().string().find(".new~"), std::string::npos) << entry.path();
+}
+
+// A player table whose first place holds a name with points, scrambled as a program that left
+// leaves it: the start makes it readable and V scrambles it again, so that the final save writes
+// the table (one it would leave as it is, it leaves unwritten).
+void WriteNamedTable(const fs::path& play) {
+  std::string table;
+  for (int place = 1; place <= 10; ++place) {
+    std::string record(56, '\0');  // length, 15 characters, 15 codes, their count, points, level, speed
+    if (place == 1) {
+      const std::string name = "Erna";
+      record[0] = static_cast<char>(name.size());
+      for (size_t i = 0; i < name.size(); ++i) {
+        record[1 + i] = ' ';
+        const int code = static_cast<unsigned char>(name[i]) * 97;
+        record[16 + 2 * i] = static_cast<char>(code & 0xFF);
+        record[17 + 2 * i] = static_cast<char>(code >> 8);
+      }
+      record[46] = static_cast<char>(name.size());
+      record[48] = 100;
+    } else {
+      record[0] = 14;
+      std::fill_n(&record[1], 14, '-');
+    }
+    table += record;
+  }
+  std::ofstream(play / "records.dat", std::ios::binary) << table;
+}
+
+// Holds a table as another copy that saves it would, while it lives.
+class HeldTable {
+ public:
+  explicit HeldTable(const fs::path& table) : fd_(open(table.c_str(), O_RDONLY | O_CLOEXEC)) {
+    EXPECT_EQ(flock(fd_, LOCK_EX), 0) << table;
+  }
+  ~HeldTable() { close(fd_); }
+  HeldTable(const HeldTable&) = delete;
+  HeldTable& operator=(const HeldTable&) = delete;
+
+ private:
+  int fd_;
+};
+
+// From the main menu, V and the final save under way: records.dat (given a name to scramble) saved,
+// records2.dat waited for, as another copy holds it. Signals sent then come during the final save,
+// however slow the test or quick the save.
+void ReachTheFinalSave(PtyTerminal& terminal, const fs::path& play, std::optional<HeldTable>& teams) {
+  teams.emplace(play / "records2.dat");
+  CreationWatch save(play, "records.dat.new~");
+  terminal.Send("v");
+  EXPECT_TRUE(save.Wait(5s)) << "no final save was seen";
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Contains("Ein anderes ZickZack speichert gerade"); }, 5s))
+      << terminal.Dump();
+}
+
+// Whether the first name of records.dat is scrambled: spaces, and beside them the codes times 97.
+bool FirstNameScrambled(const fs::path& play) {
+  std::ifstream in(play / "records.dat", std::ios::binary);
+  std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (table.size() < 56) return false;
+  const auto code = [&](int at) { return static_cast<unsigned char>(table[at]) | static_cast<unsigned char>(table[at + 1]) << 8; };
+  return table.compare(1, 4, "    ") == 0 && code(16) == 'E' * 97 && code(22) == 'a' * 97;
 }
 
 std::string ReadText(const std::string& path) {
@@ -205,10 +240,11 @@ std::vector<PolicyCase> PolicyCases() {
 struct Session {
   PlayDirectory play;
   fs::path temporary = play.Path() / "tmp";
+  std::optional<HeldTable> teams;  // held from the final save on
 };
 
 // Starts the program and brings it to the moment; the signals are sent from there.
-std::unique_ptr<PtyTerminal> ReachMoment(const Session& session, Moment moment) {
+std::unique_ptr<PtyTerminal> ReachMoment(Session& session, Moment moment) {
   fs::create_directory(session.temporary);
   if (moment == Moment::Replay) {
     const std::string recording = std::string(ZZ_GOLDEN_DIR) + "/one_player_two_levels.zzrec";
@@ -219,7 +255,7 @@ std::unique_ptr<PtyTerminal> ReachMoment(const Session& session, Moment moment) 
     EXPECT_TRUE(ReplayDirectoryIn(session.temporary));
     return terminal;
   }
-  if (moment == Moment::FinalSave) WriteTablesWithNames(session.play.Path());
+  if (moment == Moment::FinalSave) WriteNamedTable(session.play.Path());
   auto terminal = std::make_unique<PtyTerminal>(ZZ_BINARY, session.play.Path(), Launch{{"--quick"}, {}});
   ReachMainMenu(*terminal);
   switch (moment) {
@@ -242,12 +278,7 @@ std::unique_ptr<PtyTerminal> ReachMoment(const Session& session, Moment moment) 
       EXPECT_TRUE(save.Wait(5s)) << "no save was seen";
       break;
     }
-    case Moment::FinalSave: {
-      CreationWatch save(session.play.Path(), "records.dat.new~");
-      terminal->Send("v");
-      EXPECT_TRUE(save.Wait(5s)) << "no final save was seen";
-      break;
-    }
+    case Moment::FinalSave: ReachTheFinalSave(*terminal, session.play.Path(), session.teams); break;
   }
   return terminal;
 }
@@ -259,32 +290,25 @@ class SignalPolicy : public ::testing::TestWithParam<PolicyCase> {};
 // whole; the replay's temporary directory goes with it.
 TEST_P(SignalPolicy, TheFirstSignalsStatusTheTerminalGivenBackTheFilesWhole) {
   const PolicyCase& c = GetParam();
-  // The final save takes a few milliseconds: a signal sent as it begins may come once the program
-  // is past its end, which it then reaches with 0. Such a run tells nothing and is run again.
-  constexpr int Attempts = 5;
-  for (int attempt = 1; attempt <= Attempts; ++attempt) {
-    Session session;
-    std::unique_ptr<PtyTerminal> terminal = ReachMoment(session, c.When);
-    ASSERT_FALSE(HasFailure());
-    kill(terminal->Pid(), c.First);
-    WaitUntilTaken(terminal->Pid(), c.First, ExitTimeout);
-    kill(terminal->Pid(), c.Second);
-    const std::optional<int> status = terminal->WaitForExit(ExitTimeout);
-    if (c.When == Moment::FinalSave && status == 0 && attempt < Attempts) continue;
-    EXPECT_EQ(status, c.Status) << terminal->Dump();
-    ExpectGivenBack(*terminal);
-    EXPECT_FALSE(ReplayDirectoryIn(session.temporary)) << "the replay's directory is left behind";
-    const fs::path& play = session.play.Path();
-    if (c.When != Moment::Replay) ExpectDataFilesWhole(play);
-    // A save that a second signal ends at once removes its temporary file, unless the signal comes in
-    // the instant between its making and its noting; the next save of that file removes such a file
-    // once it is a minute old.
-    if (c.When == Moment::Menu || c.When == Moment::Play) ExpectNoTemporaryFiles(play);
-    if (c.When == Moment::Save) {
-      std::ifstream activeProfile(play / "data.ini", std::ios::binary);
-      EXPECT_LE(activeProfile.get(), 1) << "data.ini names neither the old profile nor the new one";
-    }
-    return;
+  Session session;
+  std::unique_ptr<PtyTerminal> terminal = ReachMoment(session, c.When);
+  ASSERT_FALSE(HasFailure());
+  kill(terminal->Pid(), c.First);
+  WaitUntilTaken(terminal->Pid(), c.First, ExitTimeout);
+  kill(terminal->Pid(), c.Second);
+  EXPECT_EQ(terminal->WaitForExit(ExitTimeout), c.Status) << terminal->Dump();
+  ExpectGivenBack(*terminal);
+  EXPECT_FALSE(ReplayDirectoryIn(session.temporary)) << "the replay's directory is left behind";
+  const fs::path& play = session.play.Path();
+  if (c.When != Moment::Replay) ExpectDataFilesWhole(play);
+  if (c.When == Moment::FinalSave) EXPECT_TRUE(FirstNameScrambled(play)) << "the table saved first is not as saved";
+  // A save that a second signal ends at once removes its temporary file, unless the signal comes in
+  // the instant between its making and its noting; the next save of that file removes such a file
+  // once it is a minute old.
+  if (c.When == Moment::Menu || c.When == Moment::Play) ExpectNoTemporaryFiles(play);
+  if (c.When == Moment::Save) {
+    std::ifstream activeProfile(play / "data.ini", std::ios::binary);
+    EXPECT_LE(activeProfile.get(), 1) << "data.ini names neither the old profile nor the new one";
   }
 }
 
@@ -302,19 +326,22 @@ class SignalDuringTheFinalSave : public ::testing::TestWithParam<SaveSignal> {};
 
 // V scrambles the names and saves both tables; the signal comes once the first save has begun,
 // after the program's last look at its input.
+// V scrambles the names and saves both tables; the signal comes once the first is saved, while the
+// second waits for another copy: the first table stays saved, the second as it was.
 TEST_P(SignalDuringTheFinalSave, TheSaveIsFinishedAndTheProgramEndsWithTheSignalsStatus) {
   PlayDirectory play;
-  WriteTablesWithNames(play.Path());
+  WriteNamedTable(play.Path());
   PtyTerminal terminal(ZZ_BINARY, play.Path(), Launch{{"--quick"}, {}});
   ASSERT_NO_FATAL_FAILURE(ReachMainMenu(terminal));
-  CreationWatch save(play.Path(), "records.dat.new~");
-  terminal.Send("v");
-  ASSERT_TRUE(save.Wait(5s)) << "no final save was seen";
+  std::optional<HeldTable> teams;
+  ASSERT_NO_FATAL_FAILURE(ReachTheFinalSave(terminal, play.Path(), teams));
+  const std::string teamsBefore = ReadText((play.Path() / "records2.dat").string());
   kill(terminal.Pid(), GetParam().Signal);
   EXPECT_EQ(terminal.WaitForExit(ExitTimeout), GetParam().ExitStatus) << terminal.Dump();
   ExpectRestored(terminal);
   EXPECT_EQ(fs::file_size(play.Path() / "records.dat"), 560u);
-  EXPECT_EQ(fs::file_size(play.Path() / "records2.dat"), 1100u);
+  EXPECT_TRUE(FirstNameScrambled(play.Path())) << "the save was not finished";
+  EXPECT_EQ(ReadText((play.Path() / "records2.dat").string()), teamsBefore);
   for (const auto& entry : fs::directory_iterator(play.Path()))
     EXPECT_EQ(entry.path().filename().string().find(".new~"), std::string::npos) << entry.path();
 }

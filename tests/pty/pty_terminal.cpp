@@ -193,6 +193,12 @@ bool PtyTerminal::WaitUntil(const std::function<bool()>& done, Milliseconds time
     if (left.count() <= 0) return false;
     if (!ReadSome(std::min(left, Milliseconds(50)))) return done();
   }
+  // A picture larger than one read comes in pieces: the rest of the one that made `done` hold is
+  // already there, and is read too, so that the screen checked next is that picture whole.
+  for (int piece = 0; piece < 64 && master_ >= 0; ++piece) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0 || (fd.revents & POLLIN) == 0 || !ReadSome(Milliseconds(0))) break;
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -150,6 +151,7 @@ const KeyCase FunctionKeyCases[] = {
     // SS3 with a modifier digit, as older xterms send it: 0 to 9 are digits, 9 (Meta) names no PC key.
     {"Shift+F1, SS3", "\x1bO2P", {{0, 84}}}, {"F1, SS3 modifier 0", "\x1bO0P", {{0, 59}}},
     {"F1, SS3 modifier 9", "\x1bO9P", {{0, 59}}},
+    {"a stray continuation byte", "\x80", {}}, {"the last ASCII character", "~", {{'~', 41}}},
     {"before the keypad", "\x1bOi", {}},   {"past the keypad", "\x1bOz", {}},
 };
 
@@ -329,21 +331,25 @@ TEST(TerminalMouseReports, KeepTheHeldStateOfTheButtons) {
   }
 }
 
+// What a fresh decoder makes of `bytes` read at once.
+std::vector<TerminalInput> DecodedAlone(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  decoder.Feed(bytes, 0, inputs);
+  return inputs;
+}
+
 // Numbers longer than any key or cell needs: 4294967301 is 2^32 + 5, which a 32-bit sum turned
 // into 5 (Page Up), and 4294967306 into column 10.
 TEST(TerminalOverlongNumbers, StayAtTheLargestAndNameNoKey) {
-  KeyDecoder decoder;
-  std::vector<TerminalInput> inputs;
-  decoder.Feed("\x1b[4294967301~", 0, inputs);
-  EXPECT_TRUE(inputs.empty());
-  decoder.Feed("\x1b[5;99999999999~", 0, inputs);
-  ASSERT_EQ(inputs.size(), 1u);
-  EXPECT_TRUE(std::holds_alternative<Keystroke>(inputs[0])) << "Page Up with whatever modifiers";
-  inputs.clear();
-  decoder.Feed("\x1b[<0;4294967306;5M\x1b[<0;300000000;99999999999M", 0, inputs);
-  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_TRUE(DecodedAlone("\x1b[4294967301~").empty());
+  std::vector<TerminalInput> pageUp = DecodedAlone("\x1b[5;99999999999~");
+  ASSERT_EQ(pageUp.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<Keystroke>(pageUp[0])) << "Page Up with whatever modifiers";
+  std::vector<TerminalInput> mice = DecodedAlone("\x1b[<0;4294967306;5M\x1b[<0;300000000;99999999999M");
+  ASSERT_EQ(mice.size(), 2u);
   for (size_t i : {0u, 1u}) {
-    const auto& mouse = std::get<TerminalMouse>(inputs[i]);
+    const auto& mouse = std::get<TerminalMouse>(mice[i]);
     EXPECT_EQ(mouse.Column, KeyDecoder::LargestParameter);
     EXPECT_EQ(mouse.Row, i == 0 ? 5 : KeyDecoder::LargestParameter);
   }
@@ -352,13 +358,10 @@ TEST(TerminalOverlongNumbers, StayAtTheLargestAndNameNoKey) {
 // The answer to the start's question where the cursor stands, come late, is no key; xterm's F3
 // with a modifier looks the same but for its row, which is always 1.
 TEST(TerminalCursorReports, AreNoKeysButF3WithAModifierIs) {
-  KeyDecoder decoder;
-  std::vector<TerminalInput> inputs;
-  decoder.Feed("\x1b[3;5R\x1b[25;80R", 0, inputs);
-  EXPECT_TRUE(inputs.empty());
-  decoder.Feed("\x1b[1;5R", 0, inputs);
-  ASSERT_EQ(inputs.size(), 1u);
-  EXPECT_TRUE(std::holds_alternative<Keystroke>(inputs[0]));
+  EXPECT_TRUE(DecodedAlone("\x1b[3;5R\x1b[25;80R").empty());
+  std::vector<TerminalInput> f3 = DecodedAlone("\x1b[1;5R");
+  ASSERT_EQ(f3.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<Keystroke>(f3[0]));
 }
 
 }  // namespace

@@ -199,29 +199,25 @@ const WriterCase WriterCases[] = {
     {"WithoutAClearEveryCellIsWritten", Without(MadeUp(), &TerminalCapabilities::Clear), {}, {}, {},
      "h;@0,0;0;K4; *6;", {"      "}},
     // Real entries.
-    // The worm's head is written where the last one left the cursor, its tail erased without a colour,
-    // and the cell after the tail written again over what the half block may have left there.
+    // The worm's head is written where the last one left the cursor, its tail erased without a colour.
     {"XtermAHorizontalWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{30, 12}}},
-     {{30, 12, U'▄', YellowOnMagenta}, {20, 12, U' ', YellowOnMagenta}}, "▄\x1b[10D \b\b ", {},
+     {{30, 12, U'▄', YellowOnMagenta}, {20, 12, U' ', YellowOnMagenta}}, "▄\x1b[11D ", {},
      {{20, 12, U'▄', YellowOnMagenta}, {29, 12, U'▄', YellowOnMagenta}}},
-    // To the left: the head two cells back from where the last one left the cursor, then the tail and
-    // the cell after it.
+    // To the left: the head two cells back from where the last one left the cursor, then the tail.
     {"XtermALeftwardWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{22, 12}}},
-     {{20, 12, U'▄', YellowOnMagenta}, {30, 12, U' ', YellowOnMagenta}}, "\b\b▄\x1b[9C  ", {},
+     {{20, 12, U'▄', YellowOnMagenta}, {30, 12, U' ', YellowOnMagenta}}, "\b\b▄\x1b[9C ", {},
      {{21, 12, U'▄', YellowOnMagenta}, {30, 12, U'▄', YellowOnMagenta}}},
-    // Two worms facing each other: the one in the pen's colour first, so one colour change a tick; the
-    // cells after the half blocks that went are written again.
+    // Two worms facing each other: the one in the pen's colour first, so one colour change a tick.
     {"XtermATwoPlayerTick", Real("xterm-256color"), {}, {CyanOnMagenta, {{51, 12}}},
      {{20, 12, U'▄', YellowOnMagenta}, {10, 12, U' ', YellowOnMagenta}, {39, 12, U'▄', CyanOnMagenta},
       {49, 12, U' ', CyanOnMagenta}},
-     "\b \b\b \x1b[11D▄\x1b[29D \b\b \x1b[9C\x1b[38;5;227m▄", {},
+     "\b\b \x1b[11D▄\x1b[30D \x1b[9C\x1b[38;5;227m▄", {},
      {{10, 12, U'▄', YellowOnMagenta}, {19, 12, U'▄', YellowOnMagenta}, {40, 12, U'▄', CyanOnMagenta},
       {49, 12, U'▄', CyanOnMagenta}}},
-    // Up: the head's cell turns whole (a blank in the worm's colour), the tail's cell is erased; the
-    // cells after both, where half blocks went, are written again as they stand.
+    // Up: the head's cell turns whole (a blank in the worm's colour), the tail's cell is erased.
     {"XtermAVerticalWormStep", Real("xterm-256color"), {}, {YellowOnMagenta, {{31, 12}}},
      {{30, 12, U' ', TerminalLook{-1, 227, false, false}}, {30, 20, U' ', YellowOnMagenta}},
-     " \x1b[8B\b \b\b \x1b[8A\b\x1b[48;5;227m ", {}, {{30, 12, U'▄', YellowOnMagenta}, {30, 20, U'▀', YellowOnMagenta}}},
+     "\x1b[8B\b \x1b[8A\b\x1b[48;5;227m ", {}, {{30, 12, U'▄', YellowOnMagenta}, {30, 20, U'▀', YellowOnMagenta}}},
     // vt100 cannot hide its cursor: after the picture it is parked in the bottom-right corner.
     {"Vt100MovesAbsolutelyWithoutPadding", Real("vt100"), {}, {}, {{30, 12, U'x', TerminalLook{}}},
      "\x1b[13;31H\x1b[m\x0fx\x1b[25;80H"},
@@ -316,38 +312,6 @@ TEST(TerminalWriter, ACursorThatCannotBeHiddenWaitsInTheCorner) {
   writer.PlaceCursor(true, 2, 2);
   writer.Finish(shown);
   EXPECT_EQ(writer.State().Cursor, (TerminalPoint{2, 2})) << "a cursor the game shows stands where it is";
-}
-
-// A half block that goes has the cell after it written again as it stands: some fonts drew it a
-// pixel into it. A half block that stays, or any other glyph that goes, costs nothing more.
-TEST(TerminalWriter, WhereAHalfBlockGoesTheCellsBesideItAreWrittenAgain) {
-  struct Case {
-    const char* What;
-    char32_t Before;
-    char32_t After;
-    const char* Bytes;
-  };
-  const Case cases[] = {
-      {"an upper half goes", U'▀', U' ', "^<6; x"},
-      {"a lower half becomes an upper one", U'▄', U'▀', "^<6;▀x"},
-      {"a letter goes", U'o', U' ', "^<6; "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    TerminalWriter writer(MadeUp());
-    writer.Resize(10, 3);
-    std::string ignored, bytes;
-    PutRows(writer, Blank3);
-    writer.Put(2, 1, CellOf(U'a', WhiteOnBlue));
-    writer.Put(3, 1, CellOf(c.Before, WhiteOnBlue));
-    writer.Put(4, 1, CellOf(U'x', WhiteOnBlue));
-    writer.PlaceCursor(false);
-    writer.Finish(ignored);
-    writer.Assume({WhiteOnBlue, TerminalPoint{9, 2}});
-    writer.Put(3, 1, CellOf(c.After, WhiteOnBlue));
-    writer.Finish(bytes);
-    EXPECT_EQ(Escaped(bytes), Escaped(c.Bytes));
-  }
 }
 
 }  // namespace

@@ -548,11 +548,54 @@ class WebPage(PageTest):
         self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
             'offline': False, 'latency': 20, 'downloadThroughput': 200000, 'uploadThroughput': 200000})
         self.browser.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
-        self.browser.get(self.address + '?again')
+        self.browser.get(self.address.replace('127.0.0.1', PLAIN_HOST))  # not yet kept by a worker
         self.assertEqual(self.told_on_loading(), ['ZickZack wird geladen …', ''])
         self.assertFalse(self.browser.execute_script('return !!Module.calledRun'))
         self.load_waited_for()
         self.assertEqual(self.told_on_loading(), ['', ''])
+
+    def test_TheTabAndTheInstalledAppShowTheGamesIcon(self):
+        icons = self.browser.execute_async_script('''
+            const done = arguments[0];
+            // An icon's size and how many colours it has.
+            const look = href => new Promise(resolve => {
+              const image = new Image();
+              image.onload = () => {
+                const drawn = document.createElement('canvas');
+                drawn.width = image.width;
+                drawn.height = image.height;
+                drawn.getContext('2d').drawImage(image, 0, 0);
+                const pixels = drawn.getContext('2d').getImageData(0, 0, image.width, image.height).data;
+                const colours = new Set();
+                for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.slice(i, i + 3).join());
+                resolve([image.width + 'x' + image.height, colours.size]);
+              };
+              image.onerror = () => resolve(null);
+              image.src = href;
+            });
+            fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json()).then(manifest =>
+              Promise.all([look(document.querySelector('link[rel=icon]').href)].concat(
+                manifest.icons.map(icon => look(icon.src).then(seen => [icon.sizes, seen])))))
+              .then(done, error => done(String(error)));''')
+        tab, *installed = icons
+        self.assertEqual(tab[0], '32x32')
+        self.assertGreater(tab[1], 2)  # the worm on its field, not a blank square
+        self.assertEqual([size for size, _ in installed], ['192x192', '512x512'])
+        for size, seen in installed:
+            self.assertEqual(seen[0], size)
+            self.assertGreater(seen[1], 2)
+
+    def test_ThePagePlaysOffline(self):
+        self.wait_for(lambda: self.browser.execute_script('return !!navigator.serviceWorker.controller')
+                      or self.browser.execute_script('return navigator.serviceWorker.getRegistration()'
+                                                     '.then(r => !!(r && r.active))'), 20, 'the worker to keep the page')
+        self.browser.execute_cdp_cmd('Network.enable', {})
+        self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        self.browser.refresh()
+        self.load_waited_for()
+        self.keys('b')
+        self.wait_for_text('PLATZ          NAME')
 
     def test_AFailedLoadIsToldInGerman(self):
         def page_where(change):

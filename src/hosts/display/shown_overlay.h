@@ -1,4 +1,5 @@
-// What a host shows over the video memory: the mouse driver's pointer and the hardware cursor.
+// What a host shows over the video memory (the mouse driver's pointer and the hardware cursor), and
+// the picture of the screen at a moment.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,15 @@ struct ShownOverlay {
   uint8_t CursorStart = 0;  // the cursor's shape as the BIOS was given it
   uint8_t CursorEnd = 0;
   bool operator==(const ShownOverlay&) const = default;
+};
+
+// One picture as it is to be shown.
+struct ShownPicture {
+  const VideoMemory* Video = nullptr;
+  ShownOverlay Overlay;
+  bool BlinkOn = true;   // the phase in which blinking characters are seen
+  bool CursorOn = true;  // the phase in which the VGA's blinking cursor is seen
+  bool Whole = false;    // drawn whole, whatever was shown before
 };
 
 inline ShownOverlay OverlayOf(Machine& machine) {

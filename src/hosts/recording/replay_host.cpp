@@ -62,7 +62,13 @@ ReplayOver::ReplayOver(Reason reason, RunPoint where)
       Where(where) {}
 
 ReplayHost::ReplayHost(const Recording& recording, DataFilesAt files, Host* display)
-    : recording_(recording), files_(std::move(files)), display_(display) {}
+    : recording_(recording), files_(std::move(files)), display_(display) {
+  if (display_) display_->WatchKeys(this);
+}
+
+ReplayHost::~ReplayHost() {
+  if (display_) display_->WatchKeys(nullptr);
+}
 
 RunPoint ReplayHost::Here(Machine& machine) const { return {machine.ClockQueries(), polls_}; }
 
@@ -73,32 +79,25 @@ void ReplayHost::Diverge(Machine& machine, const std::string& what) const {
 }
 
 template <typename Call>
-void ReplayHost::Show(Machine& machine, Call call) {
+void ReplayHost::Show(Call call) {
   if (!display_) return;
-  KeyBuffer keys = machine.Keys();
-  MouseDriver& mouse = machine.Mouse();
-  MouseInput pointer{mouse.Buttons(), mouse.X(), mouse.Y()};
   try {
     call();
+  } catch (const ReplayOver&) {
+    throw;  // the viewer stopped it
   } catch (...) {
     displayEnded_ = true;
     throw;
   }
-  KeyBuffer typed = machine.Keys();
-  for (int i = 0; i < keys.Count(); ++i) typed.Pop();
-  machine.Keys() = keys;
-  mouse.SetButtons(pointer.Buttons);
-  mouse.MoveTo(pointer.X, pointer.Y);
-  while (auto key = typed.Pop()) Obey(machine, key->Ascii);
 }
 
-void ReplayHost::Obey(Machine& machine, uint8_t ascii) {
-  if (ascii == ' ') {
+void ReplayHost::Typed(Machine& machine, const Keystroke& key) {
+  if (key.Ascii == ' ') {
     paused_ = !paused_;
     // The recorded screen stays as it was: the display says it beside it.
     display_->ShowNote(paused_ ? PausedNote : "");
   }
-  if (ascii == 27 || ascii == 'q' || ascii == 'Q') {
+  if (key.Ascii == 27 || key.Ascii == 'q' || key.Ascii == 'Q') {
     if (paused_) display_->ShowNote("");
     throw ReplayOver(ReplayOver::Reason::ViewerStopped, Here(machine));
   }
@@ -109,7 +108,7 @@ void ReplayHost::WaitWhilePaused(Machine& machine) {
     // The program's own keys stay where they are; the display waits for one of the viewer's.
     KeyBuffer keys = machine.Keys();
     machine.Keys().Clear();
-    Show(machine, [&] { display_->WaitForKey(machine); });
+    Show([&] { display_->WaitForKey(machine); });
     machine.Keys() = keys;
   }
 }
@@ -158,12 +157,12 @@ void ReplayHost::Arrive(Machine& machine) {
 }
 
 void ReplayHost::Attach(Machine& machine) {
-  Show(machine, [&] { display_->Attach(machine); });
+  Show([&] { display_->Attach(machine); });
   Arrive(machine);
 }
 
 void ReplayHost::AfterClockQuery(Machine& machine) {
-  Show(machine, [&] { display_->AfterClockQuery(machine); });
+  Show([&] { display_->AfterClockQuery(machine); });
   WaitWhilePaused(machine);
   Arrive(machine);
 }
@@ -172,7 +171,7 @@ void ReplayHost::BeforeInput(Machine& machine) {
   ++polls_;
   // The program's input is the recording's, not the viewer's: to the display each look at it is a
   // clock query besides, so that a screen polling only input is paced on, not left waiting for a key.
-  Show(machine, [&] {
+  Show([&] {
     display_->AfterClockQuery(machine);
     display_->BeforeInput(machine);
   });

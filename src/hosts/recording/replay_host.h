@@ -32,16 +32,19 @@ class ReplayOver : public std::runtime_error {
   RunPoint Where;
 };
 
-class ReplayHost : public Host {
+class ReplayHost : public Host, private KeyWatcher {
  public:
   // What the display is asked to show beside the screen while the replay is paused.
   static constexpr const char* PausedNote = "Wiedergabe angehalten: Leertaste setzt fort, Esc beendet";
 
   // `display`, when given, shows the run and paces it (as it would a live one); what is typed there
-  // is not the program's: the space bar pauses and resumes the replay, Esc or Q stops it, and every
-  // other key is ignored.
+  // is the viewer's, never the program's (see Host::WatchKeys): the space bar pauses and resumes the
+  // replay, Esc or Q stops it, at once and in every wait, and every other key is ignored.
   // `files`: where the replayed session keeps its data files, which must end as the recorded ones did.
   ReplayHost(const Recording& recording, DataFilesAt files, Host* display = nullptr);
+  ~ReplayHost() override;
+  ReplayHost(const ReplayHost&) = delete;
+  ReplayHost& operator=(const ReplayHost&) = delete;
 
   // The program has ended by itself with `exitCode`: throws ReplayDiverged unless the recording
   // ends there the same way, or is cut off with every input delivered.
@@ -58,10 +61,10 @@ class ReplayHost : public Host {
   bool HasMouseDriver() const override { return recording_.Header.MouseDriver; }
 
  private:
-  // Lets the display do `call`, keeping from the program whatever the viewer typed or clicked.
+  // Lets the display do `call`, noting whether the display ended the run.
   template <typename Call>
-  void Show(Machine& machine, Call call);
-  void Obey(Machine& machine, uint8_t ascii);  // a key the viewer pressed
+  void Show(Call call);
+  void Typed(Machine& machine, const Keystroke& key) override;  // a key the viewer pressed
   void WaitWhilePaused(Machine& machine);
   // Delivers the marks of this point; the run must not pass a mark without reaching it.
   void Arrive(Machine& machine);

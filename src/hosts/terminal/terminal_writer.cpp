@@ -126,7 +126,6 @@ void TerminalWriter::Finish(std::string& out) {
     visibility_ = Visibility::Hidden;
   }
   if (fresh_) ClearScreen(out);
-  RewriteAroundHalfBlocks();
   std::sort(pending_.begin(), pending_.end());
   if (pending_.size() <= NearestFirstCells) WriteNearestFirst(out);
   else WriteInReadingOrder(out);
@@ -142,28 +141,6 @@ void TerminalWriter::Finish(std::string& out) {
     // A cursor that cannot be hidden waits where it disturbs least, not wherever the last change
     // left it.
     MoveTo(columns_ - 1, rows_ - 1, out);
-  }
-}
-
-// Some fonts (DejaVu's in xterm) draw a half block a pixel into the cell after it when the two are
-// drawn in one run; written alone later, its cell leaves that line behind. Where a half block goes,
-// the cell after it is written again as it stands, over what it left there.
-void TerminalWriter::RewriteAroundHalfBlocks() {
-  const size_t changed = pending_.size();
-  for (size_t i = 0; i < changed; ++i) {
-    const int index = pending_[i];
-    const Shown& shown = shown_[static_cast<size_t>(index)];
-    bool half = shown.Cell.Glyph == U'\u2580' || shown.Cell.Glyph == U'\u2584';
-    if (!shown.Known || !half || Shows(shown, wanted_[static_cast<size_t>(index)])) continue;
-    const int column = area_.Left + index % area_.Columns;
-    const int row = area_.Top + index / area_.Columns;
-    if (!Tracked(column + 1, row)) continue;
-    auto after = static_cast<size_t>(index + 1);
-    if (pendingMark_[after] || !shown_[after].Known) continue;
-    wanted_[after] = shown_[after].Cell;
-    shown_[after].Known = false;
-    pendingMark_[after] = 1;
-    pending_.push_back(index + 1);
   }
 }
 

@@ -81,7 +81,6 @@ class TerminalWriter {
   bool Shows(const Shown& shown, const TerminalCell& cell) const;
   bool PenShows(const TerminalCell& cell) const;  // the glyph written with the pen as it is shows `cell`
   bool BottomRightTrap(int index) const;
-  void RewriteAroundHalfBlocks();
   void ClearScreen(std::string& out);
   // Pictures of at most this many changed cells are written nearest first.
   static constexpr size_t NearestFirstCells = 16;

@@ -1,5 +1,6 @@
-// The page's start: a line that says the game loads until it runs, and a German message that says
-// what went wrong where it cannot run (its files missing, broken or opened from the disk).
+// The page's start: a line that says the game loads until it runs, a German message that says
+// what went wrong where it cannot run (its files missing, broken or opened from the disk), and the
+// worker that keeps the page for offline play.
 (function (page) {
   'use strict';
   const loading = page.byId('loading');
@@ -29,4 +30,10 @@
   // A fetch of the .wasm that fails may end in a promise nobody waits for, not in an abort.
   addEventListener('unhandledrejection', event => { if (!Module.calledRun) notLoaded(String(event.reason)); });
   if (location.protocol === 'file:') fromTheDisk();
+  // Once loaded, the page is kept for play without the network (only where the browser lets a
+  // page keep itself: https, or 127.0.0.1).
+  if (navigator.serviceWorker && window.isSecureContext) {
+    addEventListener('load', () => navigator.serviceWorker.register('offline_worker.js').catch(error =>
+      console.warn('ZickZack: ohne Netz spielbar wird die Seite hier nicht', error)));
+  }
 })(ZickZack);

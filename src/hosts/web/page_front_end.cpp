@@ -1,4 +1,4 @@
-#include "hosts/web/web_host.h"
+#include "hosts/web/page_front_end.h"
 
 #include <emscripten.h>
 
@@ -7,12 +7,11 @@
 #include <csignal>
 #include <string>
 
-#include "hosts/display/dos_console_text.h"
 #include "hosts/keyboard/dom_key_codes.h"
 #include "hosts/web/page_bridge.h"
 #include "hosts/web/page_canvas.h"
 #include "platform/cp437.h"
-#include "platform/program_exit.h"
+#include "platform/ending_signals.h"
 
 // The page's side (page/*.js): it queues input and wakes a sleeping program.
 
@@ -68,105 +67,67 @@ NextSession ShowEndAndWait(std::string_view text) {
   }
 }
 
-WebHost::WebHost(int speed) : clock_(speed), pacing_(clock_, *this) {
-  startTimeOfDayNs_ = LocalTimeNs();
-}
+PageFrontEnd::~PageFrontEnd() { zz_page_system_pointer(1); }
 
-WebHost::~WebHost() { zz_page_system_pointer(1); }
-
-void WebHost::AfterClockQuery(Machine& machine) {
-  pacing_.AfterClockQuery(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
-}
-
-void WebHost::BeforeInput(Machine& machine) {
-  if (!mouse_.Empty()) ReleaseMouse();
-  pacing_.BeforeInput(machine.EmulatedNs(), machine.ShownVideo().ChangeCount());
-}
-
-void WebHost::WaitForKey(Machine& machine) {
-  pacing_.WaitForKey(machine.EmulatedNs(), [&machine] { return !machine.Keys().Empty(); });
-}
-
-void WebHost::Wait(int64_t untilNs, bool blocked) {
-  waitingForKey_ = blocked;
-  if (!mouse_.Empty()) ReleaseMouse();
-  int64_t now = pacing_.NowNs();
-  int64_t until = untilNs;
-  if (int64_t picture = NextPictureNs(blocked); picture >= 0) until = until < 0 ? picture : std::min(until, picture);
-  int64_t sleepNs = clock_.RealNs(std::max<int64_t>(until - now, 0));
-  int timeoutMs = until < 0 ? -1 : static_cast<int>((sleepNs + 999'999) / 1'000'000);
+Inputs PageFrontEnd::Wait(int64_t untilNs, const LiveClock& clock) {
+  Inputs inputs;
+  const int64_t sleepNs = clock.RealNs(std::max<int64_t>(untilNs - clock.NowNs(), 0));
+  const int timeoutMs = untilNs < 0 ? -1 : static_cast<int>((sleepNs + 999'999) / 1'000'000);
   // A mere look hands the tab back only now and then: input comes only while the page has it, but
   // every sleep costs the program's whole stack unwound and wound up again.
   if (timeoutMs != 0 || zz_page_yield_due()) zz_page_wait(timeoutMs);
-  TakeEvents();
+  TakeEvents(inputs);
   // Another session is wanted: this one ends as a window closed under it does.
-  if (ReplayWaiting()) throw ProgramExit(128 + SIGHUP, "");
-  ReleaseMouse();
-  now = pacing_.NowNs();
-  int64_t picture = NextPictureNs(blocked);
-  if (picture >= 0 && now >= picture) pacing_.Show(now);
-  waitingForKey_ = false;
+  if (ReplayWaiting()) inputs.Ending = ExitStatusFor(SIGHUP);
+  return inputs;
 }
 
-void WebHost::TakeEvents() {
+void PageFrontEnd::TakeEvents(Inputs& inputs) {
   std::array<int, PageInputNumbers> fields{};
   std::array<char, PageKeyNameBytes> code{};
-  auto type = [this](int codePoint) {
+  auto type = [&](int codePoint) {
     std::string text;
     AppendUtf8(text, static_cast<char32_t>(codePoint));
-    keys_.Text(text, typed_);
+    keys_.Text(text, inputs.Keys);
   };
   for (;;) {
     auto kind = PageInput{zz_page_next_input(fields.data(), PageInputNumbers, code.data(), PageKeyNameBytes)};
     if (kind == PageInput::None) break;
     switch (kind) {
       case PageInput::KeyDown: {
-        KeyPress press = keys_.Press(UsbKeyOfDomCode(code.data()), static_cast<uint8_t>(fields[0]), typed_);
+        KeyPress press = keys_.Press(UsbKeyOfDomCode(code.data()), static_cast<uint8_t>(fields[0]), inputs.Keys);
         // Ctrl+C is the browser's copy here, and Alt+Enter the page's full screen.
         if (press.What == KeyPress::Kind::Text && fields[1] != 0) type(fields[1]);
         break;
       }
       case PageInput::KeyUp: keys_.Release(UsbKeyOfDomCode(code.data())); break;
       case PageInput::Text: type(fields[0]); break;
-      case PageInput::Pointer: QueueMouse(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0); break;
+      case PageInput::Pointer:
+        Point(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0, inputs);
+        break;
       case PageInput::CanvasResized:
-        if (PageCanvas::OfPage().Fit()) screen_.Redraw();
+        if (PageCanvas::OfPage().Fit()) inputs.Whole = true;
         break;
       case PageInput::None: break;
     }
-    for (const Keystroke& key : typed_) machine_->Keys().Push(key);  // a full buffer drops it, as the BIOS does
-    typed_.clear();
   }
 }
 
-bool WebHost::PictureDue(int64_t atNs) const { return screen_.Due(atNs, machine_->ShownVideo(), CurrentOverlay()); }
-
-bool WebHost::InputForProgram() const { return !machine_->Keys().Empty() || machine_->Mouse().Buttons() != 0; }
-
-int64_t WebHost::NextEventNs() const {
-  int64_t next = -1;
-  auto earlier = [&next](int64_t at) { next = next < 0 ? at : std::min(next, at); };
-  if (int64_t change = screen_.NextChangeNs(); change >= 0) earlier(change);
-  if (!mouse_.Empty()) earlier(pacing_.WallOf(mouse_.PressedAtNs() + ShortestPressNs));
-  return next;
-}
-
-void WebHost::QueueMouse(int x, int y, uint16_t buttons, bool over) {
+void PageFrontEnd::Point(int x, int y, uint16_t buttons, bool over, Inputs& inputs) {
   overPicture_ = over;
-  mouse_.Add(buttons, std::clamp(x / CellWidth + 1, 1, ScreenColumns), std::clamp(y / CellHeight + 1, 1, ScreenRows));
-  ReleaseMouse();
+  inputs.Pointer.push_back(
+      {buttons, std::clamp(x / CellWidth + 1, 1, ScreenColumns), std::clamp(y / CellHeight + 1, 1, ScreenRows)});
   UpdateSystemPointer();
 }
 
-void WebHost::UpdateSystemPointer() {
-  int shown = overPicture_ && machine_->Mouse().PointerVisible() ? 0 : 1;
+void PageFrontEnd::UpdateSystemPointer() {
+  int shown = overPicture_ && pointerDrawn_ ? 0 : 1;
   if (shown != systemPointer_) zz_page_system_pointer(shown);
   systemPointer_ = shown;
 }
 
-void WebHost::Present(int64_t nowNs) {
-  const bool whole = screen_.RedrawWanted();
-  PaintResult painted = screen_.Paint(machine_->ShownVideo(), CurrentOverlay(), nowNs);
+PictureMotion PageFrontEnd::Show(const ShownPicture& shown) {
+  PaintResult painted = screen_.Paint(shown);
   const TextPicture& picture = screen_.Painted();
   shownScreen = {*picture.Cells,
                  picture.PointerCell,
@@ -177,22 +138,14 @@ void WebHost::Present(int64_t nowNs) {
                  picture.CursorStart,
                  picture.CursorEnd};
   // The screen is told before the picture, for whoever watches the page's pictures come.
-  if (painted.Changed() || whole)
-    PageCanvas::OfPage().Put(screen_.Pixels(), whole ? std::bitset<PictureHeight>().set() : painted.Lines);
+  if (painted.Changed()) PageCanvas::OfPage().Put(screen_.Pixels(), painted.Lines);
+  pointerDrawn_ = shown.Overlay.PointerCell >= 0;
   UpdateSystemPointer();
+  PictureMotion motion;
+  motion.Blinks = painted.Blinks;
+  motion.CursorBlinks = shown.Overlay.CursorVisible;
+  return motion;
 }
 
-void WebHost::Finish(Machine& machine) {
-  int64_t lead = pacing_.WallOf(machine.EmulatedNs()) - pacing_.NowNs();
-  if (lead > 0) zz_page_wait(static_cast<int>(clock_.RealNs(std::min(lead, Pacing::RunAheadNs)) / 1'000'000));
-  pacing_.Show(pacing_.NowNs());  // the page keeps the last picture: what the program left on the screen
-}
-
-void WebHost::ShowExitMessage(Machine& machine, std::string_view message) {
-  TextCursor& cursor = machine.Cursor();
-  TypeAtCursor(machine.ShownVideo(), cursor, message);
-  cursor.StartLine = static_cast<uint8_t>(cursor.StartLine & ~0x20);  // DOS shows its cursor again
-  pacing_.Show(pacing_.NowNs());
-}
 
 }  // namespace zz
