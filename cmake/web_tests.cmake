@@ -41,10 +41,10 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
     OnePlayerGameByKeysStepsAndIsAbandoned ClickOnAMenuItem TapOnAMenuItem
     AHiddenTabStandsStill AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
     ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AStoreRefusedIsToldOnThePage
-    ALoadingLineWhileTheFilesCome ThePagePlaysOffline TheTabShowsTheGamesIcon
+    ALoadingLineWhileTheFilesCome ThePagePlaysOffline TheTabAndTheInstalledAppShowTheGamesIcon
     AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
     GoldenRecordingReplaysToItsEnd
-    AReplayIsSaidToRunUntilItEnds TheTempoChosenLeavesTheKeysToTheGame ARecordingTooLargeIsRefusedUnread
+    AReplayIsSaidToRunUntilItEnds AReplayPausedIsSaidToBe TheTempoChosenLeavesTheKeysToTheGame ARecordingTooLargeIsRefusedUnread
     ARecordingOfAnotherVersionIsRefused SessionDownloadedFromThePageReplaysInTheTerminal HighScoreStaysAfterReload)
   foreach(test ${WEB_E2E_TESTS})
     add_test(NAME WebPage.${test}

@@ -4,14 +4,11 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "hosts/display/icon.h"
 #include "hosts/recording/recording.h"
 #include "hosts/web/page_front_end.h"
 #include "platform/cp437.h"
@@ -66,15 +63,6 @@ std::string WatchOnce() {
 
 // The largest recording the replay reads: the page refuses a larger file before it reads it.
 extern "C" EMSCRIPTEN_KEEPALIVE size_t zz_recording_file_bytes() { return zz::RecordingLimits::FileBytes; }
-
-// The game's icon `size` pixels square, red, green, blue and alpha by pixel: the page's own icon.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* zz_page_icon(int size) {
-  static std::vector<uint8_t> icon;
-  icon.clear();
-  for (uint32_t argb : zz::PaintIcon(size))
-    for (int shift : {16, 8, 0, 24}) icon.push_back(static_cast<uint8_t>(argb >> shift));
-  return icon.data();
-}
 
 int main() {
   // The browser's file system starts with a mask that leaves a new file no permission at all; the

@@ -554,26 +554,36 @@ class WebPage(PageTest):
         self.load_waited_for()
         self.assertEqual(self.told_on_loading(), ['', ''])
 
-    def test_TheTabShowsTheGamesIcon(self):
-        icon = self.browser.execute_async_script('''
+    def test_TheTabAndTheInstalledAppShowTheGamesIcon(self):
+        icons = self.browser.execute_async_script('''
             const done = arguments[0];
-            const image = new Image();
-            image.onload = () => {
-              const drawn = document.createElement('canvas');
-              drawn.width = image.width;
-              drawn.height = image.height;
-              drawn.getContext('2d').drawImage(image, 0, 0);
-              const pixels = drawn.getContext('2d').getImageData(0, 0, image.width, image.height).data;
-              const colours = new Set();
-              for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.slice(i, i + 3).join());
-              done([image.width, image.height, colours.size]);
-            };
-            image.onerror = () => done(null);
-            image.src = document.querySelector('link[rel=icon]').href;''')
-        self.assertIsNotNone(icon)
-        width, height, colours = icon
-        self.assertEqual((width, height), (32, 32))
-        self.assertGreater(colours, 2)  # the worm on its field, not a blank square
+            // An icon's size and how many colours it has.
+            const look = href => new Promise(resolve => {
+              const image = new Image();
+              image.onload = () => {
+                const drawn = document.createElement('canvas');
+                drawn.width = image.width;
+                drawn.height = image.height;
+                drawn.getContext('2d').drawImage(image, 0, 0);
+                const pixels = drawn.getContext('2d').getImageData(0, 0, image.width, image.height).data;
+                const colours = new Set();
+                for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.slice(i, i + 3).join());
+                resolve([image.width + 'x' + image.height, colours.size]);
+              };
+              image.onerror = () => resolve(null);
+              image.src = href;
+            });
+            fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json()).then(manifest =>
+              Promise.all([look(document.querySelector('link[rel=icon]').href)].concat(
+                manifest.icons.map(icon => look(icon.src).then(seen => [icon.sizes, seen])))))
+              .then(done, error => done(String(error)));''')
+        tab, *installed = icons
+        self.assertEqual(tab[0], '32x32')
+        self.assertGreater(tab[1], 2)  # the worm on its field, not a blank square
+        self.assertEqual([size for size, _ in installed], ['192x192', '512x512'])
+        for size, seen in installed:
+            self.assertEqual(seen[0], size)
+            self.assertGreater(seen[1], 2)
 
     def test_ThePagePlaysOffline(self):
         self.wait_for(lambda: self.browser.execute_script('return !!navigator.serviceWorker.controller')
@@ -636,6 +646,17 @@ class WebPage(PageTest):
         self.assertIn('»options_menu_edited.zzrec«', self.replay_note())
         self.assertIn('Tempo 10×', self.replay_note())
         self.wait_for(self.end_text, 60, 'the replay to end')
+        self.assertEqual(self.replay_note(), '')
+
+    def test_AReplayPausedIsSaidToBe(self):
+        self.watch(os.path.join(ARGS.golden, 'options_menu_edited.zzrec'), 1)
+        self.wait_for(lambda: 'Wiedergabe von' in self.replay_note(), 10, 'the replay said to run')
+        self.keys(' ')
+        self.wait_for(lambda: 'Wiedergabe angehalten' in self.replay_note(), 5, 'the pause said')
+        self.keys(' ')
+        self.wait_for(lambda: 'Wiedergabe von' in self.replay_note(), 5, 'the replay said to run again')
+        self.keys(Keys.ESCAPE)
+        self.wait_for(self.end_text, 10, 'the replay to end')
         self.assertEqual(self.replay_note(), '')
 
     def test_TheTempoChosenLeavesTheKeysToTheGame(self):
