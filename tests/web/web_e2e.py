@@ -648,6 +648,17 @@ class WebPage(PageTest):
         self.wait_for(self.end_text, 60, 'the replay to end')
         self.assertEqual(self.replay_note(), '')
 
+    def test_AReplayPausedIsSaidToBe(self):
+        self.watch(os.path.join(ARGS.golden, 'options_menu_edited.zzrec'), 1)
+        self.wait_for(lambda: 'Wiedergabe von' in self.replay_note(), 10, 'the replay said to run')
+        self.keys(' ')
+        self.wait_for(lambda: 'Wiedergabe angehalten' in self.replay_note(), 5, 'the pause said')
+        self.keys(' ')
+        self.wait_for(lambda: 'Wiedergabe von' in self.replay_note(), 5, 'the replay said to run again')
+        self.keys(Keys.ESCAPE)
+        self.wait_for(self.end_text, 10, 'the replay to end')
+        self.assertEqual(self.replay_note(), '')
+
     def test_TheTempoChosenLeavesTheKeysToTheGame(self):
         Select(self.browser.find_element(By.ID, 'replay-speed')).select_by_value('4')
         self.assertNotEqual(self.browser.execute_script('return document.activeElement.id'), 'replay-speed')

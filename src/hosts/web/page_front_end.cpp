@@ -28,6 +28,9 @@ EM_JS(int, zz_page_next_input, (int* fields, int fieldCount, char* code, int cod
   return input.kind;
 });
 
+// A line beside the picture (a replay paused), or none.
+EM_JS(void, zz_page_note, (const char* text), { Module.zzNote(UTF8ToString(text)); });
+
 EM_JS(int, zz_page_yield_due, (void), { return Module.zzYieldDue() ? 1 : 0; });
 
 EM_JS(void, zz_page_system_pointer, (int shown), { Module.zzSystemPointer(shown != 0); });
@@ -68,6 +71,8 @@ NextSession ShowEndAndWait(std::string_view text) {
 }
 
 PageFrontEnd::~PageFrontEnd() { zz_page_system_pointer(1); }
+
+void PageFrontEnd::ShowNote(std::string_view note) { zz_page_note(std::string(note).c_str()); }
 
 Inputs PageFrontEnd::Wait(int64_t untilNs, const LiveClock& clock) {
   Inputs inputs;

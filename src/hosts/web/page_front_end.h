@@ -28,6 +28,7 @@ class PageFrontEnd : public FrontEnd {
   PictureMotion Show(const ShownPicture& picture) override;
   void Close() override {}
   bool HasMouse() const override { return true; }
+  void ShowNote(std::string_view note) override;
   // DOS writes the message at the cursor: it stays on the canvas.
   ExitMessage ExitMessageShows() const override { return ExitMessage::KeptOnScreen; }
 

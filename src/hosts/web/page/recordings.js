@@ -7,14 +7,18 @@
   const byId = page.byId;
 
   const EndWait = page.Bridge.EndWait;
-  // What the page says of the replay: that it runs, or why a file is not watched.
+  // What the page says of the replay: that it runs, or is paused, or why a file is not watched.
+  let running = '';
   const note = text => {
     byId('replay-note').textContent = text;
     byId('replay-note').hidden = !text;
   };
+  // The program's own note (the replay paused), and none once it goes on.
+  Module.zzNote = text => note(text || running);
   let startNext = null;
   Module.zzReplayWaiting = false;
   Module.zzEndAndWait = text => new Promise(resolve => {
+    running = '';
     note('');
     byId('end-text').textContent = text;
     byId('end').hidden = false;
@@ -51,8 +55,9 @@
     }
     file.arrayBuffer().then(buffer => {
       FS.writeFile(WatchedRecording, new Uint8Array(buffer));
-      note('Wiedergabe von »' + file.name + '« mit Tempo ' + Module.zzReplaySpeed() + '×: die Leertaste hält ' +
-           'sie an und setzt sie fort, Esc beendet sie.');
+      running = 'Wiedergabe von »' + file.name + '« mit Tempo ' + Module.zzReplaySpeed() + '×: die Leertaste ' +
+                'hält sie an und setzt sie fort, Esc beendet sie.';
+      note(running);
       Module.zzReplayWaiting = true;
       if (startNext) startNext(EndWait.Replay);
       else page.wakeProgram();
