@@ -417,6 +417,15 @@ class WebPage(PageTest):
         self.wait_for(lambda: self.shown()['cells'] != hidden, 5, 'the game to go on')
         self.assertNotIn('Leben verloren', self.screen())
 
+    def test_TheProgramsPointerShowsOnceAMouseMoved(self):
+        self.tap_cell(40, 12)  # a finger moves no mouse
+        sleeps = self.browser.execute_script('return Module.zzSleeps')
+        self.wait_for(lambda: self.browser.execute_script('return Module.zzSleeps') > sleeps + 5, 5, 'a look at it')
+        self.assertEqual(self.shown()['pointerCell'], -1)
+        canvas, _, dx, dy = self.cell_offset(40, 12)
+        ActionChains(self.browser).move_to_element_with_offset(canvas, dx, dy).perform()
+        self.wait_for(lambda: self.shown()['pointerCell'] == 11 * 80 + 39, 5, 'the pointer under the mouse')
+
     def test_ClickOnAMenuItem(self):
         self.click_cell(37, 20)  # ANLEITUNG
         self.wait_for_text('TASTENBELEGUNG')

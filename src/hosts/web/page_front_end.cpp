@@ -49,6 +49,8 @@ namespace zz {
 namespace {
 
 ShownScreen shownScreen;
+// The program's pointer is drawn once a mouse has moved on the page: a finger leaves no pointer.
+bool mouseMoved = false;
 
 }  // namespace
 
@@ -114,6 +116,7 @@ void PageFrontEnd::TakeEvents(Inputs& inputs) {
       case PageInput::KeyUp: keys_.Release(UsbKeyOfDomCode(code.data())); break;
       case PageInput::Text: type(fields[0]); break;
       case PageInput::Pointer:
+        mouseMoved = mouseMoved || fields[4] != 0;
         Point(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0, inputs);
         break;
       case PageInput::CanvasResized:
@@ -137,7 +140,9 @@ void PageFrontEnd::UpdateSystemPointer() {
   systemPointer_ = shown;
 }
 
-PictureMotion PageFrontEnd::Show(const ShownPicture& shown) {
+PictureMotion PageFrontEnd::Show(const ShownPicture& wanted) {
+  ShownPicture shown = wanted;
+  if (!mouseMoved) shown.Overlay.PointerCell = -1;
   PaintResult painted = screen_.Paint(shown);
   const TextPicture& picture = screen_.Painted();
   shownScreen = {*picture.Cells,
