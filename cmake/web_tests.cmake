@@ -45,6 +45,7 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
     AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
     GoldenRecordingReplaysToItsEnd
     AReplayIsSaidToRunUntilItEnds AReplayPausedIsSaidToBe TheTempoChosenLeavesTheKeysToTheGame ARecordingTooLargeIsRefusedUnread
+    AnEmptyRecordingIsRefusedByTheNameItHad
     ARecordingOfAnotherVersionIsRefused SessionDownloadedFromThePageReplaysInTheTerminal HighScoreStaysAfterReload)
   foreach(test ${WEB_E2E_TESTS})
     add_test(NAME WebPage.${test}

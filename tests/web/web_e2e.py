@@ -679,6 +679,13 @@ class WebPage(PageTest):
         self.keys('b')  # the menu is still there, and still plays
         self.wait_for_text('PLATZ          NAME')
 
+    def test_AnEmptyRecordingIsRefusedByTheNameItHad(self):
+        empty = os.path.join(self.dir, 'leer.zzrec')
+        open(empty, 'wb').close()
+        self.watch(empty, 1)
+        self.wait_for(self.end_text, 10, 'the refusal')
+        self.assertIn('Die Aufnahme leer.zzrec ist leer.', self.end_text())
+
     def test_ARecordingOfAnotherVersionIsRefused(self):
         with open(os.path.join(ARGS.golden, 'password_game.zzrec'), 'rb') as golden:
             lines = golden.read().split(b'\n')

@@ -38,6 +38,7 @@ EM_JS(void, zz_page_system_pointer, (int shown), { Module.zzSystemPointer(shown 
 EM_JS(int, zz_page_replay_waiting, (void), { return Module.zzReplayWaiting ? 1 : 0; });
 EM_JS(int, zz_page_replay_speed, (void), { return Module.zzReplaySpeed(); });
 EM_JS(void, zz_page_take_replay, (void), { Module.zzReplayWaiting = false; });
+EM_JS(void, zz_page_watched_name, (char* name, int size), { stringToUTF8(Module.zzWatchedName, name, size); });
 
 EM_ASYNC_JS(int, zz_page_end_and_wait, (const char* text), {
   return await Module.zzEndAndWait(UTF8ToString(text));
@@ -55,6 +56,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const ShownScreen* zz_shown_screen() { return &s
 
 bool ReplayWaiting() { return zz_page_replay_waiting() != 0; }
 void TakeWaitingReplay() { zz_page_take_replay(); }
+std::string WatchedRecordingName() {
+  std::array<char, 256> name{};
+  zz_page_watched_name(name.data(), static_cast<int>(name.size()));
+  return name.data();
+}
 int ReplaySpeed() { return std::clamp(zz_page_replay_speed(), 1, 100); }
 
 NextSession ShowEndAndWait(std::string_view text) {
