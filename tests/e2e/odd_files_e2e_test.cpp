@@ -41,7 +41,9 @@ TEST_P(OddFilesInTheTerminal, EndInGoodTimeWithWhatTheProgramFound) {
   PlayDirectory play;
   const fs::path odd = play.Path() / c.File;
   fs::remove(odd);
-  if (c.Kind == Odd::Fifo) ASSERT_EQ(::mkfifo(odd.c_str(), 0644), 0);
+  if (c.Kind == Odd::Fifo) {
+    ASSERT_EQ(::mkfifo(odd.c_str(), 0644), 0);
+  }
   else fs::create_symlink("/dev/zero", odd);
   // The data directory the program falls back on when the play directory does not hold the levels.
   PtyTerminal terminal(ZZ_BINARY, play.Path(),
@@ -110,7 +112,9 @@ TEST(OddLockFiles, AreSaidOnceAtTheEnd) {
     const std::string& out = terminal.Output();
     const size_t at = out.find(said);
     EXPECT_NE(at, std::string::npos) << out;
-    if (at != std::string::npos) EXPECT_EQ(out.find(said, at + 1), std::string::npos) << "said more than once";
+    if (at != std::string::npos) {
+      EXPECT_EQ(out.find(said, at + 1), std::string::npos) << "said more than once";
+    }
     EXPECT_EQ(out.find("records2.dat.lock ist keine"), std::string::npos) << "the other table's lock is a file";
   }
 }

@@ -303,7 +303,9 @@ TEST_P(SignalPolicy, TheFirstSignalsStatusTheTerminalGivenBackTheFilesWhole) {
   EXPECT_FALSE(ReplayDirectoryIn(session.temporary)) << "the replay's directory is left behind";
   const fs::path& play = session.play.Path();
   if (c.When != Moment::Replay) ExpectDataFilesWhole(play);
-  if (c.When == Moment::FinalSave) EXPECT_TRUE(FirstNameScrambled(play)) << "the table saved first is not as saved";
+  if (c.When == Moment::FinalSave) {
+    EXPECT_TRUE(FirstNameScrambled(play)) << "the table saved first is not as saved";
+  }
   // A save that a second signal ends at once removes its temporary file, unless the signal comes in
   // the instant between its making and its noting; the next save of that file removes such a file
   // once it is a minute old.
