@@ -3,6 +3,7 @@
 // is open: played, each recorded for the player to download, or a recording watched.
 #include <emscripten.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -23,7 +24,8 @@ namespace {
 // session played last and the recording to watch.
 const zz::FileLocations PageFiles{"/zickzack/levels", "/zickzack/daten"};
 constexpr const char* PlayedRecording = "/tmp/zickzack.zzrec";
-constexpr const char* WatchedRecording = "/tmp/angesehen.zzrec";
+// The recording to watch keeps the player's name for it, so that what is said of it names it.
+constexpr const char* WatchedDirectory = "/aufnahmen";
 
 constexpr const char* LeftText = "ZickZack ist beendet. Auf Wiedersehen!";
 
@@ -54,7 +56,9 @@ std::string PlayOnce() {
 // The recording dropped on the page, on the page's canvas.
 std::string WatchOnce() {
   zz::TakeWaitingReplay();
-  const zz::ReplayEnd end = zz::Replay(WatchedRecording, PageFiles, PageHost(zz::ReplaySpeed()));
+  if (chdir(WatchedDirectory) != 0) return "Die Aufnahme ist verschwunden.";
+  const zz::ReplayEnd end = zz::Replay(zz::WatchedRecordingName(), PageFiles, PageHost(zz::ReplaySpeed()));
+  chdir("/");
   if (end.Text.empty()) return "";
   return zz::Utf8FromCp437(end.ProgramMessage) + end.Text;
 }

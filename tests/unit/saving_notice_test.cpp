@@ -42,6 +42,18 @@ TEST_F(SavingNoticeTest, ItsLinesStandCentredInTheBox) {
   EXPECT_EQ(host.TextAt(27, 13, 28), "ESC: Eintrag nicht speichern") << host.Dump();
 }
 
+// A live host takes a program that polls keys and never asks the clock to be waiting for a key, and
+// sleeps until one comes: the lock would then be polled again only after a key. Each wait that polls
+// the keys asks the clock too.
+TEST_F(SavingNoticeTest, EachWaitWithTheBoxAsksTheClock) {
+  SavingNotice notice(program, GiveUpEntry);
+  for (int wait = 0; wait < 3; ++wait) {
+    const int64_t before = machine.ClockQueries();
+    EXPECT_TRUE(notice.KeepWaiting(NoticeAfter + std::chrono::seconds(wait)));
+    EXPECT_GT(machine.ClockQueries(), before) << wait;
+  }
+}
+
 // Keys typed before the box shows stay for the screen that reads them next; once it shows, other
 // keys are passed over and Esc gives the wait up.
 TEST_F(SavingNoticeTest, EscGivesUpOnceTheBoxShowsAndTheScreenComesBackAsItWas) {

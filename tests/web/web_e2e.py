@@ -417,6 +417,15 @@ class WebPage(PageTest):
         self.wait_for(lambda: self.shown()['cells'] != hidden, 5, 'the game to go on')
         self.assertNotIn('Leben verloren', self.screen())
 
+    def test_TheProgramsPointerShowsOnceAMouseMoved(self):
+        self.tap_cell(40, 12)  # a finger moves no mouse
+        sleeps = self.browser.execute_script('return Module.zzSleeps')
+        self.wait_for(lambda: self.browser.execute_script('return Module.zzSleeps') > sleeps + 5, 5, 'a look at it')
+        self.assertEqual(self.shown()['pointerCell'], -1)
+        canvas, _, dx, dy = self.cell_offset(40, 12)
+        ActionChains(self.browser).move_to_element_with_offset(canvas, dx, dy).perform()
+        self.wait_for(lambda: self.shown()['pointerCell'] == 11 * 80 + 39, 5, 'the pointer under the mouse')
+
     def test_ClickOnAMenuItem(self):
         self.click_cell(37, 20)  # ANLEITUNG
         self.wait_for_text('TASTENBELEGUNG')
@@ -678,6 +687,13 @@ class WebPage(PageTest):
         self.assertLess(self.browser.execute_script('return HEAPU8.length'), 64 << 20)  # not read into the heap
         self.keys('b')  # the menu is still there, and still plays
         self.wait_for_text('PLATZ          NAME')
+
+    def test_AnEmptyRecordingIsRefusedByTheNameItHad(self):
+        empty = os.path.join(self.dir, 'leer.zzrec')
+        open(empty, 'wb').close()
+        self.watch(empty, 1)
+        self.wait_for(self.end_text, 10, 'the refusal')
+        self.assertIn('Die Aufnahme leer.zzrec ist leer.', self.end_text())
 
     def test_ARecordingOfAnotherVersionIsRefused(self):
         with open(os.path.join(ARGS.golden, 'password_game.zzrec'), 'rb') as golden:

@@ -3,7 +3,7 @@
 (function (page) {
   'use strict';
   const PlayedRecording = '/tmp/zickzack.zzrec';
-  const WatchedRecording = '/tmp/angesehen.zzrec';
+  const WatchedDirectory = '/aufnahmen';  // the recording to watch, under the player's name for it
   const byId = page.byId;
 
   const EndWait = page.Bridge.EndWait;
@@ -54,7 +54,13 @@
       return;
     }
     file.arrayBuffer().then(buffer => {
-      FS.writeFile(WatchedRecording, new Uint8Array(buffer));
+      const name = file.name && file.name !== '.' && file.name !== '..' ? file.name : 'aufnahme.zzrec';
+      FS.mkdirTree(WatchedDirectory);
+      for (const old of FS.readdir(WatchedDirectory)) {
+        if (old !== '.' && old !== '..') FS.unlink(WatchedDirectory + '/' + old);
+      }
+      FS.writeFile(WatchedDirectory + '/' + name, new Uint8Array(buffer));
+      Module.zzWatchedName = name;
       running = 'Wiedergabe von »' + file.name + '« mit Tempo ' + Module.zzReplaySpeed() + '×: die Leertaste ' +
                 'hält sie an und setzt sie fort, Esc beendet sie.';
       note(running);
