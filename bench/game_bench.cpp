@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "cheapest_encoding.h"
 #include "process_measures.h"
 #include "pty/game_play.h"
 #include "pty/pty_terminal.h"
@@ -110,7 +111,14 @@ struct Tick {
   int Due;           // the digit due after this tick: its wait depends on it
   bool Single;       // one tick after the one before (not two in one picture)
   long Bound;        // the fewest bytes that could have shown it (see LowerBound)
+  std::optional<long> Cheapest;  // the cheapest encoding the search found for it
 };
+
+// The search over the terminal type the benchmarks run the program in.
+const CheapestEncoding& Search() {
+  static const CheapestEncoding search(*ReadTerminfo("xterm-256color"), 80);
+  return search;
+}
 
 // Plays from the level's start box: steers round the loop until `count` ticks were seen.
 std::vector<Tick> PlayLoop(PtyTerminal& terminal, int count, std::string& error) {
@@ -121,6 +129,7 @@ std::vector<Tick> PlayLoop(PtyTerminal& terminal, int count, std::string& error)
   };
   std::vector<Tick> ticks;
   ScreenCells screen = CellsOf(terminal);
+  WriterState writer = StateOf(terminal);
   HeadPoint head;
   Direction direction = Direction::Right;
   Direction wanted = direction;  // differs from `direction` while a turn asked for is not yet seen
@@ -152,8 +161,9 @@ std::vector<Tick> PlayLoop(PtyTerminal& terminal, int count, std::string& error)
     direction = seen->Steps == 1 ? seen->First : seen->Second;
     ScreenCells now = CellsOf(terminal);
     ticks.push_back({at, terminal.Output().size(), direction, DueDigit(terminal), seen->Steps == 1,
-                     LowerBound(screen, now)});
+                     LowerBound(screen, now), Search().Bytes(screen, now, writer)});
     screen = std::move(now);
+    writer = StateOf(terminal);
     if (wanted == direction) {
       if (std::optional<Direction> corner = CornerTurn(head, direction)) {
         wanted = *corner;
@@ -184,6 +194,8 @@ int NominalWait(int speed, int due) { return std::max(0, speed - static_cast<int
 struct ByteCounts {
   std::vector<double> Written;
   std::vector<double> Bound;
+  std::vector<double> Cheapest;  // where the search gave up, the bytes written stand in
+  int PastSearch = 0;            // ticks that changed too many cells for the search
 };
 
 struct BytesPerTick {
@@ -225,6 +237,8 @@ void Report(benchmark::State& state, int speed, const std::vector<Tick>& ticks, 
     ByteCounts& counts = bytes.Of(tick.Moved);
     counts.Written.push_back(static_cast<double>(tick.OutputEnd - before.OutputEnd));
     counts.Bound.push_back(static_cast<double>(tick.Bound));
+    counts.Cheapest.push_back(static_cast<double>(tick.Cheapest.value_or(counts.Written.back())));
+    counts.PastSearch += tick.Cheapest ? 0 : 1;
   }
   double medianError = Median(errors);
   std::vector<double> spread;
@@ -266,10 +280,13 @@ void PrintBytes(benchmark::State& state, const BytesPerTick& bytes) {
                            Kind{"vertical", figure::VerticalStep, bytes.Vertical}}) {
     const std::vector<double>& written = kind.Counts.Written;
     state.counters[std::string("bytes_per_tick_") + kind.Name] = Mean(written);
-    std::printf("  %-8s %5.1f (median %.0f, max %.0f, %zu ticks), the fewest %.1f\n", kind.Name, Mean(written),
-                Median(written), Quantile(written, 1.0), written.size(), Mean(kind.Counts.Bound));
+    std::printf("  %-8s %5.1f (median %.0f, max %.0f, %zu ticks), the fewest %.1f, the cheapest found %.1f"
+                " (%d past the search)\n",
+                kind.Name, Mean(written), Median(written), Quantile(written, 1.0), written.size(),
+                Mean(kind.Counts.Bound), Mean(kind.Counts.Cheapest), kind.Counts.PastSearch);
     Figures.Set(kind.Figure, SideBySide::Ours, Mean(written));
     Figures.Set(kind.Figure, SideBySide::Bound, Mean(kind.Counts.Bound));
+    Figures.Set(kind.Figure, SideBySide::Cheapest, Mean(kind.Counts.Cheapest));
   }
 }
 
@@ -337,8 +354,10 @@ void TwoPlayerTicks(benchmark::State& state) {
     std::string error = StartGame(terminal, {{"Erster", "Zweiter"}, 50});
     if (!error.empty()) return state.SkipWithError(error.c_str());
     ScreenCells screen = CellsOf(terminal);
+    WriterState writer = StateOf(terminal);
     terminal.Send(" ");
-    std::vector<double> written, bound;
+    std::vector<double> written, bound, cheapest;
+    int pastSearch = 0;
     size_t seen = terminal.Output().size();
     for (int tick = 0; tick < Skipped + Measured;) {
       terminal.Pump(1ms);
@@ -353,14 +372,21 @@ void TwoPlayerTicks(benchmark::State& state) {
       if (tick++ >= Skipped) {
         written.push_back(static_cast<double>(seen - from));
         bound.push_back(static_cast<double>(LowerBound(screen, now)));
+        std::optional<long> found = Search().Bytes(screen, now, writer);
+        cheapest.push_back(static_cast<double>(found.value_or(static_cast<long>(written.back()))));
+        pastSearch += found ? 0 : 1;
       }
       screen = std::move(now);
+      writer = StateOf(terminal);
     }
-    std::printf("two-player ticks: %.1f bytes each (median %.0f, max %.0f, %d ticks), the fewest %.1f\n", Mean(written),
-                Median(written), Quantile(written, 1.0), Measured, Mean(bound));
+    std::printf("two-player ticks: %.1f bytes each (median %.0f, max %.0f, %d ticks), the fewest %.1f, the cheapest "
+                "found %.1f (%d past the search)\n",
+                Mean(written), Median(written), Quantile(written, 1.0), Measured, Mean(bound), Mean(cheapest),
+                pastSearch);
     state.counters["bytes_per_two_player_tick"] = Mean(written);
     Figures.Set(figure::TwoPlayerTick, SideBySide::Ours, Mean(written));
     Figures.Set(figure::TwoPlayerTick, SideBySide::Bound, Mean(bound));
+    Figures.Set(figure::TwoPlayerTick, SideBySide::Cheapest, Mean(cheapest));
   }
 }
 BENCHMARK(TwoPlayerTicks)->Iterations(1)->Unit(benchmark::kSecond);

@@ -81,10 +81,10 @@ inline constexpr const char* IdleWakeups = "idle screens, wake-ups per second";
 inline constexpr const char* ExecToMenu = "exec to the full menu, ms";
 // The order of the table.
 inline constexpr Row All[] = {
-    {RightStep, "lower bound", nullptr},
-    {LeftStep, "lower bound", "<= 1.1"},
-    {VerticalStep, "lower bound", nullptr},
-    {TwoPlayerTick, "lower bound", "<= 1.2"},
+    {RightStep, "cheapest", nullptr},
+    {LeftStep, "cheapest", "<= 1.1"},
+    {VerticalStep, "cheapest", nullptr},
+    {TwoPlayerTick, "cheapest", "<= 1.2"},
     {WritesPerStep, nullptr, nullptr},
     {PlayCpu, "nsnake", nullptr},
     {CpuPerStep, "nsnake", "<= 80 us"},
@@ -105,18 +105,20 @@ class SideBySide {
   static constexpr const char* Nsnake = "nsnake";
   static constexpr const char* BsdWorm = "bsd worm";
   static constexpr const char* Bound = "lower bound";
+  static constexpr const char* Cheapest = "cheapest";  // what the search found (cheapest_encoding.h)
 
   void Set(const std::string& figure, const std::string& who, double value) { values_[figure][who] = value; }
 
   ~SideBySide() {
     if (values_.empty()) return;
     std::printf("\nside by side (80 x 25 pseudo-terminal, TERM=xterm-256color):\n");
-    std::printf("%-36s %10s %10s %10s %12s %8s %9s\n", "", Ours, Nsnake, BsdWorm, Bound, "ratio", "goal");
+    std::printf("%-36s %10s %10s %10s %12s %10s %8s %9s\n", "", Ours, Nsnake, BsdWorm, Bound, Cheapest, "ratio",
+                "goal");
     for (const figure::Row& row : figure::All) {
       std::map<std::string, double>& values = values_[row.Name];
       if (values.empty()) continue;
       std::printf("%-36s", row.Name);
-      for (const char* who : {Ours, Nsnake, BsdWorm, Bound}) {
+      for (const char* who : {Ours, Nsnake, BsdWorm, Bound, Cheapest}) {
         auto found = values.find(who);
         if (found == values.end() || std::isnan(found->second)) std::printf(" %*s", who == Bound ? 12 : 10, "-");
         else std::printf(" %*.*f", who == Bound ? 12 : 10, found->second < 10 ? 2 : 1, found->second);
@@ -128,7 +130,7 @@ class SideBySide {
       else std::printf(" %8s", "-");
       std::printf(" %9s\n", row.Goal ? row.Goal : "");
     }
-    std::printf("ratio: ZickZack's against the lower bound, or nsnake's where there is none\n");
+    std::printf("ratio: ZickZack's against the cheapest encoding found (bytes of a step), the lower bound (menu bytes), or nsnake's\n");
   }
 
  private:

@@ -247,6 +247,17 @@ std::pair<int, int> PtyTerminal::CursorPosition() const {
   return {position.col + 1, position.row + 1};
 }
 
+Cell PtyTerminal::Pen() const {
+  VTermState* state = vterm_obtain_state(vt_);
+  VTermValue foreground{}, background{}, bold{}, reverse{};
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+  return {"", ColourNumber(foreground.color, true), ColourNumber(background.color, false), bold.boolean != 0,
+          reverse.boolean != 0};
+}
+
 std::string PtyTerminal::Dump() const {
   std::string out;
   for (int row = 1; row <= rows_; ++row) out += TextAt(1, row, columns_) + "\n";

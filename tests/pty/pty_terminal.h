@@ -93,6 +93,9 @@ class PtyTerminal {
   bool Contains(std::string_view utf8) const;
   // Where the terminal's cursor stands (column, row from 1).
   std::pair<int, int> CursorPosition() const;
+  // The colours the next character would be written in (palette numbers, -1 the default), as a
+  // cell: its text empty.
+  Cell Pen() const;
   std::string Dump() const;  // the whole screen, for failure messages
 
   // Terminal modes as the program set them.
