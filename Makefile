@@ -24,7 +24,7 @@ PACKAGE_PACKAGES := $(BUILD_PACKAGES) $(DIST_PACKAGES) $(if $(filter nocheck,$(D
 CHECK_PACKAGES := lintian devscripts desktop-file-utils appstream autopkgtest xauth
 # The web page (make web) is built with emscripten. Its tests and benchmarks play it in Chromium, in
 # make test and make bench where these are installed (make deps installs them, and CI always has them).
-WEB_PACKAGES := emscripten cmake ninja-build console-setup-linux
+WEB_PACKAGES := emscripten cmake ninja-build g++ zlib1g-dev console-setup-linux
 BROWSER_PACKAGES := $(WEB_PACKAGES) chromium chromium-driver python3-selenium
 # `make fuzz`: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, each target FUZZ_SECONDS long.
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev

@@ -138,6 +138,8 @@ def main():
             };'''
         browser.execute_cdp_cmd('Network.enable', {})
         browser.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        # Each load over the wire: the page's offline worker would serve the later ones from its cache.
+        browser.execute_cdp_cmd('Network.setBypassServiceWorker', {'bypass': True})
         loads = []
         for _ in range(3):
             browser.get('http://127.0.0.1:%d/' % server.server_address[1])

@@ -19,7 +19,8 @@ set(GAME_DIR ${CMAKE_BINARY_DIR}/levels)
 include(cmake/game_parts.cmake)
 
 # The page, alone in page/ so that a server of this directory serves nothing else: index.html,
-# zickzack.js (the page's own scripts first, in this order), zickzack.wasm and offline_worker.js.
+# zickzack.js (the page's own scripts first, in this order), zickzack.wasm, offline_worker.js, the
+# manifest and the icons.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/hosts/web/page)
 set(PAGE_SCRIPTS input_queue loading picture input_devices storage recordings)
@@ -40,8 +41,31 @@ target_link_options(zickzack PRIVATE
   -lidbfs.js ${PAGE_SCRIPT_OPTIONS}
   --embed-file ${GAME_DIR}@/zickzack/levels)
 set_target_properties(zickzack PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
-  LINK_DEPENDS "${PAGE_SCRIPTS};${LEVEL_FILES};${PAGE_DIR}/index.html;${PAGE_DIR}/offline_worker.js.in")
+  LINK_DEPENDS
+  "${PAGE_SCRIPTS};${LEVEL_FILES};${PAGE_DIR}/index.html;${PAGE_DIR}/manifest.webmanifest;${PAGE_DIR}/offline_worker.js.in")
 configure_file(${PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/page/index.html COPYONLY)
+configure_file(${PAGE_DIR}/manifest.webmanifest ${CMAKE_BINARY_DIR}/page/manifest.webmanifest COPYONLY)
+# The game's icon for the tab and for a page installed as an app, painted by a native build of the
+# icon painter from the glyphs converted here.
+add_custom_target(vga_glyphs DEPENDS ${GLYPH_TABLE})
+set(ICON_PAINTER ${CMAKE_BINARY_DIR}/host-icon/icon_painter)
+ExternalProject_Add(host_icon
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/cmake/host_icon
+  BINARY_DIR ${CMAKE_BINARY_DIR}/host-icon
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DGLYPH_TABLE=${GLYPH_TABLE}
+  DEPENDS vga_glyphs
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS ${ICON_PAINTER})
+set(PAGE_ICONS)
+foreach(size 32 192 512)
+  list(APPEND PAGE_ICONS ${CMAKE_BINARY_DIR}/page/icons/${size}/zickzack.png)
+endforeach()
+add_custom_command(OUTPUT ${PAGE_ICONS}
+  COMMAND ${ICON_PAINTER} ${CMAKE_BINARY_DIR}/page/icons 32 192 512
+  DEPENDS host_icon
+  COMMENT "Painting the page's icon")
+add_custom_target(page_icons ALL DEPENDS ${PAGE_ICONS})
 # The service worker that keeps the page for offline play knows the build by its files' hash.
 add_custom_command(TARGET zickzack POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CMAKE_BINARY_DIR}/page -DWORKER_IN=${PAGE_DIR}/offline_worker.js.in

@@ -38,13 +38,14 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
     MenuOnTheCanvasIsTheWindowsPicture PictureAsLargeAsFitsAt4To3 OnAPhoneUprightAndAcross
     FullScreenIsAt4To3CentredOnBlack TheDialogsLettersAreKeysOfThePad TabLeadsToTheControlsAndTheMessagesAreAnnounced
     TheCanvasIsThePictureScaledSharpInTheScreensPixels
-    OnePlayerGameByKeysStepsAndIsAbandoned ClickOnAMenuItem TapOnAMenuItem
+    OnePlayerGameByKeysStepsAndIsAbandoned TheProgramsPointerShowsOnceAMouseMoved ClickOnAMenuItem TapOnAMenuItem
     AHiddenTabStandsStill AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
     ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AStoreRefusedIsToldOnThePage
-    ALoadingLineWhileTheFilesCome ThePagePlaysOffline TheTabShowsTheGamesIcon
+    ALoadingLineWhileTheFilesCome ThePagePlaysOffline TheTabAndTheInstalledAppShowTheGamesIcon
     AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
     GoldenRecordingReplaysToItsEnd
-    AReplayIsSaidToRunUntilItEnds TheTempoChosenLeavesTheKeysToTheGame ARecordingTooLargeIsRefusedUnread
+    AReplayIsSaidToRunUntilItEnds AReplayPausedIsSaidToBe TheTempoChosenLeavesTheKeysToTheGame ARecordingTooLargeIsRefusedUnread
+    AnEmptyRecordingIsRefusedByTheNameItHad
     ARecordingOfAnotherVersionIsRefused SessionDownloadedFromThePageReplaysInTheTerminal HighScoreStaysAfterReload)
   foreach(test ${WEB_E2E_TESTS})
     add_test(NAME WebPage.${test}

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace zz {
 
@@ -27,6 +28,10 @@ std::string ErrorText(int error) {
     case EPIPE: return "Der Empfänger liest nicht mehr";
     default: return std::strerror(error);
   }
+}
+
+std::string FailureText(const std::exception& error) {
+  return dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "Nicht genug Arbeitsspeicher." : error.what();
 }
 
 }  // namespace zz

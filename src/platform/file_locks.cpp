@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -38,6 +39,16 @@ Polled WaitForLock(int fd, int operation, LockWait& wait, LockClock::time_point 
   return Polled::Locked;
 }
 
+std::vector<std::string>& UnusableLocks() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+void NoteUnusable(const std::string& lockPath) {
+  std::vector<std::string>& files = UnusableLocks();
+  if (std::find(files.begin(), files.end(), lockPath) == files.end()) files.push_back(lockPath);
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // "FILE.lock" beside the file a data file's links lead to, never itself followed through a link: a
@@ -58,11 +69,13 @@ int OpenSessionFile(const std::string& name) {
     ::fchmod(fd, table.st_mode & 0666);
   } else {
     fd = ::open(lockPath.c_str(), OpenFlags | O_NOFOLLOW);  // made before, by this player or another
+    if (fd < 0 && errno != ENOENT) NoteUnusable(lockPath);  // none, where none can be made, is no fault
   }
   struct stat info {};
   if (fd >= 0 && (::fstat(fd, &info) != 0 || !IsRegular(info))) {
     ::close(fd);
     fd = -1;
+    NoteUnusable(lockPath);
   }
   return fd;
 }
@@ -70,6 +83,8 @@ int OpenSessionFile(const std::string& name) {
 }  // namespace
 
 LockWaitCalls LockCalls = {SteadyNow, PauseBetweenPolls};
+
+const std::vector<std::string>& UnusableLockFiles() { return UnusableLocks(); }
 
 DataFileLock::DataFileLock(const std::string& name, Use use, LockWait& wait) {
   const std::string path = PathOf(FileKind::Data, name).string();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace zz {
 
@@ -91,5 +92,9 @@ class SessionLock {
   std::string name_;
   int fd_ = -1;
 };
+
+// The lock files met that stand beside a table but cannot serve as its lock (a FIFO, a directory, a
+// symbolic link, one that cannot be read), each once: this copy could not see the others through them.
+const std::vector<std::string>& UnusableLockFiles();
 
 }  // namespace zz

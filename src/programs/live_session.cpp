@@ -5,20 +5,12 @@
 #include <optional>
 
 #include "platform/ending_signals.h"
+#include "platform/error_texts.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "programs/recorded_play.h"
 
 namespace zz {
-
-namespace {
-
-// A failure as the player reads it: the memory running out in German, as every other message.
-std::string FailureText(const std::exception& error) {
-  return dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "Nicht genug Arbeitsspeicher." : error.what();
-}
-
-}  // namespace
 
 SessionEnd PlayLive(const OpenLiveHost& open, SessionRecorder* recorder, const FileLocations& files,
                     DelaySource delay) {

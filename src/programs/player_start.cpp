@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/ending_signals.h"
+#include "platform/file_locks.h"
 #include "startup/data_files.h"
 
 namespace zz {
@@ -52,6 +53,11 @@ int PlayOnHost(PlayerStart& start, const OpenLiveHost& open, LeftWords left) {
   }
   std::fputs(end.Message.c_str(), stdout);
   if (!end.Unrecorded.empty()) std::fprintf(stderr, "zickzack: %s\n", end.Unrecorded.c_str());
+  for (const std::string& file : UnusableLockFiles())
+    std::fprintf(stderr,
+                 "zickzack: Die Sperrdatei %s ist keine gewöhnliche lesbare Datei; andere gleichzeitig "
+                 "laufende ZickZack waren so nicht zu sehen.\n",
+                 file.c_str());
   return end.Status;
 }
 

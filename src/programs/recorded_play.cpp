@@ -10,6 +10,7 @@
 
 #include "hosts/recording/replay_host.h"
 #include "hosts/recording/start_files.h"
+#include "platform/error_texts.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "startup/command_line.h"
@@ -61,12 +62,21 @@ Host& SessionRecorder::Start(Host& played, const FileLocations& files, DelaySour
   // Only now that the game can be shown is an earlier recording of this name replaced.
   out_.open(file_, std::ios::binary | std::ios::trunc);
   if (!out_) throw RecordingError("Die Aufnahme " + file_ + " lässt sich nicht anlegen.");
-  RecordingHeader header;
-  header.ProgramVersion = ProgramVersion();
-  header.Calibrated = delay == DelaySource::Calibration;
-  header.DataFiles = ReadStartFiles(Spelled(files.DataDirectory), DataFileNames());
-  header.LevelFiles = PrintFiles(Spelled(files.LevelDirectory), LevelFileNames());
-  return recorder_.emplace(played, out_, header, DataFilesAt{Spelled(files.DataDirectory), DataFileNames()});
+  try {
+    RecordingHeader header;
+    header.ProgramVersion = ProgramVersion();
+    header.Calibrated = delay == DelaySource::Calibration;
+    header.DataFiles = ReadStartFiles(Spelled(files.DataDirectory), DataFileNames());
+    header.LevelFiles = PrintFiles(Spelled(files.LevelDirectory), LevelFileNames());
+    return recorder_.emplace(played, out_, header, DataFilesAt{Spelled(files.DataDirectory), DataFileNames()});
+  } catch (const RecordingError&) {
+    // A start that failed makes no recording: an empty or cut-off file would stand for one. It goes
+    // before the stream is closed, as the close tries the write that failed once more.
+    std::error_code ignored;
+    fs::remove(file_, ignored);
+    out_.close();
+    throw;
+  }
 }
 
 std::string SessionRecorder::Finish(Machine& machine, int exitCode) {
@@ -88,7 +98,7 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, const Open
     directory.emplace(recording->Header, levels);
   } catch (const std::exception& error) {
     // A recording refused, or no directory to replay it in (the current one gone, say).
-    return {1, error.what(), ""};
+    return {1, FailureText(error), ""};
   }
   const FileLocations players = CurrentFileLocations();
   struct Restored {
@@ -100,7 +110,7 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, const Open
   try {
     display = open();
   } catch (const std::exception& error) {
-    return {1, error.what(), ""};
+    return {1, FailureText(error), ""};
   }
   ReplayHost replay(*recording, {directory->Path(), DataFileNames()}, display.get());
   std::optional<Machine> machine;
@@ -131,7 +141,7 @@ ReplayEnd Replay(const std::string& file, const FileLocations& files, const Open
     return {1, diverged.what(), ""};
   } catch (const std::exception& error) {
     display->End(nullptr, "");
-    return {1, error.what(), ""};
+    return {1, FailureText(error), ""};
   }
 }
 

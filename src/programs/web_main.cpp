@@ -3,15 +3,13 @@
 // is open: played, each recorded for the player to download, or a recording watched.
 #include <emscripten.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "hosts/display/icon.h"
 #include "hosts/recording/recording.h"
 #include "hosts/web/page_front_end.h"
 #include "platform/cp437.h"
@@ -26,7 +24,8 @@ namespace {
 // session played last and the recording to watch.
 const zz::FileLocations PageFiles{"/zickzack/levels", "/zickzack/daten"};
 constexpr const char* PlayedRecording = "/tmp/zickzack.zzrec";
-constexpr const char* WatchedRecording = "/tmp/angesehen.zzrec";
+// The recording to watch keeps the player's name for it, so that what is said of it names it.
+constexpr const char* WatchedDirectory = "/aufnahmen";
 
 constexpr const char* LeftText = "ZickZack ist beendet. Auf Wiedersehen!";
 
@@ -57,7 +56,9 @@ std::string PlayOnce() {
 // The recording dropped on the page, on the page's canvas.
 std::string WatchOnce() {
   zz::TakeWaitingReplay();
-  const zz::ReplayEnd end = zz::Replay(WatchedRecording, PageFiles, PageHost(zz::ReplaySpeed()));
+  if (chdir(WatchedDirectory) != 0) return "Die Aufnahme ist verschwunden.";
+  const zz::ReplayEnd end = zz::Replay(zz::WatchedRecordingName(), PageFiles, PageHost(zz::ReplaySpeed()));
+  chdir("/");
   if (end.Text.empty()) return "";
   return zz::Utf8FromCp437(end.ProgramMessage) + end.Text;
 }
@@ -66,15 +67,6 @@ std::string WatchOnce() {
 
 // The largest recording the replay reads: the page refuses a larger file before it reads it.
 extern "C" EMSCRIPTEN_KEEPALIVE size_t zz_recording_file_bytes() { return zz::RecordingLimits::FileBytes; }
-
-// The game's icon `size` pixels square, red, green, blue and alpha by pixel: the page's own icon.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* zz_page_icon(int size) {
-  static std::vector<uint8_t> icon;
-  icon.clear();
-  for (uint32_t argb : zz::PaintIcon(size))
-    for (int shift : {16, 8, 0, 24}) icon.push_back(static_cast<uint8_t>(argb >> shift));
-  return icon.data();
-}
 
 int main() {
   // The browser's file system starts with a mask that leaves a new file no permission at all; the

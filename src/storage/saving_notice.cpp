@@ -13,7 +13,7 @@ namespace zz {
 
 namespace {
 
-constexpr int Left = 12, Top = 10, Right = 68, Bottom = 14;
+constexpr int Left = 10, Top = 10, Right = 70, Bottom = 14;
 constexpr int FrameColour = Colour::LightCyan + Colour::Cyan * 16;  // as an attribute
 
 void WriteCentred(Console& console, int row, int colour, std::string_view text) {
@@ -47,6 +47,9 @@ void SavingNotice::Show() {
 bool SavingNotice::KeepWaiting(LockClock::duration waited) {
   if (waited < NoticeAfter) return true;
   if (!under_) Show();
+  // The clock is asked as every polling loop of the program asks it: a host that saw keys polled and
+  // nothing else would take the program to wait for a key and sleep until one came.
+  screen_.machine.QueryClock();
   Console& console = screen_.console;
   while (console.KeyPressed())
     if (console.ReadKey() == KeyCode::Escape) return false;

@@ -249,10 +249,12 @@ std::unique_ptr<PtyTerminal> ReachMoment(Session& session, Moment moment) {
   if (moment == Moment::Replay) {
     const std::string recording = std::string(ZZ_GOLDEN_DIR) + "/one_player_two_levels.zzrec";
     auto terminal = std::make_unique<PtyTerminal>(
-        ZZ_BINARY, session.play.Path(),
-        Launch{{"--replay", recording, "--speed", "10"}, {{"TMPDIR", session.temporary.string()}}});
-    EXPECT_TRUE(terminal->WaitForText(16, 3, Welcome, CalibrationTimeout)) << terminal->Dump();
-    EXPECT_TRUE(ReplayDirectoryIn(session.temporary));
+        ZZ_BINARY, session.play.Path(), Launch{{"--replay", recording}, {{"TMPDIR", session.temporary.string()}}});
+    // The recorded start's timing calibration stands on the screen for some 14 s of the replay.
+    EXPECT_TRUE(terminal->WaitUntil(
+        [&] { return ReplayDirectoryIn(session.temporary) && terminal->Contains(CalibrationText); },
+        CalibrationTimeout))
+        << terminal->Dump();
     return terminal;
   }
   if (moment == Moment::FinalSave) WriteNamedTable(session.play.Path());
@@ -301,7 +303,9 @@ TEST_P(SignalPolicy, TheFirstSignalsStatusTheTerminalGivenBackTheFilesWhole) {
   EXPECT_FALSE(ReplayDirectoryIn(session.temporary)) << "the replay's directory is left behind";
   const fs::path& play = session.play.Path();
   if (c.When != Moment::Replay) ExpectDataFilesWhole(play);
-  if (c.When == Moment::FinalSave) EXPECT_TRUE(FirstNameScrambled(play)) << "the table saved first is not as saved";
+  if (c.When == Moment::FinalSave) {
+    EXPECT_TRUE(FirstNameScrambled(play)) << "the table saved first is not as saved";
+  }
   // A save that a second signal ends at once removes its temporary file, unless the signal comes in
   // the instant between its making and its noting; the next save of that file removes such a file
   // once it is a minute old.

@@ -197,8 +197,8 @@ TEST_P(AMissingLevelFile, EndsTheStartWithTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstAndLast, AMissingLevelFile, ::testing::Values("Level.001", "Level.017"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& file) {
+                           std::string name = file.param;
                            name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
                            return name;
                          });

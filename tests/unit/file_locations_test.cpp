@@ -11,6 +11,8 @@
 #include <utility>
 
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,8 @@ TEST(ErrorTextsTest, TheErrorsTheProgramMeetsAreSaidInGerman) {
       {ENOMEM, "Nicht genug Arbeitsspeicher"}, {EPIPE, "Der Empfänger liest nicht mehr"},
       {EXDEV, std::strerror(EXDEV)}};
   for (const auto& [error, text] : rows) EXPECT_EQ(ErrorText(error), text) << error;
+  EXPECT_EQ(FailureText(std::bad_alloc()), "Nicht genug Arbeitsspeicher.");
+  EXPECT_EQ(FailureText(std::runtime_error("Die Aufnahme fehlt.")), "Die Aufnahme fehlt.");
 }
 
 // Restores the current directory for both kinds of files, whatever a test set.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,7 @@ class ScriptedFront : public FrontEnd {
   void Close() override {
     events.push_back("close");
     closedWithLastPictureShown = shownVideo != nullptr && shownVideo->ChangeCount() == shownChanges;
+    if (closedShowing != nullptr) *closedShowing = closedWithLastPictureShown;
   }
   bool HasMouse() const override { return true; }
   ExitMessage ExitMessageShows() const override { return ExitMessage::Printed; }
@@ -159,6 +161,7 @@ class ScriptedFront : public FrontEnd {
   const VideoMemory* shownVideo = nullptr;
   uint64_t shownChanges = 0;
   bool closedWithLastPictureShown = false;
+  bool* closedShowing = nullptr;  // told the same, for a test that outlives the front end
 };
 
 class LiveCore : public ::testing::Test {
@@ -300,15 +303,16 @@ TEST(ReplayEnd, AReplayStoppedEarlyShowsItsLastPictureBeforeTheDisplayIsGivenBac
       return esc;
     }
   };
-  StoppedWhileBehind* front = nullptr;
+  std::optional<bool> closedShowing;
   const ReplayEnd end = Replay(std::string(ZZ_GOLDEN_DIR) + "/one_player_two_levels.zzrec",
                                FileLocations{ZZ_LEVEL_DIR, dir.Path()}, [&] {
-                                 front = new StoppedWhileBehind;
-                                 return std::make_unique<LiveHost>(std::unique_ptr<FrontEnd>(front), 10);
+                                 auto front = std::make_unique<StoppedWhileBehind>();
+                                 closedShowing = false;
+                                 front->closedShowing = &*closedShowing;
+                                 return std::make_unique<LiveHost>(std::move(front), 10);
                                });
   EXPECT_EQ(end.Text, "Wiedergabe abgebrochen.");
-  ASSERT_NE(front, nullptr);
-  EXPECT_TRUE(front->closedWithLastPictureShown);
+  EXPECT_EQ(closedShowing, std::optional<bool>(true)) << "the display was given back before the last picture";
 }
 
 }  // namespace

@@ -32,6 +32,28 @@ TEST_F(SavingNoticeTest, NothingShowsBeforeTheFirstSecondAndTheBoxFromItOn) {
   EXPECT_TRUE(host.ScreenContains("ESC: Eintrag nicht speichern")) << host.Dump();
 }
 
+// Each line stands centred on column 41, an odd one left over to the right: a line of even length
+// begins one column further left than one of the next odd length.
+TEST_F(SavingNoticeTest, ItsLinesStandCentredInTheBox) {
+  SavingNotice notice(program, GiveUpEntry);
+  ASSERT_TRUE(notice.KeepWaiting(NoticeAfter));
+  EXPECT_EQ(host.TextAt(14, 11, 54), "Ein anderes ZickZack speichert gerade die Bestenliste.") << host.Dump();
+  EXPECT_EQ(host.TextAt(22, 12, 37), "Bitte warten Sie einen Augenblick ...") << host.Dump();
+  EXPECT_EQ(host.TextAt(27, 13, 28), "ESC: Eintrag nicht speichern") << host.Dump();
+}
+
+// A live host takes a program that polls keys and never asks the clock to be waiting for a key, and
+// sleeps until one comes: the lock would then be polled again only after a key. Each wait that polls
+// the keys asks the clock too.
+TEST_F(SavingNoticeTest, EachWaitWithTheBoxAsksTheClock) {
+  SavingNotice notice(program, GiveUpEntry);
+  for (int wait = 0; wait < 3; ++wait) {
+    const int64_t before = machine.ClockQueries();
+    EXPECT_TRUE(notice.KeepWaiting(NoticeAfter + std::chrono::seconds(wait)));
+    EXPECT_GT(machine.ClockQueries(), before) << wait;
+  }
+}
+
 // Keys typed before the box shows stay for the screen that reads them next; once it shows, other
 // keys are passed over and Esc gives the wait up.
 TEST_F(SavingNoticeTest, EscGivesUpOnceTheBoxShowsAndTheScreenComesBackAsItWas) {

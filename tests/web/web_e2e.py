@@ -417,6 +417,15 @@ class WebPage(PageTest):
         self.wait_for(lambda: self.shown()['cells'] != hidden, 5, 'the game to go on')
         self.assertNotIn('Leben verloren', self.screen())
 
+    def test_TheProgramsPointerShowsOnceAMouseMoved(self):
+        self.tap_cell(40, 12)  # a finger moves no mouse
+        sleeps = self.browser.execute_script('return Module.zzSleeps')
+        self.wait_for(lambda: self.browser.execute_script('return Module.zzSleeps') > sleeps + 5, 5, 'a look at it')
+        self.assertEqual(self.shown()['pointerCell'], -1)
+        canvas, _, dx, dy = self.cell_offset(40, 12)
+        ActionChains(self.browser).move_to_element_with_offset(canvas, dx, dy).perform()
+        self.wait_for(lambda: self.shown()['pointerCell'] == 11 * 80 + 39, 5, 'the pointer under the mouse')
+
     def test_ClickOnAMenuItem(self):
         self.click_cell(37, 20)  # ANLEITUNG
         self.wait_for_text('TASTENBELEGUNG')
@@ -554,26 +563,36 @@ class WebPage(PageTest):
         self.load_waited_for()
         self.assertEqual(self.told_on_loading(), ['', ''])
 
-    def test_TheTabShowsTheGamesIcon(self):
-        icon = self.browser.execute_async_script('''
+    def test_TheTabAndTheInstalledAppShowTheGamesIcon(self):
+        icons = self.browser.execute_async_script('''
             const done = arguments[0];
-            const image = new Image();
-            image.onload = () => {
-              const drawn = document.createElement('canvas');
-              drawn.width = image.width;
-              drawn.height = image.height;
-              drawn.getContext('2d').drawImage(image, 0, 0);
-              const pixels = drawn.getContext('2d').getImageData(0, 0, image.width, image.height).data;
-              const colours = new Set();
-              for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.slice(i, i + 3).join());
-              done([image.width, image.height, colours.size]);
-            };
-            image.onerror = () => done(null);
-            image.src = document.querySelector('link[rel=icon]').href;''')
-        self.assertIsNotNone(icon)
-        width, height, colours = icon
-        self.assertEqual((width, height), (32, 32))
-        self.assertGreater(colours, 2)  # the worm on its field, not a blank square
+            // An icon's size and how many colours it has.
+            const look = href => new Promise(resolve => {
+              const image = new Image();
+              image.onload = () => {
+                const drawn = document.createElement('canvas');
+                drawn.width = image.width;
+                drawn.height = image.height;
+                drawn.getContext('2d').drawImage(image, 0, 0);
+                const pixels = drawn.getContext('2d').getImageData(0, 0, image.width, image.height).data;
+                const colours = new Set();
+                for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.slice(i, i + 3).join());
+                resolve([image.width + 'x' + image.height, colours.size]);
+              };
+              image.onerror = () => resolve(null);
+              image.src = href;
+            });
+            fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json()).then(manifest =>
+              Promise.all([look(document.querySelector('link[rel=icon]').href)].concat(
+                manifest.icons.map(icon => look(icon.src).then(seen => [icon.sizes, seen])))))
+              .then(done, error => done(String(error)));''')
+        tab, *installed = icons
+        self.assertEqual(tab[0], '32x32')
+        self.assertGreater(tab[1], 2)  # the worm on its field, not a blank square
+        self.assertEqual([size for size, _ in installed], ['192x192', '512x512'])
+        for size, seen in installed:
+            self.assertEqual(seen[0], size)
+            self.assertGreater(seen[1], 2)
 
     def test_ThePagePlaysOffline(self):
         self.wait_for(lambda: self.browser.execute_script('return !!navigator.serviceWorker.controller')
@@ -638,6 +657,17 @@ class WebPage(PageTest):
         self.wait_for(self.end_text, 60, 'the replay to end')
         self.assertEqual(self.replay_note(), '')
 
+    def test_AReplayPausedIsSaidToBe(self):
+        self.watch(os.path.join(ARGS.golden, 'options_menu_edited.zzrec'), 1)
+        self.wait_for(lambda: 'Wiedergabe von' in self.replay_note(), 10, 'the replay said to run')
+        self.keys(' ')
+        self.wait_for(lambda: 'Wiedergabe angehalten' in self.replay_note(), 5, 'the pause said')
+        self.keys(' ')
+        self.wait_for(lambda: 'Wiedergabe von' in self.replay_note(), 5, 'the replay said to run again')
+        self.keys(Keys.ESCAPE)
+        self.wait_for(self.end_text, 10, 'the replay to end')
+        self.assertEqual(self.replay_note(), '')
+
     def test_TheTempoChosenLeavesTheKeysToTheGame(self):
         Select(self.browser.find_element(By.ID, 'replay-speed')).select_by_value('4')
         self.assertNotEqual(self.browser.execute_script('return document.activeElement.id'), 'replay-speed')
@@ -657,6 +687,13 @@ class WebPage(PageTest):
         self.assertLess(self.browser.execute_script('return HEAPU8.length'), 64 << 20)  # not read into the heap
         self.keys('b')  # the menu is still there, and still plays
         self.wait_for_text('PLATZ          NAME')
+
+    def test_AnEmptyRecordingIsRefusedByTheNameItHad(self):
+        empty = os.path.join(self.dir, 'leer.zzrec')
+        open(empty, 'wb').close()
+        self.watch(empty, 1)
+        self.wait_for(self.end_text, 10, 'the refusal')
+        self.assertIn('Die Aufnahme leer.zzrec ist leer.', self.end_text())
 
     def test_ARecordingOfAnotherVersionIsRefused(self):
         with open(os.path.join(ARGS.golden, 'password_game.zzrec'), 'rb') as golden:

@@ -17,7 +17,8 @@ enum class PageInput : int {
   None = 0,     // nothing is queued
   KeyDown = 1,  // modifiers (HeldModifier bits); the typed text as a code point
   KeyUp = 2,    // (the key's name alone)
-  Pointer = 3,  // x, y on the 720 x 400 picture, buttons (bit 0 left, 1 right, 2 middle), over it
+  Pointer = 3,  // x, y on the 720 x 400 picture, buttons (bit 0 left, 1 right, 2 middle), over it,
+                // from a mouse (not a finger or a pen)
   Text = 4,     // a character typed without a key (a touch screen's keyboard), as a code point
   CanvasResized = 5,  // the canvas has a new size in its own pixels (the program asks for it)
 };

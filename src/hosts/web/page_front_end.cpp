@@ -28,6 +28,9 @@ EM_JS(int, zz_page_next_input, (int* fields, int fieldCount, char* code, int cod
   return input.kind;
 });
 
+// A line beside the picture (a replay paused), or none.
+EM_JS(void, zz_page_note, (const char* text), { Module.zzNote(UTF8ToString(text)); });
+
 EM_JS(int, zz_page_yield_due, (void), { return Module.zzYieldDue() ? 1 : 0; });
 
 EM_JS(void, zz_page_system_pointer, (int shown), { Module.zzSystemPointer(shown != 0); });
@@ -35,6 +38,7 @@ EM_JS(void, zz_page_system_pointer, (int shown), { Module.zzSystemPointer(shown 
 EM_JS(int, zz_page_replay_waiting, (void), { return Module.zzReplayWaiting ? 1 : 0; });
 EM_JS(int, zz_page_replay_speed, (void), { return Module.zzReplaySpeed(); });
 EM_JS(void, zz_page_take_replay, (void), { Module.zzReplayWaiting = false; });
+EM_JS(void, zz_page_watched_name, (char* name, int size), { stringToUTF8(Module.zzWatchedName, name, size); });
 
 EM_ASYNC_JS(int, zz_page_end_and_wait, (const char* text), {
   return await Module.zzEndAndWait(UTF8ToString(text));
@@ -45,6 +49,8 @@ namespace zz {
 namespace {
 
 ShownScreen shownScreen;
+// The program's pointer is drawn once a mouse has moved on the page: a finger leaves no pointer.
+bool mouseMoved = false;
 
 }  // namespace
 
@@ -52,6 +58,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const ShownScreen* zz_shown_screen() { return &s
 
 bool ReplayWaiting() { return zz_page_replay_waiting() != 0; }
 void TakeWaitingReplay() { zz_page_take_replay(); }
+std::string WatchedRecordingName() {
+  std::array<char, 256> name{};
+  zz_page_watched_name(name.data(), static_cast<int>(name.size()));
+  return name.data();
+}
 int ReplaySpeed() { return std::clamp(zz_page_replay_speed(), 1, 100); }
 
 NextSession ShowEndAndWait(std::string_view text) {
@@ -68,6 +79,8 @@ NextSession ShowEndAndWait(std::string_view text) {
 }
 
 PageFrontEnd::~PageFrontEnd() { zz_page_system_pointer(1); }
+
+void PageFrontEnd::ShowNote(std::string_view note) { zz_page_note(std::string(note).c_str()); }
 
 Inputs PageFrontEnd::Wait(int64_t untilNs, const LiveClock& clock) {
   Inputs inputs;
@@ -103,6 +116,7 @@ void PageFrontEnd::TakeEvents(Inputs& inputs) {
       case PageInput::KeyUp: keys_.Release(UsbKeyOfDomCode(code.data())); break;
       case PageInput::Text: type(fields[0]); break;
       case PageInput::Pointer:
+        mouseMoved = mouseMoved || fields[4] != 0;
         Point(fields[0], fields[1], static_cast<uint16_t>(fields[2] & 7), fields[3] != 0, inputs);
         break;
       case PageInput::CanvasResized:
@@ -126,7 +140,9 @@ void PageFrontEnd::UpdateSystemPointer() {
   systemPointer_ = shown;
 }
 
-PictureMotion PageFrontEnd::Show(const ShownPicture& shown) {
+PictureMotion PageFrontEnd::Show(const ShownPicture& wanted) {
+  ShownPicture shown = wanted;
+  if (!mouseMoved) shown.Overlay.PointerCell = -1;
   PaintResult painted = screen_.Paint(shown);
   const TextPicture& picture = screen_.Painted();
   shownScreen = {*picture.Cells,

@@ -4,6 +4,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,7 @@ class PageFrontEnd : public FrontEnd {
   PictureMotion Show(const ShownPicture& picture) override;
   void Close() override {}
   bool HasMouse() const override { return true; }
+  void ShowNote(std::string_view note) override;
   // DOS writes the message at the cursor: it stays on the canvas.
   ExitMessage ExitMessageShows() const override { return ExitMessage::KeptOnScreen; }
 
@@ -49,6 +51,8 @@ enum class NextSession { Play, Replay };
 // makes it the one watched now.
 bool ReplayWaiting();
 void TakeWaitingReplay();
+// The file name the player's recording had, which it has in the folder the page puts it in.
+std::string WatchedRecordingName();
 // How many times as fast as it was played the viewer wants a recording shown (1 to 100).
 int ReplaySpeed();
 // Shows the end of a session under the canvas (German, for the player) and sleeps until the page

@@ -47,7 +47,8 @@
     const y = (event.clientY - box.top) * Height / box.height;
     const over = x >= 0 && y >= 0 && x < Width && y < Height;
     const clamp = (v, high) => Math.max(0, Math.min(high - 1, Math.floor(v)));
-    page.queue(Input.Pointer, [clamp(x, Width), clamp(y, Height), buttons, over ? 1 : 0], '');
+    page.queue(Input.Pointer, [clamp(x, Width), clamp(y, Height), buttons, over ? 1 : 0,
+                               event.pointerType === 'mouse' ? 1 : 0], '');
   }
   const heldButtons = (event, touching) => event.pointerType === 'mouse' ? event.buttons : touching;
   canvas.addEventListener('pointerdown', event => {

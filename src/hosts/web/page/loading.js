@@ -20,20 +20,7 @@
     'ZickZack ließ sich nicht laden: zickzack.wasm fehlt auf dem Server oder ist beschädigt (' + reason + '). ' +
     'Laden Sie die Seite neu; hilft das nicht, gehören index.html, zickzack.js und zickzack.wasm nicht ' +
     'zusammen oder eine von ihnen fehlt.');
-  // The tab shows the game's icon, as the program paints it.
-  function showIcon() {
-    const Size = 32;
-    const drawn = document.createElement('canvas');
-    drawn.width = drawn.height = Size;
-    const at = Module._zz_page_icon(Size);
-    drawn.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.slice(at, at + Size * Size * 4)),
-                                                      Size, Size), 0, 0);
-    document.querySelector('link[rel=icon]').href = drawn.toDataURL('image/png');
-  }
-  Module.onRuntimeInitialized = () => {
-    page.loaded();
-    showIcon();
-  };
+  Module.onRuntimeInitialized = page.loaded;
   Module.onAbort = what => {
     const reason = String(what || '').replace(/^Aborted\((.*)\)$/, '$1');
     if (!Module.calledRun) return notLoaded(reason);

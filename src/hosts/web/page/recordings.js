@@ -3,18 +3,22 @@
 (function (page) {
   'use strict';
   const PlayedRecording = '/tmp/zickzack.zzrec';
-  const WatchedRecording = '/tmp/angesehen.zzrec';
+  const WatchedDirectory = '/aufnahmen';  // the recording to watch, under the player's name for it
   const byId = page.byId;
 
   const EndWait = page.Bridge.EndWait;
-  // What the page says of the replay: that it runs, or why a file is not watched.
+  // What the page says of the replay: that it runs, or is paused, or why a file is not watched.
+  let running = '';
   const note = text => {
     byId('replay-note').textContent = text;
     byId('replay-note').hidden = !text;
   };
+  // The program's own note (the replay paused), and none once it goes on.
+  Module.zzNote = text => note(text || running);
   let startNext = null;
   Module.zzReplayWaiting = false;
   Module.zzEndAndWait = text => new Promise(resolve => {
+    running = '';
     note('');
     byId('end-text').textContent = text;
     byId('end').hidden = false;
@@ -50,9 +54,16 @@
       return;
     }
     file.arrayBuffer().then(buffer => {
-      FS.writeFile(WatchedRecording, new Uint8Array(buffer));
-      note('Wiedergabe von »' + file.name + '« mit Tempo ' + Module.zzReplaySpeed() + '×: die Leertaste hält ' +
-           'sie an und setzt sie fort, Esc beendet sie.');
+      const name = file.name && file.name !== '.' && file.name !== '..' ? file.name : 'aufnahme.zzrec';
+      FS.mkdirTree(WatchedDirectory);
+      for (const old of FS.readdir(WatchedDirectory)) {
+        if (old !== '.' && old !== '..') FS.unlink(WatchedDirectory + '/' + old);
+      }
+      FS.writeFile(WatchedDirectory + '/' + name, new Uint8Array(buffer));
+      Module.zzWatchedName = name;
+      running = 'Wiedergabe von »' + file.name + '« mit Tempo ' + Module.zzReplaySpeed() + '×: die Leertaste ' +
+                'hält sie an und setzt sie fort, Esc beendet sie.';
+      note(running);
       Module.zzReplayWaiting = true;
       if (startNext) startNext(EndWait.Replay);
       else page.wakeProgram();
