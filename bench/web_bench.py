@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """The web page in headless Chromium, measured from outside: what the page weighs on the wire, how
 long it takes from the load to the first picture of the main menu, and the browser's CPU while the
-main menu waits for a choice and while a game runs (as the window host is measured by zz_bench).
+main menu waits for a choice and while a game runs, beside the window host's in the same run where
+zz_bench is given (it measures the window under Xvfb).
 
-    web_bench.py PAGE_DIR
+    web_bench.py PAGE_DIR [ZZ_BENCH]
 """
 import functools
 import gzip
 import http.server
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -72,6 +75,30 @@ def cpu_percent(root, seconds):
             (tree_cpu_seconds(root, '--type=renderer') - renderer) / elapsed * 100)
 
 
+def window_cpu_percent(zz_bench):
+    """The window host's CPU in the menu and in play, as zz_bench measures it under Xvfb."""
+    run = subprocess.run([zz_bench, '--benchmark_filter=WindowHostAtWork'], capture_output=True, text=True)
+    found = dict(re.findall(r'^(window_menu|window_game)\s+CPU\s+([0-9.]+) %', run.stdout, re.M))
+    if len(found) != 2:
+        raise SystemExit('web_bench: no window figures from zz_bench:\n' + run.stdout + run.stderr)
+    return float(found['window_menu']), float(found['window_game'])
+
+
+def canvas_counts(browser):
+    """How often the page has put pixels on the canvas, and how many, so far."""
+    return browser.execute_script('return [Module.zzPuts || 0, Module.zzPutPixels || 0]')
+
+
+def measured(browser, pid, seconds):
+    """CPU (the browser's, the renderer's), sleeps and canvas puts a second, pixels per put."""
+    sleeps, puts = browser.execute_script('return Module.zzSleeps'), canvas_counts(browser)
+    cpu = cpu_percent(pid, seconds)
+    after = canvas_counts(browser)
+    count = after[0] - puts[0]
+    return (cpu, (browser.execute_script('return Module.zzSleeps') - sleeps) / seconds, count / seconds,
+            (after[1] - puts[1]) / count if count else 0)
+
+
 def text_of(browser):
     cells = browser.execute_script('return Module.zzShownScreen().cells')
     return bytes(cells[0::2]).decode('cp437')
@@ -86,20 +113,26 @@ def wait_for(browser, text, seconds=10):
     raise SystemExit('web_bench: %r did not show' % text)
 
 
-def browser_floor(browser, pid):
-    """What the browser costs by itself: an empty page, then a timer as often as the menu sleeps."""
-    browser.get('data:text/html,<canvas id=c width=720 height=400></canvas>')
+def browser_floor(browser, pid, width, lines):
+    """What the browser costs by itself: an empty page, a timer 10 times a second (as the menu shows its
+    pictures), then the same timer putting `lines` of `width` pixels on a canvas each time."""
+    browser.get('data:text/html,<canvas id=c width=%d height=400></canvas>' % width)
     time.sleep(1)
     empty = cpu_percent(pid, 5)[0]
+    browser.execute_script('window.tick = () => {}; setInterval(() => tick(), 100);')
+    timer = cpu_percent(pid, 5)[0]
     browser.execute_script('''
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => setTimeout(() => channel.port2.postMessage(0), 20);
-        channel.port2.postMessage(0);''')
-    return empty, cpu_percent(pid, 5)[0]
+        const context = document.getElementById('c').getContext('2d', { alpha: false });
+        const image = new ImageData(%d, %d);
+        let shade = 0;
+        window.tick = () => { image.data.fill(shade = 255 - shade); context.putImageData(image, 0, 0); };''' % (
+            width, lines))
+    return empty, timer, cpu_percent(pid, 5)[0]
 
 
 def main():
     page = sys.argv[1]
+    window = window_cpu_percent(sys.argv[2]) if len(sys.argv) > 2 else None
     sizes = {name: os.path.getsize(os.path.join(page, name)) for name in PAGE_FILES}
     packed = {}
     for name in PAGE_FILES:
@@ -118,8 +151,15 @@ def main():
     service = Service(shutil.which('chromedriver'))
     browser = webdriver.Chrome(service=service, options=options)
     try:
-        # Watches every picture from the first: the moment the main menu's banner text is on it.
+        # Watches every picture from the first: the moment the main menu's banner text is on it; and
+        # counts the canvas's puts and their pixels.
         browser.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': '''
+            const put = CanvasRenderingContext2D.prototype.putImageData;
+            CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+              Module.zzPuts = (Module.zzPuts || 0) + 1;
+              Module.zzPutPixels = (Module.zzPutPixels || 0) + image.width * image.height;
+              return put.call(this, image, ...rest);
+            };
             window.Module = { zzPictureShown: () => {
               if (Module.zzMenuAt !== undefined) return;
               const cells = Module.zzShownScreen().cells;
@@ -153,10 +193,10 @@ def main():
 
         browser_pid = service.process.pid  # chromedriver: the browser and its processes are its children
         time.sleep(2)
-        sleeps = browser.execute_script('return Module.zzSleeps')
-        menu = cpu_percent(browser_pid, MENU_SECONDS)
-        print('web page: in the main menu the program slept %.0f times a second' % (
-            (browser.execute_script('return Module.zzSleeps') - sleeps) / MENU_SECONDS))
+        menu, sleeps, puts, menu_pixels = measured(browser, browser_pid, MENU_SECONDS)
+        print('web page: in the main menu the program slept %.0f times a second; %.1f canvas puts a second of '
+              '%.0f pixels each (the canvas %s)' % (
+                  sleeps, puts, menu_pixels, 'x'.join(map(str, browser.execute_script('return Module.zzCanvasSize()')))))
         keys = lambda *k: ActionChains(browser).send_keys(*k).perform()
         keys('b')
         wait_for(browser, 'PLATZ          NAME')
@@ -182,22 +222,25 @@ def main():
         keys(' ')
         time.sleep(0.2)
         browser.execute_script(steps_script)
-        sleeps = browser.execute_script('return Module.zzSleeps')
-        play = cpu_percent(browser_pid, GAME_SECONDS)
-        sleeps = (browser.execute_script('return Module.zzSleeps') - sleeps) / GAME_SECONDS
+        play, sleeps, puts, pixels = measured(browser, browser_pid, GAME_SECONDS)
         steps = browser.execute_script('return Module.zzSteps')
         periods = sorted(b - a for a, b in zip(steps, steps[1:]))
         if periods:
             print('web page: in play at speed 50, %d steps of the worm on the canvas %.1f ms apart on average '
-                  '(median %.1f, from %.1f to %.1f); the program slept %.0f times a second' % (
+                  '(median %.1f, from %.1f to %.1f); the program slept %.0f times a second; %.1f canvas puts a second '
+                  'of %.0f pixels each' % (
                       len(steps), sum(periods) / len(periods), periods[len(periods) // 2], periods[0], periods[-1],
-                      sleeps))
-        floor = browser_floor(browser, browser_pid)
+                      sleeps, puts, pixels))
+        width = browser.execute_script('return Module.zzCanvasSize()[0]')
+        floor = browser_floor(browser, browser_pid, width, max(1, round(menu_pixels / width)))
         print('web page: CPU in the main menu %.1f %% (the renderer %.1f %%) over %d s, in play %.1f %% (the renderer '
-              '%.1f %%) over %d s, all of the browser\'s processes; the window host\'s are window_menu_cpu_percent '
-              'and window_game_cpu_percent above' % (menu[0], menu[1], MENU_SECONDS, play[0], play[1], GAME_SECONDS))
-        print('web page: the browser alone, for comparison: %.1f %% with an empty page, %.1f %% with a timer 50 times '
-              'a second' % floor)
+              '%.1f %%) over %d s, all of the browser\'s processes' % (
+                  menu[0], menu[1], MENU_SECONDS, play[0], play[1], GAME_SECONDS))
+        if window:
+            print('web page / window host CPU: in the main menu %.1f %% / %.2f %% = %.1f, in play %.1f %% / %.2f %% = %.1f '
+                  '(goal <= 3)' % (menu[0], window[0], menu[0] / window[0], play[0], window[1], play[0] / window[1]))
+        print('web page: the browser alone, for comparison: %.1f %% with an empty page, %.1f %% with a timer 10 times '
+              'a second, %.1f %% when the timer puts as many pixels on a canvas as the menu does' % floor)
     finally:
         browser.quit()
         server.shutdown()

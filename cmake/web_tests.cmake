@@ -59,9 +59,14 @@ else()
                  "and benchmarks are not built (Debian packages emscripten chromium chromium-driver python3-selenium)")
 endif()
 
-# make bench: the page's figures beside the other hosts'.
+# make bench: the page's figures beside the other hosts', the window host's measured again in the
+# same run for the ratio where it is built.
 if(TARGET web_page)
+  set(window_bench "")
+  if(TARGET zz_bench AND TARGET zz_xvfb)
+    set(window_bench $<TARGET_FILE:zz_bench>)
+  endif()
   add_custom_target(web_bench
-    COMMAND ${SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/bench/web_bench.py ${WEB_PAGE_DIR}/page
+    COMMAND ${SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/bench/web_bench.py ${WEB_PAGE_DIR}/page ${window_bench}
     DEPENDS web_page USES_TERMINAL)
 endif()

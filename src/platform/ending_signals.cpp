@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,9 @@ struct PolicyState {
   int WakeRead = -1;
   int WakeWrite = -1;
   volatile sig_atomic_t Noted = 0;
+  // Set once the program has said everything and only exits; with the status it exits with.
+  volatile sig_atomic_t Exiting = 0;
+  volatile sig_atomic_t ExitStatus = 0;
   // The bytes that give the screen back, written without curses, however long the terminal's
   // entry makes them; and the terminal they go to, opened afresh for them.
   const char* volatile RestoreBytes = nullptr;
@@ -94,17 +98,19 @@ void KeepForHandler(char (&buffer)[PATH_MAX], volatile sig_atomic_t& have, const
   have = 1;
 }
 
-[[noreturn]] void EndNow(int signal) {
+[[noreturn]] void EndNow(int status) {
   RestoreTerminalNow();
   RemoveFileNow();
   RemoveDirectoryNow();
-  _exit(ExitStatusFor(signal));
+  _exit(status);
 }
 
 void OnEndingSignal(int signal) {
   if (signal == SIGPIPE) signal = SIGHUP;
   // The program did not get round to ending after the first one: end here.
-  if (state.Noted != 0) EndNow(state.Noted);
+  if (state.Noted != 0) EndNow(ExitStatusFor(state.Noted));
+  // Past the program's last word nothing is left to end in order, and its status is already taken.
+  if (state.Exiting) EndNow(state.ExitStatus != 0 ? state.ExitStatus : ExitStatusFor(signal));
   state.Noted = signal;
   WakeSignalWaiter();
 }
@@ -169,7 +175,11 @@ void WakeSignalWaiter() {
   (void)ignored;
 }
 
-int EndingStatus(int status) {
+int StatusAtExit(int status) {
+  std::fflush(nullptr);
+  state.ExitStatus = status;
+  // Marked before the noted signal is read: one that comes in between ends the process itself.
+  state.Exiting = 1;
   if (status == 0 && state.Noted != 0) return ExitStatusFor(state.Noted);
   return status;
 }

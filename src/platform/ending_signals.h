@@ -38,9 +38,11 @@ int SignalWakeFd();
 void DrainSignalWake();
 void WakeSignalWaiter();
 
-// The status the program ends with: an orderly end (0) becomes that of a signal noted meanwhile
-// (during the final save, say); any other status (a runtime error, a signal's) stays.
-int EndingStatus(int status);
+// The status the program exits with, asked for last, once everything is said (main returns it): an
+// orderly end (0) becomes that of a signal noted meanwhile (during the final save, say); any other
+// status (a runtime error, a signal's) stays. Standard output and error are flushed first; a first
+// ending signal from then on ends the process at once with that status, its own for an orderly end.
+int StatusAtExit(int status);
 
 // What an end from a handler writes to the terminal on standard output to give the screen back (as
 // many bytes as the terminal takes without blocking, through a description of its own, so that the

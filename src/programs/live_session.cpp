@@ -4,7 +4,6 @@
 #include <new>
 #include <optional>
 
-#include "platform/ending_signals.h"
 #include "platform/error_texts.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
@@ -20,7 +19,7 @@ SessionEnd PlayLive(const OpenLiveHost& open, SessionRecorder* recorder, const F
     host = open();
   } catch (const std::exception& error) {
     end.Failure = FailureText(error);
-    end.Status = EndingStatus(1);
+    end.Status = 1;
     return end;
   }
   std::optional<Machine> machine;
@@ -30,16 +29,16 @@ SessionEnd PlayLive(const OpenLiveHost& open, SessionRecorder* recorder, const F
     if (recorder) end.Unrecorded = recorder->Finish(*machine, code);
     end.Left = machine->LeftMessage();
     host->End(&*machine, host->KeepsScreen() ? end.Left : "");
-    end.Status = EndingStatus(code);
+    end.Status = code;
   } catch (const ProgramExit& exit) {
     if (machine && recorder) end.Unrecorded = recorder->Finish(*machine, exit.Code);
     host->End(machine ? &*machine : nullptr, exit.Message);
     end.Message = exit.Message;
-    end.Status = EndingStatus(exit.Code);
+    end.Status = exit.Code;
   } catch (const std::exception& error) {
     host->End(nullptr, "");
     end.Failure = FailureText(error);
-    end.Status = EndingStatus(1);
+    end.Status = 1;
   }
   return end;
 }

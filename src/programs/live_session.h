@@ -20,7 +20,7 @@ using OpenLiveHost = std::function<std::unique_ptr<LiveHost>()>;
 
 // How a session ended, for the program to tell once the display is given back.
 struct SessionEnd {
-  int Status = 0;           // the exit status, a signal noted meanwhile counted (EndingStatus)
+  int Status = 0;           // the exit status of the session itself (StatusAtExit counts a signal)
   std::string Message;      // the program's own last words (a runtime error), as DOS printed them
   std::string Left;         // what the program left to be read (Machine::LeftMessage), CP437
   std::string Failure;      // what kept the session from being played or broke it off

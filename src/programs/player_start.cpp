@@ -58,7 +58,7 @@ int PlayOnHost(PlayerStart& start, const OpenLiveHost& open, LeftWords left) {
                  "zickzack: Die Sperrdatei %s ist keine gewöhnliche lesbare Datei; andere gleichzeitig "
                  "laufende ZickZack waren so nicht zu sehen.\n",
                  file.c_str());
-  return end.Status;
+  return StatusAtExit(end.Status);
 }
 
 }  // namespace zz

@@ -25,9 +25,9 @@ int ReplayInTerminal(const std::string& file, int speed, const FileLocations& fi
   CatchEndingSignals();
   const ReplayEnd end =
       Replay(file, files, [speed] { return std::make_unique<LiveHost>(std::make_unique<TerminalFrontEnd>(), speed); });
-  if (end.Text.empty()) return EndingStatus(end.Status);
+  if (end.Text.empty()) return StatusAtExit(end.Status);
   std::fputs(end.ProgramMessage.c_str(), stdout);
-  return EndingStatus(Report(end.Text, end.Status));
+  return StatusAtExit(Report(end.Text, end.Status));
 }
 
 }  // namespace zz

@@ -166,6 +166,10 @@ const WriterCase WriterCases[] = {
      {WhiteOnBlue, {{1, 1}}}, {{1, 1, U'x'}, {2, 1, U'x'}, {3, 1, U'x'}, {4, 1, U'x'}, {5, 1, U'x'}}, "xxxxx"},
     {"NoRepeatOfAGlyphOutsideAscii", MadeUp(), Blank3, {WhiteOnBlue, {{1, 1}}},
      {{1, 1, U'▄'}, {2, 1, U'▄'}, {3, 1, U'▄'}, {4, 1, U'▄'}, {5, 1, U'▄'}}, "▄▄▄▄▄"},
+    // A half block bleeds a pixel into the glyphs printed in one run with it (DejaVu in xterm), and
+    // only the same half block hides it: the run ends on both sides of it.
+    {"AHalfBlockNotPrintedInARunWithOtherGlyphs", MadeUp(), Blank3, {WhiteOnBlue, {{1, 1}}},
+     {{1, 1, U'x'}, {2, 1, U'▀'}, {3, 1, U'▀'}, {4, 1, U'▄'}, {5, 1, U'x'}}, "x|2;▀▀|4;▄|5;x"},
     // The bottom right cell: written where the terminal holds the cursor there (xenl), inserted where
     // it would scroll, left where it can do neither.
     {"BottomRightWrittenWithTheNewlineGlitch", MadeUp(), Blank3, {WhiteOnBlue, {{9, 2}}}, {{9, 2, U'x'}}, "x"},

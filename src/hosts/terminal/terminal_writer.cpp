@@ -121,6 +121,7 @@ void TerminalWriter::PlaceCursor(bool visible, int column, int row) {
 }
 
 void TerminalWriter::Finish(std::string& out) {
+  printedTo_ = SIZE_MAX;  // each picture goes out in bytes of its own
   if (!cursorWanted_ && visibility_ != Visibility::Hidden && !caps_.CursorHidden.empty()) {
     out += caps_.CursorHidden;
     visibility_ = Visibility::Hidden;
@@ -206,6 +207,8 @@ void TerminalWriter::WriteFrom(int index, std::string& out) {
   const TerminalCell cell = wanted_[static_cast<size_t>(index)];
   MoveTo(column, row, out);
   SetLook(cell, out);
+  bool joins = out.size() == printedTo_ && printedGlyph_ != cell.Glyph;
+  if (joins && (HalfBlock(printedGlyph_) || HalfBlock(cell.Glyph))) out += RunBreak(column, row);
   int count = 1;
   if (!caps_.Repeat.empty() && cell.Glyph >= U' ' && cell.Glyph < 0x7F) {
     // Cells between that already show the glyph in this look may be written over unseen.
@@ -229,7 +232,21 @@ void TerminalWriter::WriteFrom(int index, std::string& out) {
     auto at = static_cast<size_t>(index + i);
     shown_[at] = {{cell.Glyph, pen_, cell.BackgroundOnly}, true};
   }
+  printedTo_ = out.size();
+  printedGlyph_ = cell.Glyph;
   Advance(count);
+}
+
+// Some fonts (DejaVu's in xterm) draw a half block a pixel into the cells on either side when they
+// are drawn in one run of text with it; written again alone later, a cell does not clear what its
+// neighbour left there, and a faint line stays. So a half block is never printed in one run with
+// another glyph (the same half block beside it hides what bleeds): a move to where the cursor stands
+// already ends the run.
+bool TerminalWriter::HalfBlock(char32_t glyph) { return glyph == U'\u2580' || glyph == U'\u2584'; }
+
+std::string TerminalWriter::RunBreak(int column, int row) const {
+  if (!caps_.ColumnAddress.empty() && column == cursorColumn_) return Expanded(ToColumn, column);
+  return caps_.CursorAddress.empty() ? std::string() : Expanded(Address, row, column);
 }
 
 // On a terminal that scrolls once its last cell is written, the glyph goes one cell to the left
@@ -396,11 +413,18 @@ std::optional<std::string> TerminalWriter::Vertical(int from, int to) const {
 
 // The glyphs between, written again as they stand: shorter than a move over one or two cells.
 std::optional<std::string> TerminalWriter::Reprint(int from, int to, int row, size_t within) const {
+  // Nor is a run of reprinted glyphs joined to a half block on either side.
+  auto beside = [&](int column) {
+    if (!Tracked(column, row)) return false;
+    auto at = static_cast<size_t>(IndexOf(column, row));
+    return HalfBlock(shown_[at].Cell.Glyph) || (pendingMark_[at] && HalfBlock(wanted_[at].Glyph));
+  };
+  if (beside(from - 1) || beside(to)) return std::nullopt;
   std::string glyphs;
   for (int column = from; column < to; ++column) {
     if (!Tracked(column, row)) return std::nullopt;
     const Shown& shown = shown_[static_cast<size_t>(IndexOf(column, row))];
-    if (!shown.Known || !PenShows(shown.Cell)) return std::nullopt;
+    if (!shown.Known || !PenShows(shown.Cell) || HalfBlock(shown.Cell.Glyph)) return std::nullopt;
     AppendUtf8(glyphs, shown.Cell.Glyph);
     if (glyphs.size() >= within) return std::nullopt;
   }

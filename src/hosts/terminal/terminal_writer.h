@@ -89,6 +89,8 @@ class TerminalWriter {
   size_t EntryBytes(int index) const;
   void WriteFrom(int index, std::string& out);
   void WriteBottomRight(std::string& out);
+  static bool HalfBlock(char32_t glyph);
+  std::string RunBreak(int column, int row) const;
   void SetLook(const TerminalCell& cell, std::string& out);
   // The bytes that give the pen the cell's look, and the pen they leave.
   std::pair<std::string, TerminalLook> LookFor(const TerminalCell& cell) const;
@@ -122,6 +124,8 @@ class TerminalWriter {
   int cursorColumn_ = 0;
   int cursorRow_ = 0;
   bool cursorKnown_ = false;
+  size_t printedTo_ = SIZE_MAX;  // where in this picture's bytes the last glyph ended
+  char32_t printedGlyph_ = 0;
   Visibility visibility_ = Visibility::Unknown;
   bool cursorWanted_ = false;
   int wantedColumn_ = 0;

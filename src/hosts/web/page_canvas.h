@@ -26,7 +26,9 @@ class PageCanvas {
 
  private:
   PageCanvas();
-  void PutScaled(int first, int last);
+  void Convert(const std::vector<uint32_t>& picture, int first, int last);
+  // Puts the lines `first` to `last` of the picture, scaled; `pictureDone` when the picture is whole.
+  void PutScaled(int first, int last, bool pictureDone);
 
   std::vector<uint32_t> picture_;  // in the canvas's order of colours
   SharpScaler scaler_;             // and scaled to the canvas's size

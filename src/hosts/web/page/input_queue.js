@@ -48,8 +48,10 @@ var ZickZack = {
     wakeWhenShown = null;
     then();
   });
-  // The timer is set from a message, not from the timer that woke the program: timers set from timers
-  // are held back to 4 ms after a few in a row, which would cost a sleep its precision.
+  // A sleep shorter than 4 ms sets its timer from a message, not from the timer that woke the program:
+  // timers set from timers are held back to 4 ms after a few in a row, which would cost it its
+  // precision. A longer one sets its timer at once, and one without a limit waits for input alone:
+  // either spares the page a task on every sleep.
   Module.zzSleeps = 0;  // how often the program has handed the tab back
   Module.zzWait = ms => new Promise(resolve => {
     ++Module.zzSleeps;
@@ -63,6 +65,10 @@ var ZickZack = {
       resolve();
     };
     wake = done;
+    if (!inputs.length && (ms < 0 || ms >= 4)) {  // until input comes (-1), or a timer of its own
+      if (ms > 0) timer = setTimeout(done, ms);
+      return;
+    }
     afterMessage = ms === 0 || inputs.length ? done : () => { if (ms > 0) timer = setTimeout(done, ms); };
     channel.port2.postMessage(0);
   });

@@ -10,10 +10,12 @@
   // The canvas holds the picture in the screen's own pixels: the program scales it to the canvas's
   // size (sharp, by hosts/display/sharp_scaler.h) and draws it whole again after each new size.
   Module.zzCanvasSize = () => [canvas.width, canvas.height];
-  Module.zzPutLines = (bytes, width, first, count) => {
+  // A picture may come in several bands: those who look at it do once it is whole.
+  Module.zzPutLines = (bytes, width, first, count, done) => {
     if (width !== canvas.width) return;  // drawn for the size before: the whole picture follows
     const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, count * width * 4);
     context.putImageData(new ImageData(pixels, width, count), 0, first);
+    if (!done) return;
     for (const then of page.onPicture) then();
     if (Module.zzPictureShown) Module.zzPictureShown();  // whoever watches the pictures come (a benchmark)
   };
