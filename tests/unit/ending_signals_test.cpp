@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/ending_signals.h"
+#include "support/named_case.h"
 
 namespace zz {
 namespace {
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"ARuntimeErrorStaysWithOneBefore", 1, SIGTERM, 0, 1},
                       ExitCase{"ARuntimeErrorStaysWithOneAfter", 1, 0, SIGINT, 1},
                       ExitCase{"ASignalsOwnStatusStays", 130, 0, SIGTERM, 130}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    test::CaseName<ExitCase>);
 
 }  // namespace
 }  // namespace zz
