@@ -161,26 +161,34 @@ class SaveCrashTest : public ::testing::TestWithParam<SaveKind> {
     SaveStarts.clear();
     Steps.clear();
   }
+  // One whole run, each step of each save noted, and the files as they stand after it.
+  static void WatchTheSteps(const SaveKind& kind) {
+    BeforeSaveStep = Watch;
+    ASSERT_EQ(kind.Run(), "");
+    BeforeSaveStep = nullptr;
+    SaveStarts.push_back(Take());
+    ASSERT_EQ(SaveStarts.size() - 1, kind.Saves);
+  }
+  // The run again from the files as they were, killed just before the given step.
+  static void RunKilledBefore(size_t step, const SaveKind& kind, const Snapshot& before) {
+    Restore(before);
+    KillBefore = step;
+    int status = InChild(kind.Run, KillAtChosenStep);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  }
 };
 
 TEST_P(SaveCrashTest, EachFileIsOldOrNewAfterAKillAtAnyStepAndTheNextStartWorks) {
   const SaveKind& kind = GetParam();
   kind.Before();
   const Snapshot before = Take();
-  BeforeSaveStep = Watch;
-  ASSERT_EQ(kind.Run(), "");
-  BeforeSaveStep = nullptr;
-  SaveStarts.push_back(Take());
-  ASSERT_EQ(SaveStarts.size() - 1, kind.Saves);
+  ASSERT_NO_FATAL_FAILURE(WatchTheSteps(kind));
 
   size_t filesChecked = 0;
   for (size_t step = 0; step < Steps.size(); ++step) {
     const StepSeen& seen = Steps[step];
     SCOPED_TRACE("killed before step " + std::to_string(step) + " (save " + std::to_string(seen.Save) + ")");
-    Restore(before);
-    KillBefore = step;
-    int status = InChild(kind.Run, KillAtChosenStep);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_NO_FATAL_FAILURE(RunKilledBefore(step, kind, before));
     // Up to the rename the old file stands, from then on the new one.
     size_t done = seen.Save + (seen.Step == SaveStep::FlushDirectory ? 1 : 0);
     Snapshot left = Take();
@@ -225,19 +233,12 @@ TEST_P(InPlaceCrashTest, EachFileIsReadableAfterAKillAtAnyStepOfARewriteInPlace)
   kind.Before();
   const Snapshot before = Take();
   SaveSystemCalls.MakeTemp = NoNewFileHere;
-  BeforeSaveStep = Watch;
-  ASSERT_EQ(kind.Run(), "");
-  BeforeSaveStep = nullptr;
-  SaveStarts.push_back(Take());
-  ASSERT_EQ(SaveStarts.size() - 1, kind.Saves);
+  ASSERT_NO_FATAL_FAILURE(WatchTheSteps(kind));
 
   for (size_t step = 0; step < Steps.size(); ++step) {
     const StepSeen& seen = Steps[step];
     SCOPED_TRACE("killed before step " + std::to_string(step) + " (save " + std::to_string(seen.Save) + ")");
-    Restore(before);
-    KillBefore = step;
-    int status = InChild(kind.Run, KillAtChosenStep);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_NO_FATAL_FAILURE(RunKilledBefore(step, kind, before));
     Snapshot left = Take();
     for (const char* name : DataFiles) {
       const auto& old = SaveStarts[seen.Save][name];
