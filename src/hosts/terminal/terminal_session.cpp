@@ -1,5 +1,6 @@
 #include "hosts/terminal/terminal_session.h"
 
+#include "hosts/terminal/repeat_probe.h"
 #include "hosts/terminal/size_request.h"
 
 #include <fcntl.h>
@@ -131,30 +132,11 @@ void StopWhileInBackground() {
   }
 }
 
-// The column (counted from 1) in the first cursor position report ("\x1b[row;columnR") in `answer`.
-std::optional<int> ReportedColumn(std::string_view answer) {
-  constexpr std::string_view digits = "0123456789";
-  for (size_t at = answer.find("\x1b["); at != std::string_view::npos; at = answer.find("\x1b[", at + 1)) {
-    size_t semicolon = answer.find_first_not_of(digits, at + 2);
-    if (semicolon == std::string_view::npos || semicolon == at + 2 || answer[semicolon] != ';') continue;
-    size_t end = answer.find_first_not_of(digits, semicolon + 1);
-    if (end == std::string_view::npos || end == semicolon + 1 || end - semicolon > 6 || answer[end] != 'R') continue;
-    return std::stoi(std::string(answer.substr(semicolon + 1, end - semicolon - 1)));
-  }
-  return std::nullopt;
-}
-
-// Whether the terminal repeats a character as its entry says (rep): not all that call themselves
-// xterm do (urxvt ignores the sequence), and the screens would pile up there. Asked by writing a
-// character and its repeat on the third row and asking where the cursor stands (u7); a terminal
-// without rep has it one cell after the character. Without a way to ask (u7 and the answer's form,
-// u6) or without an answer in time, the terminal is taken to lack it. The third row, so that an
-// answer that comes too late reads as no key (xterm's F3 with modifiers is a report of row 1).
+// Without an answer in time the terminal is taken to lack rep (repeat_probe.h).
 bool RepeatWorks(const TerminalCapabilities& caps) {
-  if (caps.Repeat.empty() || caps.CursorReport.empty() || caps.CursorReportFormat.empty()) return false;
-  constexpr int count = 4;
+  const std::string question = RepeatQuestion(caps);
   constexpr auto deadline = std::chrono::milliseconds(TerminalSession::RepeatProbeMs);
-  if (!WriteAll(Expand(caps.CursorAddress, 2, 0) + Expand(caps.Repeat, 'x', count) + caps.CursorReport)) return false;
+  if (question.empty() || !WriteAll(question)) return false;
   const auto end = std::chrono::steady_clock::now() + deadline;
   std::string answer;
   for (;;) {
@@ -168,7 +150,7 @@ bool RepeatWorks(const TerminalCapabilities& caps) {
     ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
     if (got <= 0) return false;
     answer.append(bytes, static_cast<size_t>(got));
-    if (std::optional<int> column = ReportedColumn(answer)) return *column == 1 + count;
+    if (std::optional<bool> works = RepeatAnswer(answer)) return *works;
   }
 }
 
