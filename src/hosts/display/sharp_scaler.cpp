@@ -88,4 +88,18 @@ SharpScaler::Lines SharpScaler::Draw(const std::vector<uint32_t>& picture, int f
   return drawn;
 }
 
+std::vector<SharpScaler::Lines> SharpScaler::DrawChanged(const std::vector<uint32_t>& picture,
+                                                         const std::bitset<PictureHeight>& changed) {
+  std::vector<Lines> bands;
+  for (int line = 0; line < PictureHeight; ++line) {
+    if (!changed[static_cast<size_t>(line)]) continue;
+    int last = line;
+    while (last + 1 < PictureHeight && changed[static_cast<size_t>(last + 1)]) ++last;
+    Lines shown = Draw(picture, line, last);
+    if (shown.Last >= shown.First) bands.push_back(shown);
+    line = last;
+  }
+  return bands;
+}
+
 }  // namespace zz

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,9 @@ class SharpScaler {
     int Last = -1;
   };
   Lines Draw(const std::vector<uint32_t>& picture, int first, int last);
+  // Redraws the shown lines that the picture lines with a bit in `changed` reach, each run of them at
+  // once; returns the shown lines redrawn as bands, top to bottom.
+  std::vector<Lines> DrawChanged(const std::vector<uint32_t>& picture, const std::bitset<PictureHeight>& changed);
 
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
   int Width() const { return width_; }
