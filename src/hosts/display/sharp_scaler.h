@@ -63,8 +63,8 @@ class SharpScaler {
   int Height() const { return height_; }
 
  private:
-  // The picture line a shown line shows, mixed where it comes from two.
-  const uint32_t* SourceLine(const std::vector<uint32_t>& picture, const SourceShare& source);
+  // The picture line a shown line shows; where it comes from two, mixed into `mixed`.
+  static const uint32_t* SourceLine(const std::vector<uint32_t>& picture, const SourceShare& source, uint32_t* mixed);
   void DrawColumns(const uint32_t* line, uint32_t* out) const;
 
   int width_ = 0;
