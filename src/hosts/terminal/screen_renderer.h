@@ -34,6 +34,8 @@ class ScreenRenderer {
   bool Fits() const { return columns_ >= ScreenColumns && rows_ >= ScreenRows; }
   // What the terminal shows is not known any more: the next Draw paints everything afresh.
   void Forget();
+  // Repeats (rep) from now on, once the terminal has shown that it has them; empty: without.
+  void UseRepeat(const std::string& repeat) { writer_.UseRepeat(repeat); }
 
   // Appends the bytes that show `screen` where the last picture stands; returns whether any shown
   // cell blinks.
