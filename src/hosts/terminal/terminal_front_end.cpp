@@ -66,6 +66,8 @@ void TerminalFrontEnd::Take(const std::vector<TerminalInput>& decoded, Inputs& i
   for (const auto& input : decoded) {
     if (std::holds_alternative<CtrlC>(input)) inputs.Ending = ExitStatusFor(SIGINT);
     if (std::holds_alternative<CtrlZ>(input)) inputs.Suspend = true;
+    if (const auto* report = std::get_if<CursorReport>(&input))
+      if (session_.TakeCursorReport(report->Column)) renderer_.UseRepeat(session_.Capabilities().Repeat);
     if (!renderer_.Fits()) continue;  // nobody can see the game: what is typed meanwhile goes nowhere
     if (const auto* key = std::get_if<Keystroke>(&input)) {
       // Ctrl+L, as in other terminal programs, also draws the screen afresh over whatever another
@@ -106,6 +108,8 @@ void TerminalFrontEnd::LeaveLastPicture() {
 
 void TerminalFrontEnd::Suspend() {
   session_.Suspend();
+  // The answer about rep may have come as the terminal was given back.
+  renderer_.UseRepeat(session_.Capabilities().Repeat);
   Resized();
 }
 

@@ -147,29 +147,14 @@ std::optional<int> ReportedColumn(std::string_view answer) {
 // Whether the terminal repeats a character as its entry says (rep): not all that call themselves
 // xterm do (urxvt ignores the sequence), and the screens would pile up there. Asked by writing a
 // character and its repeat on the third row and asking where the cursor stands (u7); a terminal
-// without rep has it one cell after the character. Without a way to ask (u7 and the answer's form,
-// u6) or without an answer in time, the terminal is taken to lack it. The third row, so that an
-// answer that comes too late reads as no key (xterm's F3 with modifiers is a report of row 1).
-bool RepeatWorks(const TerminalCapabilities& caps) {
-  if (caps.Repeat.empty() || caps.CursorReport.empty() || caps.CursorReportFormat.empty()) return false;
-  constexpr int count = 4;
-  constexpr auto deadline = std::chrono::milliseconds(TerminalSession::RepeatProbeMs);
-  if (!WriteAll(Expand(caps.CursorAddress, 2, 0) + Expand(caps.Repeat, 'x', count) + caps.CursorReport)) return false;
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  std::string answer;
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&input, 1, static_cast<int>(left.count()) + 1);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    char bytes[64];
-    ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (got <= 0) return false;
-    answer.append(bytes, static_cast<size_t>(got));
-    if (std::optional<int> column = ReportedColumn(answer)) return *column == 1 + count;
-  }
+// without rep has it one cell after the character. The third row, so that the answer reads as no
+// key (xterm's F3 with modifiers is a report of row 1). Nothing where there is no way to ask (u7
+// and the answer's form, u6): the terminal is then taken to lack rep.
+constexpr int RepeatedCount = 4;
+
+std::string RepeatQuestion(const TerminalCapabilities& caps) {
+  if (caps.Repeat.empty() || caps.CursorReport.empty() || caps.CursorReportFormat.empty()) return {};
+  return Expand(caps.CursorAddress, 2, 0) + Expand(caps.Repeat, 'x', RepeatedCount) + caps.CursorReport;
 }
 
 }  // namespace
@@ -213,8 +198,46 @@ TerminalSession::TerminalSession() {
   InstallHandlers();
   SetTerminalRestore(GiveBackBytes(), original_ ? &*original_ : nullptr);
   TakeOver();
-  // Asked once: the first picture clears what the question wrote.
-  if (!RepeatWorks(caps_)) caps_.Repeat.clear();
+  AskWhetherRepeatWorks();
+}
+
+void TerminalSession::AskWhetherRepeatWorks() {
+  // Asked once. The first picture clears what the question wrote, and until the answer comes the
+  // pictures do without rep.
+  std::string question = RepeatQuestion(caps_);
+  if (!question.empty() && WriteAll(question)) {
+    repeat_ = caps_.Repeat;
+    repeatAskedAt_ = std::chrono::steady_clock::now();
+  }
+  caps_.Repeat.clear();
+}
+
+bool TerminalSession::TakeCursorReport(int column) {
+  if (!repeatAskedAt_) return false;
+  repeatAskedAt_.reset();
+  if (column != 1 + RepeatedCount) return false;
+  caps_.Repeat = std::move(repeat_);
+  return true;
+}
+
+void TerminalSession::AwaitRepeatAnswer() {
+  if (!repeatAskedAt_) return;
+  const auto end = *repeatAskedAt_ + std::chrono::milliseconds(RepeatAnswerMs);
+  std::string answer;
+  while (repeatAskedAt_) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&input, 1, static_cast<int>(left.count()) + 1);
+    if (ready < 0 && errno == EINTR && NotedEndingSignal() == 0) continue;
+    if (ready <= 0) break;
+    char bytes[64];
+    ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) break;
+    answer.append(bytes, static_cast<size_t>(got));
+    if (std::optional<int> column = ReportedColumn(answer)) TakeCursorReport(*column);
+  }
+  repeatAskedAt_.reset();
 }
 
 TerminalSession::~TerminalSession() { Restore(); }
@@ -238,6 +261,7 @@ std::string TerminalSession::GiveBackBytes() const {
 }
 
 void TerminalSession::GiveBack() {
+  AwaitRepeatAnswer();
   StopSignalsHeld held;
   WriteAll(GiveBackBytes());
   if (original_) tcsetattr(STDIN_FILENO, TCSADRAIN, &*original_);
