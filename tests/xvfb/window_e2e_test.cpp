@@ -51,7 +51,7 @@ class WindowHostE2e : public ::testing::Test {
     return ::testing::AssertionFailure() << "no window";
   }
   ::testing::AssertionResult ReachMainMenu() {
-    if (game_->WaitForText(16, 3, Welcome, WindowTimeout)) return ::testing::AssertionSuccess();
+    if (WaitForMainMenu(*game_, WindowTimeout)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no main menu";
   }
 
@@ -111,7 +111,7 @@ class WindowHostSizes : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(display_.Ready()) << "Xvfb did not start";
     ASSERT_TRUE(game_.WaitForWindow(WindowTimeout)) << "no window";
-    ASSERT_TRUE(game_.WaitForText(16, 3, Welcome, WindowTimeout)) << "no main menu";
+    ASSERT_TRUE(WaitForMainMenu(game_, WindowTimeout)) << "no main menu";
   }
 
   XDisplay display_{1920, 1200};

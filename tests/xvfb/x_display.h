@@ -34,6 +34,11 @@ class XDisplay {
   bool Ready() const { return connection_ != nullptr; }
   // The test's own connection, for what the test asks the server or sends through it.
   _XDisplay* Connection() const { return connection_; }
+  // Gives each character of `utf8` that no key has a spare key of its own, for as long as the
+  // display lives. xdotool types such a character by binding a spare key for that one press and
+  // unbinding it right after: a program that reads the press only after the unbinding, as on a
+  // loaded machine, gets no character.
+  void KeepKeysFor(std::string_view utf8) const;
 
  private:
   pid_t pid_ = -1;
@@ -125,6 +130,9 @@ class WindowedGame {
   unsigned long window_ = 0;  // the X window, 0 until WaitForWindow found it
   int windowX_ = 0, windowY_ = 0;
 };
+
+// Waits until the whole main menu shows: its title and, drawn last, its banner.
+bool WaitForMainMenu(WindowedGame& game, Milliseconds timeout);
 
 // From the main menu: S, one player of this name (typed as text) at this speed, up to the level's start
 // box. Empty when it shows; otherwise what was missing.

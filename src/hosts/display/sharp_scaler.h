@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -53,14 +54,17 @@ class SharpScaler {
     int Last = -1;
   };
   Lines Draw(const std::vector<uint32_t>& picture, int first, int last);
+  // Redraws the shown lines that the picture lines with a bit in `changed` reach, each run of them at
+  // once; returns the shown lines redrawn as bands, top to bottom.
+  std::vector<Lines> DrawChanged(const std::vector<uint32_t>& picture, const std::bitset<PictureHeight>& changed);
 
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
  private:
-  // The picture line a shown line shows, mixed where it comes from two.
-  const uint32_t* SourceLine(const std::vector<uint32_t>& picture, const SourceShare& source);
+  // The picture line a shown line shows; where it comes from two, mixed into `mixed`.
+  static const uint32_t* SourceLine(const std::vector<uint32_t>& picture, const SourceShare& source, uint32_t* mixed);
   void DrawColumns(const uint32_t* line, uint32_t* out) const;
 
   int width_ = 0;

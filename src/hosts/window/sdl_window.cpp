@@ -117,15 +117,7 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<Pic
   SDL_GetWindowSize(window_, &width, &height);
   if (width != reportedWidth_ || height != reportedHeight_) Resized();
   // Each run of changed picture lines is one band of the window.
-  std::vector<Band> bands;
-  for (int line = 0; line < PictureHeight; ++line) {
-    if (!whole_ && !lines[static_cast<size_t>(line)]) continue;
-    int last = line;
-    while (last + 1 < PictureHeight && (whole_ || lines[static_cast<size_t>(last + 1)])) ++last;
-    SharpScaler::Lines shown = scaler_.Draw(picture, line, last);
-    if (shown.Last >= shown.First) bands.push_back({shown.First, shown.Last});
-    line = last;
-  }
+  std::vector<SharpScaler::Lines> bands = scaler_.DrawChanged(picture, whole_ ? std::bitset<PictureHeight>().set() : lines);
   if (whole_) bands = {{0, scaler_.Height() - 1}};
   whole_ = false;
   if (bands.empty()) return;
@@ -133,7 +125,7 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<Pic
   else PutOnSurface(bands);
 }
 
-void SdlWindow::PutOnWindow(const std::vector<Band>& bands) {
+void SdlWindow::PutOnWindow(const std::vector<SharpScaler::Lines>& bands) {
   XImage image{};
   image.width = scaler_.Width();
   image.height = scaler_.Height();
@@ -150,19 +142,19 @@ void SdlWindow::PutOnWindow(const std::vector<Band>& bands) {
   image.green_mask = 0x00FF00;
   image.blue_mask = 0x0000FF;
   if (!XInitImage(&image)) return;
-  for (const Band& band : bands)
+  for (const SharpScaler::Lines& band : bands)
     XPutImage(display_, xWindow_, gc_, &image, 0, band.First, 0, band.First, static_cast<unsigned>(image.width),
               static_cast<unsigned>(band.Last - band.First + 1));
   Flush();
 }
 
-void SdlWindow::PutOnSurface(const std::vector<Band>& bands) {
+void SdlWindow::PutOnSurface(const std::vector<SharpScaler::Lines>& bands) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) Fail("window surface");
   if (surface->w != scaler_.Width() || surface->h != scaler_.Height()) return;  // a resize is on its way
   std::vector<SDL_Rect> rects;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  for (const Band& band : bands) {
+  for (const SharpScaler::Lines& band : bands) {
     SDL_Rect rect{0, band.First, scaler_.Width(), band.Last - band.First + 1};
     const uint32_t* from = scaler_.Pixels().data() + static_cast<size_t>(rect.y) * static_cast<size_t>(rect.w);
     auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(rect.y) * static_cast<size_t>(surface->pitch);

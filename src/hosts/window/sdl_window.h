@@ -50,12 +50,9 @@ class SdlWindow {
   void WaitForEvents(int timeoutMs, int wakeFd);
 
  private:
-  struct Band {
-    int First = 0;  // window lines
-    int Last = 0;
-  };
-  void PutOnSurface(const std::vector<Band>& bands);
-  void PutOnWindow(const std::vector<Band>& bands);
+  // `bands`: window lines
+  void PutOnSurface(const std::vector<SharpScaler::Lines>& bands);
+  void PutOnWindow(const std::vector<SharpScaler::Lines>& bands);
   // Hands the X server what Xlib holds. Xlib reads the connection at every flush, two system calls
   // even when nothing came: so only after something was asked of the server, not at every wait.
   void Flush();
