@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <sstream>
 #include <thread>
 
@@ -103,7 +105,7 @@ bool ReadableBefore(int fd, Clock::time_point end) {
 
 }  // namespace
 
-XDisplay::XDisplay(int width, int height) {
+XDisplay::XDisplay(int width, int height, const std::string& without) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -114,8 +116,11 @@ XDisplay::XDisplay(int width, int height) {
     dup2(devNull, 2);
     std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
+    std::vector<const char*> arguments = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                          "-nolisten", "tcp", "-noreset"};
+    if (!without.empty()) arguments.insert(arguments.end(), {"-extension", without.c_str()});
+    arguments.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   close(fds[1]);
@@ -136,6 +141,33 @@ XDisplay::~XDisplay() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+void XDisplay::KeepKeysFor(std::string_view utf8) const {
+  int first = 0, last = 0, perKey = 0;
+  XDisplayKeycodes(connection_, &first, &last);
+  for (size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> character = DecodeUtf8(utf8, at);
+    if (!character || *character < 0x80) continue;
+    // Latin-1 characters are their own keysyms; every other one is its code point plus 0x1000000.
+    const KeySym wanted = *character < 0x100 ? KeySym{*character} : KeySym{*character | 0x1000000u};
+    // The mapping as the server has it now: this connection reads no MappingNotify to keep its own.
+    KeySym* map = XGetKeyboardMapping(connection_, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    if (!map) return;
+    const auto symbolsOf = [&](int key) { return std::span(map + (key - first) * perKey, static_cast<size_t>(perKey)); };
+    std::optional<int> spare;
+    bool bound = false;
+    for (int key = first; key <= last && !bound; ++key) {
+      const auto symbols = symbolsOf(key);
+      bound = std::ranges::find(symbols, wanted) != symbols.end();
+      if (!spare && std::ranges::all_of(symbols, [](KeySym symbol) { return symbol == NoSymbol; })) spare = key;
+    }
+    XFree(map);
+    if (bound || !spare) continue;
+    KeySym symbol = wanted;
+    XChangeKeyboardMapping(connection_, *spare, 1, &symbol, 1);
+    XSync(connection_, False);
+  }
 }
 
 PictureReader::PictureReader(const Screenshot& shot) : shot_(shot) {
@@ -263,7 +295,10 @@ bool WindowedGame::WaitUntilShown(const std::function<bool(const PictureReader&)
 
 void WindowedGame::Key(const std::string& keys) const { Tool("xdotool key --delay 40 " + keys); }
 
-void WindowedGame::Type(const std::string& text) const { Tool("xdotool type --delay 40 '" + text + "'"); }
+void WindowedGame::Type(const std::string& text) const {
+  display_.KeepKeysFor(text);
+  Tool("xdotool type --delay 40 '" + text + "'");
+}
 
 void WindowedGame::ClickCell(int column, int row, int button) const {
   // The middle of the cell, at whole factor 1: 9 pixels a column, 21.6 lines a row.
@@ -340,6 +375,12 @@ std::optional<int> WindowedGame::WaitForExit(Milliseconds timeout) {
 std::string WindowedGame::Output() const {
   std::ifstream in(output_, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool WaitForMainMenu(WindowedGame& game, Milliseconds timeout) {
+  return game.WaitUntilShown([](const PictureReader& picture) {
+    return picture.ShowsText(16, 3, Welcome) && picture.ShowsText(14, 12, BannerLastRow);
+  }, timeout);
 }
 
 std::string StartGameInWindow(WindowedGame& game, const std::string& name, int speed) {

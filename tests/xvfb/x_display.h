@@ -25,7 +25,9 @@ namespace zz::test {
 // being set up, and the program's first one would be lost where a tool's query had just left.
 class XDisplay {
  public:
-  explicit XDisplay(int width = 1280, int height = 1024);
+  // `without`: an extension the server leaves out (as MIT-SHM, which a server on another machine
+  // cannot offer), or none.
+  explicit XDisplay(int width = 1280, int height = 1024, const std::string& without = "");
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
@@ -34,6 +36,11 @@ class XDisplay {
   bool Ready() const { return connection_ != nullptr; }
   // The test's own connection, for what the test asks the server or sends through it.
   _XDisplay* Connection() const { return connection_; }
+  // Gives each character of `utf8` that no key has a spare key of its own, for as long as the
+  // display lives. xdotool types such a character by binding a spare key for that one press and
+  // unbinding it right after: a program that reads the press only after the unbinding, as on a
+  // loaded machine, gets no character.
+  void KeepKeysFor(std::string_view utf8) const;
 
  private:
   pid_t pid_ = -1;
@@ -125,6 +132,9 @@ class WindowedGame {
   unsigned long window_ = 0;  // the X window, 0 until WaitForWindow found it
   int windowX_ = 0, windowY_ = 0;
 };
+
+// Waits until the whole main menu shows: its title and, drawn last, its banner.
+bool WaitForMainMenu(WindowedGame& game, Milliseconds timeout);
 
 // From the main menu: S, one player of this name (typed as text) at this speed, up to the level's start
 // box. Empty when it shows; otherwise what was missing.
