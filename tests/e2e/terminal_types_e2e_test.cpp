@@ -223,19 +223,27 @@ TEST(TerminalTypes, TheAnswerAboutRepComesWhenItComesAndTheMenuDoesNotWaitForIt)
   ExpectTheSameScreen(with, silent);
 }
 
-// What is typed while the answer is on its way is the game's: a key, then the answer in the same read.
+// What is typed while the answer is on its way is the game's: a key, then the answer in the same
+// read, or a key and never an answer.
 TEST(TerminalTypes, AKeyTypedBeforeTheAnswerAboutRepIsNotLost) {
-  for (Repeats repeats : {Repeats::Expanded, Repeats::Ignored}) {
+  const struct {
+    Repeats RepeatsAre;
+    bool Answered;
+    bool RepUsed;
+  } cases[] = {{Repeats::Expanded, true, true}, {Repeats::Ignored, true, false}, {Repeats::Expanded, false, false}};
+  for (const auto& answer : cases) {
+    SCOPED_TRACE(answer.Answered ? (answer.RepUsed ? "rep works" : "rep ignored") : "no answer");
     PlayDirectory play;
-    PtyTerminal terminal(ZZ_BINARY, play.Path(), QuickWith(repeats, Replies::Held));
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), QuickWith(answer.RepeatsAre, Replies::Held));
     ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.HeldReplies().empty(); }, CalibrationTimeout))
         << terminal.Dump();
-    terminal.ReleaseReplies("P");
+    if (answer.Answered) terminal.ReleaseReplies("P");
+    else terminal.Send("P");
     ASSERT_TRUE(terminal.WaitForText(33, 6, "PASSWORT-EINGABE", 3s)) << terminal.Dump();
     // The answer in the same read was taken too: the main menu, drawn next, has rep where it works.
     terminal.Send("\x1b");
     ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, 3s)) << terminal.Dump();
-    EXPECT_EQ(RepeatsAfterTheQuestion(terminal), repeats == Repeats::Expanded);
+    EXPECT_EQ(RepeatsAfterTheQuestion(terminal), answer.RepUsed);
   }
 }
 

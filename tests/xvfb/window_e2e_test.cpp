@@ -60,10 +60,9 @@ class WindowHostE2e : public ::testing::Test {
   std::optional<WindowedGame> game_;
 };
 
-TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen) {
-  ASSERT_TRUE(Start());
-  ASSERT_TRUE(ReachMainMenu());
-  Screenshot shot = game_->Shot();
+// The main menu's title in its colours, and each item's hot letter in light green.
+void ExpectMainMenuPicture(WindowedGame& game) {
+  Screenshot shot = game.Shot();
   PictureReader picture(shot);
   EXPECT_EQ(picture.Cell(16, 3, '!').Foreground, Yellow);
   EXPECT_EQ(picture.Cell(16, 3, '!').Background, Black);
@@ -80,6 +79,29 @@ TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen)
   }
 }
 
+// The ticker at the foot of the main menu moves while the items stand still.
+void ExpectTickerMoving(WindowedGame& game) {
+  auto rowPixels = [](const Screenshot& shot, int row) {
+    std::vector<uint32_t> pixels;
+    PictureReader picture(shot);
+    for (int y = (row - 1) * 16; y < row * 16; ++y)
+      for (int x = 0; x < 720; ++x)
+        if (auto colour = picture.Pixel(x, y)) pixels.push_back(*colour);
+    return pixels;
+  };
+  Screenshot before = game.Shot();
+  Screenshot after = before;
+  EXPECT_TRUE(WaitUntil([&] { return rowPixels(after = game.Shot(), 24) != rowPixels(before, 24); }, ScreenTimeout))
+      << "the ticker stands still";
+  EXPECT_EQ(rowPixels(before, 17), rowPixels(after, 17));
+}
+
+TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMainMenu());
+  ExpectMainMenuPicture(*game_);
+}
+
 // The window manager shows the game's own icon for the window.
 TEST_F(WindowHostE2e, TheWindowCarriesTheGamesIcon) {
   ASSERT_TRUE(Start());
@@ -90,19 +112,20 @@ TEST_F(WindowHostE2e, TheWindowCarriesTheGamesIcon) {
 TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(ReachMainMenu());
-  auto rowPixels = [](const Screenshot& shot, int row) {
-    std::vector<uint32_t> pixels;
-    PictureReader picture(shot);
-    for (int y = (row - 1) * 16; y < row * 16; ++y)
-      for (int x = 0; x < 720; ++x)
-        if (auto colour = picture.Pixel(x, y)) pixels.push_back(*colour);
-    return pixels;
-  };
-  Screenshot before = game_->Shot();
-  Screenshot after = before;
-  EXPECT_TRUE(WaitUntil([&] { return rowPixels(after = game_->Shot(), 24) != rowPixels(before, 24); }, ScreenTimeout))
-      << "the ticker stands still";
-  EXPECT_EQ(rowPixels(before, 17), rowPixels(after, 17));
+  ExpectTickerMoving(*game_);
+}
+
+// A server that shares no memory with the program (as one on another machine) is handed the lines
+// through the connection: the same picture, moving as it should.
+TEST(WindowHostWithoutSharedMemory, ShowsTheMainMenuAndItsTickerMoving) {
+  XDisplay display(1280, 1024, "MIT-SHM");
+  ASSERT_TRUE(display.Ready()) << "Xvfb did not start";
+  PlayDirectory play;
+  WindowedGame game(display, play.Path());
+  ASSERT_TRUE(game.WaitForWindow(WindowTimeout)) << "no window";
+  ASSERT_TRUE(WaitForMainMenu(game, WindowTimeout)) << "no main menu";
+  ExpectMainMenuPicture(game);
+  ExpectTickerMoving(game);
 }
 
 // The window on a display of 1920 x 1200, at the main menu.

@@ -105,7 +105,7 @@ bool ReadableBefore(int fd, Clock::time_point end) {
 
 }  // namespace
 
-XDisplay::XDisplay(int width, int height) {
+XDisplay::XDisplay(int width, int height, const std::string& without) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -116,8 +116,11 @@ XDisplay::XDisplay(int width, int height) {
     dup2(devNull, 2);
     std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
+    std::vector<const char*> arguments = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                          "-nolisten", "tcp", "-noreset"};
+    if (!without.empty()) arguments.insert(arguments.end(), {"-extension", without.c_str()});
+    arguments.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   close(fds[1]);

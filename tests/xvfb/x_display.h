@@ -25,7 +25,9 @@ namespace zz::test {
 // being set up, and the program's first one would be lost where a tool's query had just left.
 class XDisplay {
  public:
-  explicit XDisplay(int width = 1280, int height = 1024);
+  // `without`: an extension the server leaves out (as MIT-SHM, which a server on another machine
+  // cannot offer), or none.
+  explicit XDisplay(int width = 1280, int height = 1024, const std::string& without = "");
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;

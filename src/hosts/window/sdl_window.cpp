@@ -86,6 +86,7 @@ SdlWindow::SdlWindow() {
 }
 
 SdlWindow::~SdlWindow() {
+  shared_.reset();
   if (gc_) XFreeGC(display_, gc_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -109,6 +110,12 @@ void SdlWindow::Resized() {
   picture_ = PictureIn(width, height);
   scaler_.Resize(width, height, picture_);
   whole_ = true;
+  if (gc_ && shareable_ && (!shared_ || shared_->Width() != width || shared_->Height() != height)) {
+    shared_.reset();
+    shared_ = SharedImage::Create(display_, depth_, width, height);
+    shareable_ = shared_ != nullptr;
+    unsent_ = true;
+  }
 }
 
 void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<PictureHeight>& lines) {
@@ -126,6 +133,11 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<Pic
 }
 
 void SdlWindow::PutOnWindow(const std::vector<SharpScaler::Lines>& bands) {
+  if (shared_ && shared_->Width() == scaler_.Width() && shared_->Height() == scaler_.Height()) {
+    for (const SharpScaler::Lines& band : bands) shared_->Put(scaler_.Pixels().data(), xWindow_, gc_, band.First, band.Last);
+    Flush();
+    return;
+  }
   XImage image{};
   image.width = scaler_.Width();
   image.height = scaler_.Height();

@@ -6,12 +6,14 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "hosts/window/picture_layout.h"
 #include "hosts/display/sharp_scaler.h"
 #include "hosts/display/rasteriser.h"
+#include "hosts/window/shared_image.h"
 
 struct _XDisplay;
 struct _XGC;
@@ -27,7 +29,8 @@ class NoWindow : public std::runtime_error {
 // Draws into the window's own pixels and hands the X server only the lines that changed: a picture
 // that changes a few lines at a time costs next to nothing, with or without a graphics card. Under X
 // the lines go straight to the window, without waiting for the server to take them (SDL's window
-// surface waits, and the process wakes once more for every picture).
+// surface waits, and the process wakes once more for every picture), and from memory the server
+// shares where it can (a server on this machine), so that a picture is a request of a few bytes.
 class SdlWindow {
  public:
   SdlWindow();  // opens the window; throws NoWindow
@@ -63,6 +66,9 @@ class SdlWindow {
   unsigned long xWindow_ = 0;
   _XGC* gc_ = nullptr;
   int depth_ = 0;
+  // The window's pixels where the X server reads them itself; none where it cannot.
+  std::unique_ptr<SharedImage> shared_;
+  bool shareable_ = true;  // the server has not refused to share memory
   SharpScaler scaler_;
   PictureRect picture_;
   bool whole_ = true;  // the next Show draws everything
