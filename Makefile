@@ -9,7 +9,7 @@ PREFIX ?= /usr/local
 # each program its own libraries (CMAKE_FLAGS may leave either out: -DZZ_TERMINAL=OFF, -DZZ_WINDOW=OFF);
 # the tests, benchmarks and web page's tests are built where their tools are installed.
 TERMINAL_PACKAGES := $(if $(findstring -DZZ_TERMINAL=OFF,$(CMAKE_FLAGS)),,libncurses-dev)
-WINDOW_PACKAGES := $(if $(findstring -DZZ_WINDOW=OFF,$(CMAKE_FLAGS)),,libsdl2-dev libx11-dev)
+WINDOW_PACKAGES := $(if $(findstring -DZZ_WINDOW=OFF,$(CMAKE_FLAGS)),,libsdl2-dev libx11-dev libxext-dev)
 BUILD_PACKAGES := g++ cmake ninja-build zlib1g-dev console-setup-linux $(TERMINAL_PACKAGES) $(WINDOW_PACKAGES)
 # The window's end-to-end tests and benchmarks run under an X server of their own.
 XVFB_PACKAGES := xvfb xdotool x11-apps libxfixes-dev

@@ -71,6 +71,7 @@ inline constexpr const char* TwoPlayerTick = "bytes per two-player tick";
 inline constexpr const char* WritesPerStep = "write calls per step";
 inline constexpr const char* PlayCpu = "CPU in play, % of one core";
 inline constexpr const char* CpuPerStep = "CPU per step at speed 50, us";
+inline constexpr const char* StepFloor = "  of it a bare wait and write, us";  // step_floor_bench.cpp
 inline constexpr const char* WakeupsPerStep20 = "wake-ups per step, speed 20";
 inline constexpr const char* WakeupsPerStep50 = "wake-ups per step, speed 50";
 inline constexpr const char* WakeupsPerStep100 = "wake-ups per step, speed 100";
@@ -88,6 +89,7 @@ inline constexpr Row All[] = {
     {WritesPerStep, nullptr, nullptr},
     {PlayCpu, "nsnake", nullptr},
     {CpuPerStep, "nsnake", "<= 80 us"},
+    {StepFloor, nullptr, nullptr},
     {WakeupsPerStep20, nullptr, "1"},
     {WakeupsPerStep50, nullptr, "1"},
     {WakeupsPerStep100, nullptr, "1"},

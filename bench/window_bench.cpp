@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "hosts/display/rasteriser.h"
+#include "hosts/display/sharp_scaler.h"
 #include "process_measures.h"
 #include "pty/game_play.h"
 #include "pty/pty_terminal.h"
@@ -106,6 +108,62 @@ void WindowHostAtWork(benchmark::State& state) {
   }
 }
 BENCHMARK(WindowHostAtWork)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The window's drawing of the pictures the main menu shows, without the X server: the ticker at the
+// foot moving on by a letter (10 times a second), and the blink phase of the logo turning (4.4 times
+// a second), rasterised and scaled to 720 x 540 as the window shows them on a 1280 x 1024 screen.
+class MenuPictures {
+ public:
+  MenuPictures() {
+    for (int row = 1; row <= ScreenRows; ++row)
+      for (int column = 1; column <= ScreenColumns; ++column) Put(column, row, Frame(column, row), 0x1F);
+    for (int row = LogoTop; row < LogoTop + LogoRows; ++row)
+      for (int column = 12; column <= 70; ++column) Put(column, row, column % 6 == 0 ? ' ' : 'Z', 0x9E);
+    picture_.Cells = &cells_;
+    scaler_.Resize(ShownWidth, ShownHeight, PictureRect{});
+    scaler_.DrawChanged(rasteriser_.Pixels(), rasteriser_.Paint(picture_).Lines);
+  }
+
+  // The next picture: the ticker moved on, and every `blinkEvery`th one the blink phase turned.
+  void Next(int blinkEvery) {
+    ++count_;
+    for (int column = 2; column < ScreenColumns; ++column)
+      Put(column, TickerRow, static_cast<uint8_t>('A' + (column + count_) % 26), 0x1E);
+    if (count_ % blinkEvery == 0) picture_.BlinkOn = !picture_.BlinkOn;
+    benchmark::DoNotOptimize(scaler_.DrawChanged(rasteriser_.Pixels(), rasteriser_.Paint(picture_).Lines));
+  }
+
+ private:
+  static constexpr int TickerRow = 24;
+  static constexpr int LogoTop = 7;
+  static constexpr int LogoRows = 6;
+  static uint8_t Frame(int column, int row) {
+    if (row == 1 || row == ScreenRows) return 0xCD;
+    return column == 1 || column == ScreenColumns ? 0xBA : ' ';
+  }
+  void Put(int column, int row, uint8_t character, uint8_t attribute) {
+    cells_[static_cast<size_t>(VideoMemory::Offset(column, row))] = character;
+    cells_[static_cast<size_t>(VideoMemory::Offset(column, row) + 1)] = attribute;
+  }
+
+  std::array<uint8_t, ScreenBytes> cells_{};
+  TextPicture picture_;
+  TextRasteriser rasteriser_;
+  SharpScaler scaler_;
+  int count_ = 0;
+};
+
+void WindowMenuTickerPicture(benchmark::State& state) {
+  MenuPictures pictures;
+  for (auto _ : state) pictures.Next(1 << 30);
+}
+BENCHMARK(WindowMenuTickerPicture)->Unit(benchmark::kMicrosecond);
+
+void WindowMenuBlinkPicture(benchmark::State& state) {
+  MenuPictures pictures;
+  for (auto _ : state) pictures.Next(1);
+}
+BENCHMARK(WindowMenuBlinkPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zz::test

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e.h"
 
@@ -149,12 +150,34 @@ TEST(TerminalTypes, ACrashGivesTheScreenBackWhateverTheLengthOfTheBytes) {
   EXPECT_TRUE(terminal.CookedInput());
 }
 
-// Whether the program's output repeats a character (rep: CSI n b) after the question at the start.
-bool RepeatsAfterTheQuestion(const PtyTerminal& terminal) {
+// Whether the program's output repeats a character (rep: CSI n b) from `from` on.
+bool RepeatsFrom(const PtyTerminal& terminal, size_t from) {
   static const std::regex repeat("\x1b\\[[0-9]+b");
   const std::string& out = terminal.Output();
-  size_t question = out.find("\x1b[6n");
-  return question != std::string::npos && std::regex_search(out.begin() + static_cast<long>(question), out.end(), repeat);
+  return from <= out.size() && std::regex_search(out.begin() + static_cast<long>(from), out.end(), repeat);
+}
+
+// Where the question at the start (where the cursor stands) ends in the output; npos before it.
+size_t AfterTheQuestion(const PtyTerminal& terminal) {
+  size_t question = terminal.Output().find("\x1b[6n");
+  return question == std::string::npos ? question : question + 4;
+}
+
+bool RepeatsAfterTheQuestion(const PtyTerminal& terminal) { return RepeatsFrom(terminal, AfterTheQuestion(terminal)); }
+
+// Both terminals show the same screen (the one with rep pumped along while the other is waited on).
+void ExpectTheSameScreen(PtyTerminal& with, PtyTerminal& without) {
+  EXPECT_TRUE(without.WaitUntil(
+      [&] {
+        with.Pump(10ms);
+        return without.Dump() == with.Dump();
+      },
+      3s))
+      << "without rep:\n" << without.Dump() << "\nwith rep:\n" << with.Dump();
+}
+
+Launch QuickWith(Repeats repeats, Replies replies) {
+  return {.Arguments = {"--quick"}, .Environment = {}, .RepeatsAre = repeats, .RepliesAre = replies};
 }
 
 // TERM promises rep, and urxvt (which calls itself xterm) lacks it: asked at the start, such a
@@ -172,13 +195,56 @@ TEST(TerminalTypes, RepIsUsedOnlyWhereTheTerminalShowedItHasIt) {
   }
   EXPECT_TRUE(RepeatsAfterTheQuestion(with));
   EXPECT_FALSE(RepeatsAfterTheQuestion(without));
-  EXPECT_TRUE(without.WaitUntil(
-      [&] {
-        with.Pump(10ms);
-        return without.Dump() == with.Dump();
-      },
-      3s))
-      << "without rep:\n" << without.Dump() << "\nwith rep:\n" << with.Dump();
+  ExpectTheSameScreen(with, without);
+}
+
+// The first picture does not wait for the answer (over a slow link it may come long after): the
+// main menu is drawn without rep, and the answer, read with the keys whenever it comes, switches rep
+// on where it shows the terminal has it. A terminal that never answers is played without.
+TEST(TerminalTypes, TheAnswerAboutRepComesWhenItComesAndTheMenuDoesNotWaitForIt) {
+  PlayDirectory play;
+  PtyTerminal with(ZZ_BINARY, play.Path(), QuickWith(Repeats::Expanded, Replies::Held));
+  PtyTerminal without(ZZ_BINARY, play.Path(), QuickWith(Repeats::Ignored, Replies::Held));
+  PtyTerminal silent(ZZ_BINARY, play.Path(), QuickWith(Repeats::Expanded, Replies::Held));
+  std::vector<size_t> answered;
+  for (PtyTerminal* terminal : {&with, &without, &silent}) {
+    ReachMainMenu(*terminal);
+    EXPECT_FALSE(RepeatsAfterTheQuestion(*terminal)) << "the menu drawn before the answer came";
+    ASSERT_FALSE(terminal->HeldReplies().empty()) << "asked where the cursor stands";
+    answered.push_back(terminal->Output().size());
+    if (terminal != &silent) terminal->ReleaseReplies();
+    terminal->Send("P");
+    ASSERT_TRUE(terminal->WaitForText(33, 6, "PASSWORT-EINGABE", 3s)) << terminal->Dump();
+  }
+  EXPECT_TRUE(RepeatsFrom(with, answered[0])) << "the late answer showed rep works";
+  EXPECT_FALSE(RepeatsFrom(without, answered[1])) << "the late answer showed rep is ignored";
+  EXPECT_FALSE(RepeatsAfterTheQuestion(silent)) << "no answer";
+  ExpectTheSameScreen(with, without);
+  ExpectTheSameScreen(with, silent);
+}
+
+// What is typed while the answer is on its way is the game's: a key, then the answer in the same
+// read, or a key and never an answer.
+TEST(TerminalTypes, AKeyTypedBeforeTheAnswerAboutRepIsNotLost) {
+  const struct {
+    Repeats RepeatsAre;
+    bool Answered;
+    bool RepUsed;
+  } cases[] = {{Repeats::Expanded, true, true}, {Repeats::Ignored, true, false}, {Repeats::Expanded, false, false}};
+  for (const auto& answer : cases) {
+    SCOPED_TRACE(answer.Answered ? (answer.RepUsed ? "rep works" : "rep ignored") : "no answer");
+    PlayDirectory play;
+    PtyTerminal terminal(ZZ_BINARY, play.Path(), QuickWith(answer.RepeatsAre, Replies::Held));
+    ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.HeldReplies().empty(); }, CalibrationTimeout))
+        << terminal.Dump();
+    if (answer.Answered) terminal.ReleaseReplies("P");
+    else terminal.Send("P");
+    ASSERT_TRUE(terminal.WaitForText(33, 6, "PASSWORT-EINGABE", 3s)) << terminal.Dump();
+    // The answer in the same read was taken too: the main menu, drawn next, has rep where it works.
+    terminal.Send("\x1b");
+    ASSERT_TRUE(terminal.WaitForText(16, 3, Welcome, 3s)) << terminal.Dump();
+    EXPECT_EQ(RepeatsAfterTheQuestion(terminal), answer.RepUsed);
+  }
 }
 
 TEST(TerminalTypes, WithoutCursorAddressingTheProgramRefusesInGerman) {

@@ -100,7 +100,7 @@ PlayDirectory::~PlayDirectory() {
 
 PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, const Launch& launch,
                          int columns, int rows)
-    : columns_(columns), rows_(rows), repeats_(launch.RepeatsAre) {
+    : columns_(columns), rows_(rows), repeats_(launch.RepeatsAre), holdReplies_(launch.RepliesAre == Replies::Held) {
   std::vector<const char*> argv = {binary.c_str()};
   for (const std::string& argument : launch.Arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
@@ -110,7 +110,7 @@ PtyTerminal::PtyTerminal(const std::string& binary, const fs::path& directory, c
   vterm_screen_set_callbacks(screen_, &Callbacks, &modes_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
-  vterm_output_set_callback(vt_, WriteReply, &master_);
+  vterm_output_set_callback(vt_, FromTerminal, this);
 
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
@@ -139,7 +139,19 @@ PtyTerminal::~PtyTerminal() {
   vterm_free(vt_);
 }
 
+void PtyTerminal::FromTerminal(const char* bytes, size_t length, void* user) {
+  auto* terminal = static_cast<PtyTerminal*>(user);
+  if (terminal->readingOutput_ && terminal->holdReplies_) terminal->heldReplies_.append(bytes, length);
+  else WriteReply(bytes, length, &terminal->master_);
+}
+
 void PtyTerminal::Send(std::string_view bytes) { WriteReply(bytes.data(), bytes.size(), &master_); }
+
+void PtyTerminal::ReleaseReplies(std::string_view typedFirst) {
+  holdReplies_ = false;
+  Send(std::string(typedFirst) + heldReplies_);
+  heldReplies_.clear();
+}
 
 void PtyTerminal::PressKey(VTermKey key) { vterm_keyboard_key(vt_, key, VTERM_MOD_NONE); }
 
@@ -182,7 +194,9 @@ bool PtyTerminal::ReadSome(Milliseconds timeout) {
   output_.append(bytes, static_cast<size_t>(count));
   if (auto visible = LastCursorVisibility(std::string_view(output_).substr(from))) modes_.CursorVisible = *visible;
   std::string shown = repeats_.Pass({bytes, static_cast<size_t>(count)});
+  readingOutput_ = true;
   vterm_input_write(vt_, shown.data(), shown.size());
+  readingOutput_ = false;
   return true;
 }
 

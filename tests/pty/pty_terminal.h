@@ -23,6 +23,8 @@ namespace zz::test {
 
 using Milliseconds = std::chrono::milliseconds;
 
+enum class Replies { AtOnce, Held };
+
 // What libvterm shows in one cell; colours are xterm palette numbers, -1 for the default colour.
 struct Cell {
   std::string Text;  // UTF-8, a blank for an empty cell
@@ -53,6 +55,9 @@ struct Launch {
   std::string Term = "xterm-256color";
   // How the emulator takes repeats: as the characters they stand for, or as a terminal without rep.
   Repeats RepeatsAre = Repeats::Expanded;
+  // How the terminal's answers to the program's questions (where the cursor stands) go back: at
+  // once, or held until ReleaseReplies (never, where it is not called), as over a slow link.
+  Replies RepliesAre = Replies::AtOnce;
 };
 
 class PtyTerminal {
@@ -70,6 +75,10 @@ class PtyTerminal {
   pid_t Pid() const { return pid_; }
 
   void Send(std::string_view bytes);
+  // The answers held so far (Replies::Held) go to the program, after `typedFirst` in the same write
+  // (keys typed just before them); those to come go at once.
+  void ReleaseReplies(std::string_view typedFirst = {});
+  const std::string& HeldReplies() const { return heldReplies_; }
   // A key as the terminal sends it in the modes the program has set (the cursor keys in
   // application mode, for instance).
   void PressKey(VTermKey key);
@@ -120,6 +129,8 @@ class PtyTerminal {
 
  private:
   bool ReadSome(Milliseconds timeout);  // false once the program's side is closed
+  // What libvterm sends the program: the keys typed, and its answers while it reads the output.
+  static void FromTerminal(const char* bytes, size_t length, void* user);
 
   pid_t pid_ = -1;
   int master_ = -1;
@@ -128,6 +139,9 @@ class PtyTerminal {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   RepeatFilter repeats_{Repeats::Expanded};
+  bool holdReplies_ = false;
+  bool readingOutput_ = false;  // libvterm is reading the program's output: what it sends is an answer
+  std::string heldReplies_;
   std::string output_;
   Modes modes_;
   std::optional<int> exitStatus_;

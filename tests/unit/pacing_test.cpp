@@ -10,6 +10,7 @@
 
 #include "hosts/pacing/pacing.h"
 #include "platform/machine.h"
+#include "support/named_case.h"
 
 namespace zz {
 namespace {
@@ -192,21 +193,41 @@ TEST_F(PacingTest, APictureWaitsForItsTimeAndTheFrameInterval) {
   EXPECT_LE(host.pictures[1] - host.pictures[0], Pacing::FrameIntervalNs + 2 * Ms);
 }
 
-TEST_F(PacingTest, TheStartsDrawingGoesOutAsOnePictureOnceTheProgramHasCaughtUp) {
-  clock.now += 30 * Ms;  // the start's file work
-  ChangeScreen();        // the screen cleared
-  Query();               // the random seed from the clock
-  LookAtInput();         // the keyboard's buffer emptied: a look, no wait
-  clock.now += 10 * Ms;  // more files
-  ChangeScreen();        // the main menu drawn
+// The start's drawing (the screen cleared, then the main menu) goes out as one picture, and at once:
+// after slow file work, once the program has caught up; after quick file work, where the cleared
+// screen is reached with the clocks still agreeing, the cleared screen alone is no picture that would
+// hold the menu a frame interval.
+struct StartCase {
+  const char* Name;
+  int64_t FilesBeforeNs;  // the start's file work before the screen is cleared
+  int64_t FilesAfterNs;   // and between the cleared screen and the main menu
+  int64_t ShownByNs;      // the picture is out by then
+};
+const StartCase StartCases[] = {
+    {"SlowFileWork", 30 * Ms, 10 * Ms, 42 * Ms},
+    {"QuickFileWork", 0, 1 * Ms, 4 * Ms},
+};
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.Name; }
+
+class PacingStart : public PacingTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(PacingStart, TheStartsDrawingGoesOutAsOnePictureAtOnce) {
+  const StartCase& start = GetParam();
+  clock.now += start.FilesBeforeNs;
+  ChangeScreen();  // the screen cleared
+  Query();         // the random seed from the clock
+  LookAtInput();   // the keyboard's buffer emptied: a look, no wait
+  clock.now += start.FilesAfterNs;
+  ChangeScreen();  // the main menu drawn
   while (host.pictures.empty() && EmulatedNs() < 200 * Ms) {
     Query();
     LookAtInput();
   }
   ASSERT_EQ(host.pictures.size(), 1u);
-  EXPECT_LE(host.pictures[0], 42 * Ms) << "no frame interval after a picture of the cleared screen";
-  EXPECT_FALSE(host.changed);
+  EXPECT_LE(host.pictures[0], start.ShownByNs) << "no frame interval after a picture of the cleared screen";
+  EXPECT_FALSE(host.changed) << "the main menu is in the first picture";
 }
+INSTANTIATE_TEST_SUITE_P(Table, PacingStart, ::testing::ValuesIn(StartCases), test::CaseName<StartCase>);
 
 // Hold-ups of the program: each is a pause, so the two game ticks after it last their 100 ms on the
 // wall clock (and the hold-up besides where it came inside them), not a race through the time lost.

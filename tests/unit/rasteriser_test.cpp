@@ -4,6 +4,8 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
+#include <vector>
 
 #include "hosts/display/glyphs.h"
 #include "hosts/display/rasteriser.h"
@@ -164,6 +166,56 @@ TEST_F(WindowRasteriser, OnlyThePixelLinesThatChangedAreReported) {
   EXPECT_EQ(rasteriser_.Paint(picture_).Lines, LinesOfRow(10));
   picture_.PointerCell = 0;
   EXPECT_EQ(rasteriser_.Paint(picture_).Lines, LinesOfRow(1));
+}
+
+// Painted picture after picture, the rasteriser passes over what cannot have changed: after each
+// change it shows what a rasteriser painting the picture afresh shows, and reports every line that
+// came out different.
+TEST_F(WindowRasteriser, PaintedOneChangeAfterAnotherItShowsWhatAFreshPaintShows) {
+  for (int column = 1; column <= 30; ++column) Put(column, 4, static_cast<uint8_t>('A' + column % 26), 0x9E);
+  Put(50, 20, 'w', 0x2F);
+  struct Step {
+    const char* What;
+    std::function<void()> Change;
+  };
+  const Step steps[] = {
+      {"the blink phase turns", [this] { picture_.BlinkOn = false; }},
+      {"a letter changes beside the blinking ones", [this] { Put(40, 4, 'Q', 0x07); }},
+      {"the blink phase turns back", [this] { picture_.BlinkOn = true; }},
+      {"the pointer comes onto a row", [this] { picture_.PointerCell = 19 * ScreenColumns + 49; }},
+      {"the pointer moves to another row", [this] { picture_.PointerCell = 3 * ScreenColumns + 5; }},
+      {"the blink phase turns under the pointer", [this] { picture_.BlinkOn = false; }},
+      {"the pointer goes", [this] { picture_.PointerCell = -1; }},
+      {"the cursor shows", [this] {
+         picture_.CursorShown = true;
+         picture_.CursorColumn = 50;
+         picture_.CursorRow = 20;
+       }},
+      {"the cursor changes its shape", [this] { picture_.CursorStart = 0; }},
+      {"the cursor moves to another row", [this] { picture_.CursorRow = 21; }},
+      {"the cursor hides", [this] { picture_.CursorShown = false; }},
+      {"a row stops blinking", [this] {
+         for (int column = 1; column <= 30; ++column) Put(column, 4, 'x', 0x1E);
+       }},
+      {"the blink phase turns over nothing blinking", [this] { picture_.BlinkOn = true; }},
+      {"the last cell changes", [this] { Put(80, 25, 0xDB, 0x4C); }},
+  };
+  rasteriser_.Paint(picture_);
+  for (const Step& step : steps) {
+    const std::vector<uint32_t> before = rasteriser_.Pixels();
+    step.Change();
+    const PaintResult painted = rasteriser_.Paint(picture_);
+    TextRasteriser fresh;
+    const PaintResult freshly = fresh.Paint(picture_);
+    EXPECT_EQ(painted.Blinks, freshly.Blinks) << step.What;
+    for (int y = 0; y < PictureHeight; ++y)
+      for (int x = 0; x < PictureWidth; ++x) {
+        ASSERT_EQ(rasteriser_.PixelAt(x, y), fresh.PixelAt(x, y)) << step.What << ": pixel " << x << "," << y;
+        if (rasteriser_.PixelAt(x, y) != before[static_cast<size_t>(y * PictureWidth + x)]) {
+          ASSERT_TRUE(painted.Lines[static_cast<size_t>(y)]) << step.What << ": line " << y;
+        }
+      }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // it draws, not with the terminal.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -67,6 +69,81 @@ TEST(ScreenRenderer, TheScreenFitsFromEightyByTwentyFiveCells) {
       EXPECT_EQ(renderer.FirstRow(), c.FirstRow);
     }
   }
+}
+
+// A picture drawn from the rows that may have changed is byte for byte the picture drawn after
+// looking at every cell, whatever changed: two renderers are shown the same pictures, the second each
+// time from another copy of the video memory than the last (so that it looks at every row).
+TEST(ScreenRenderer, APictureOfTheChangedRowsIsThePictureOfEveryCell) {
+  struct Change {
+    const char* Name;
+    std::function<void(VideoMemory&, ShownScreen&)> Apply;
+  };
+  const Change changes[] = {
+      {"a cell stored", [](VideoMemory& v, ShownScreen&) { v.Store(7, 3, 'Z', 0x1E); }},
+      {"the blink phase off", [](VideoMemory&, ShownScreen& s) { s.BlinkOn = false; }},
+      {"the blink phase on", [](VideoMemory&, ShownScreen& s) { s.BlinkOn = true; }},
+      {"the blink bit set in the phase off",
+       [](VideoMemory& v, ShownScreen& s) {
+         s.BlinkOn = false;
+         v.Store(40, 22, 'b', 0x9C);
+       }},
+      {"the pointer shown", [](VideoMemory&, ShownScreen& s) { s.PointerCell = 11 * 80 + 5; }},
+      {"the pointer moved to another row", [](VideoMemory&, ShownScreen& s) { s.PointerCell = 13 * 80 + 70; }},
+      {"the pointer hidden", [](VideoMemory&, ShownScreen& s) { s.PointerCell = -1; }},
+      {"the cursor shown",
+       [](VideoMemory&, ShownScreen& s) {
+         s.CursorVisible = true;
+         s.CursorColumn = 12;
+         s.CursorRow = 4;
+       }},
+      {"the same value stored again", [](VideoMemory& v, ShownScreen&) { v.Store(7, 3, 'Z', 0x1E); }},
+      {"the screen restored whole",
+       [](VideoMemory& v, ShownScreen&) {
+         std::array<uint8_t, ScreenBytes> saved{};
+         v.CopyTo(saved);
+         saved[VideoMemory::Offset(1, 25)] = 'q';
+         saved[VideoMemory::Offset(80, 1) + 1] = 0x2F;
+         v.CopyFrom(saved);
+       }},
+      {"the cells of a row moved up",
+       [](VideoMemory& v, ShownScreen&) {
+         for (int column = 1; column <= ScreenColumns; ++column) v.Store(column, 19, v.Char(column, 20), v.Attr(column, 20));
+       }},
+  };
+  ScreenRenderer changed(Xterm(), ColourDepth::Full);
+  ScreenRenderer every(Xterm(), ColourDepth::Full);
+  changed.Resize(80, 25);
+  every.Resize(80, 25);
+  VideoMemory video;
+  std::array<VideoMemory, 2> copies;
+  size_t pictures = 0;
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int column = 1; column <= ScreenColumns; ++column)
+      video.Store(column, row, static_cast<uint8_t>('A' + (column * row) % 26), static_cast<uint8_t>(0x10 + row % 8));
+  video.Store(3, 20, '*', 0x8E);  // blinks
+  ShownScreen screen{.Video = &video};
+  auto drawBoth = [&](const char* name) {
+    SCOPED_TRACE(name);
+    std::string fromChanged;
+    std::string fromEvery;
+    bool changedBlinks = changed.Draw(screen, fromChanged);
+    VideoMemory& copy = copies[pictures++ % copies.size()];
+    copy.CopyFrom(video.Bytes());
+    ShownScreen copied = screen;
+    copied.Video = &copy;
+    bool everyBlinks = every.Draw(copied, fromEvery);
+    EXPECT_EQ(fromChanged, fromEvery);
+    EXPECT_EQ(changedBlinks, everyBlinks);
+  };
+  drawBoth("the first picture");
+  for (const Change& change : changes) {
+    change.Apply(video, screen);
+    drawBoth(change.Name);
+  }
+  changed.Forget();
+  every.Forget();
+  drawBoth("drawn afresh");
 }
 
 }  // namespace

@@ -140,6 +140,32 @@ TEST_F(SharpScalerDrawing, AChangedLineRedrawsJustTheShownLinesItReachesMixedAtI
   EXPECT_EQ(At(39, rect.Y + 136), 0xFF000000u);
 }
 
+TEST_F(SharpScalerDrawing, AMixedLineWeighsEachColourOfEachPixelApart) {
+  // Lines 100 and 101 in colours that differ in every channel and from pixel to pixel, the last
+  // pixels as well, so that a channel or a pixel mixed with the wrong one shows.
+  auto colourOf = [](int line, int x) {
+    auto part = [&](int salt) { return static_cast<uint32_t>((x * (7 + salt) + line * 53 + salt * 31) % 256); };
+    return 0xFF000000u | part(1) << 16 | part(2) << 8 | part(3);
+  };
+  for (int line : {100, 101})
+    for (int x = 0; x < PictureWidth; ++x) picture_[static_cast<size_t>(line * PictureWidth + x)] = colourOf(line, x);
+  scaler_.Resize(720, 540, {0, 0, 720, 540});
+  scaler_.Draw(picture_, 0, PictureHeight - 1);
+  const int shown = 136;  // 0.35 of it line 100, 0.65 line 101
+  const SourceShare share = SharpShares(PictureHeight, 540)[shown];
+  ASSERT_EQ(share.From, 100);
+  const auto weight = static_cast<uint32_t>(share.Weight);
+  for (int x = 0; x < PictureWidth; ++x) {
+    uint32_t expected = 0xFF000000u;
+    for (int shift : {0, 8, 16}) {
+      uint32_t first = colourOf(100, x) >> shift & 0xFF;
+      uint32_t second = colourOf(101, x) >> shift & 0xFF;
+      expected |= ((first * (256 - weight) + second * weight + 128) >> 8) << shift;
+    }
+    ASSERT_EQ(At(x, shown), expected) << "pixel " << x;
+  }
+}
+
 TEST_F(SharpScalerDrawing, ColumnsAreWidenedByAWholeFactorAndMixedAtTheirEndsBetweenWholeFactors) {
   picture_[5] = 0xFFFF0000;  // column 5 of line 0
   scaler_.Resize(1440, 1080, {0, 0, 1440, 1080});

@@ -355,10 +355,21 @@ TEST(TerminalOverlongNumbers, StayAtTheLargestAndNameNoKey) {
   }
 }
 
-// The answer to the start's question where the cursor stands, come late, is no key; xterm's F3
-// with a modifier looks the same but for its row, which is always 1.
-TEST(TerminalCursorReports, AreNoKeysButF3WithAModifierIs) {
-  EXPECT_TRUE(DecodedAlone("\x1b[3;5R\x1b[25;80R").empty());
+// The answer to the start's question where the cursor stands, whenever it comes, is no key but a
+// report of the cell; xterm's F3 with a modifier looks the same but for its row, which is always 1.
+TEST(TerminalCursorReports, AreReportsAndNoKeysButF3WithAModifierIs) {
+  std::vector<TerminalInput> reports = DecodedAlone("\x1b[3;5R\x1b[25;80R");
+  EXPECT_TRUE(KeysOf(reports).empty());
+  ASSERT_EQ(reports.size(), 2u);
+  const struct {
+    int Column, Row;
+  } cells[] = {{5, 3}, {80, 25}};
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const auto* report = std::get_if<CursorReport>(&reports[i]);
+    ASSERT_NE(report, nullptr) << i;
+    EXPECT_EQ(report->Column, cells[i].Column) << i;
+    EXPECT_EQ(report->Row, cells[i].Row) << i;
+  }
   std::vector<TerminalInput> f3 = DecodedAlone("\x1b[1;5R");
   ASSERT_EQ(f3.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<Keystroke>(f3[0]));

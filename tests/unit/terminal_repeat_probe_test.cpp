@@ -1,9 +1,14 @@
 // Asking the terminal whether it repeats a character (rep): the question on the third row, and the
-// answer as the terminal's bytes come in, a few at a time, with keys typed before or after it.
+// answer, as the key decoder hands it on with the keys and as a wait that reads the bytes itself finds
+// it among them, cut short, with keys typed before or after it.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "hosts/terminal/repeat_probe.h"
 
@@ -31,7 +36,31 @@ TEST(TerminalRepeatProbeTest, TheQuestionWritesFourCharactersOnTheThirdRowAndAsk
   }
 }
 
-TEST(TerminalRepeatProbeTest, OnlyAWholeReportOfTheThirdRowAnswersAndOnlyItsFifthColumnMeansRep) {
+TEST(TerminalRepeatProbeTest, OnlyAReportOfTheThirdRowAnswersAndOnlyItsFifthColumnMeansRep) {
+  struct Case {
+    CursorReport Report;
+    std::optional<bool> Answer;
+  };
+  const Case cases[] = {
+      {{.Column = 5, .Row = 3}, true},          {{.Column = 2, .Row = 3}, false},
+      {{.Column = 4, .Row = 3}, false},         {{.Column = 6, .Row = 3}, false},
+      {{.Column = 1, .Row = 3}, false},         {{.Column = 5, .Row = 1}, std::nullopt},
+      {{.Column = 5, .Row = 2}, std::nullopt},  {{.Column = 5, .Row = 4}, std::nullopt},
+      {{.Column = 2, .Row = 25}, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RepeatAnswer(c.Report), c.Answer) << "row " << c.Report.Row << " column " << c.Report.Column;
+}
+
+// The answer among what the terminal sent, as a wait that reads the bytes itself sees it.
+std::optional<bool> AnswerIn(std::string_view sent) {
+  std::optional<CursorReport> report = QuestionRowReport(sent);
+  if (!report) return std::nullopt;
+  EXPECT_EQ(report->Row, 3) << testing::PrintToString(std::string(sent));
+  return RepeatAnswer(*report);
+}
+
+TEST(TerminalRepeatProbeTest, AmongTheBytesSentOnlyAWholeReportOfTheThirdRowIsTheAnswer) {
   struct Case {
     std::string Sent;
     std::optional<bool> Answer;
@@ -75,7 +104,20 @@ TEST(TerminalRepeatProbeTest, OnlyAWholeReportOfTheThirdRowAnswersAndOnlyItsFift
       {"\x1b[3;5Rq", true},
       {"\x1b[3;2R\x1b[3;5R", false},  // the first report counts
   };
-  for (const Case& c : cases) EXPECT_EQ(RepeatAnswer(c.Sent), c.Answer) << testing::PrintToString(c.Sent);
+  for (const Case& c : cases) EXPECT_EQ(AnswerIn(c.Sent), c.Answer) << testing::PrintToString(c.Sent);
+}
+
+// The key decoder and the question agree on the report's numbers: the answer read with the keys.
+TEST(TerminalRepeatProbeTest, TheAnswerReadWithTheKeysIsTheSame) {
+  for (const auto& [sent, answer] : {std::pair{"\x1b[3;5R", true}, std::pair{"\x1b[3;2R", false}}) {
+    KeyDecoder decoder;
+    std::vector<TerminalInput> decoded;
+    decoder.Feed(sent, 0, decoded);
+    ASSERT_EQ(decoded.size(), 1u) << sent;
+    const auto* report = std::get_if<CursorReport>(&decoded[0]);
+    ASSERT_NE(report, nullptr) << sent;
+    EXPECT_EQ(RepeatAnswer(*report), answer) << sent;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ import functools
 import http.server
 import os
 import pty
+import re
 import select
 import shutil
 import struct
@@ -58,6 +59,32 @@ PLAIN_HOST = 'zickzack.test'
 LOADED_MACHINE = 4
 
 
+class DriverOnItsOwnPort(Service):
+    """chromedriver on a port it takes itself (--port=0) and names on its standard output. Selenium
+    would pick a free port and hand it over; with many browsers starting at once another process may
+    take that port first, and chromedriver then exits at once ("IPv4 port not available")."""
+
+    def __init__(self, output):
+        super().__init__(shutil.which('chromedriver'))
+        self.output = output
+
+    def start(self):
+        with open(self.output, 'wb') as out:
+            self.process = subprocess.Popen([self.path, '--port=0'], stdin=subprocess.DEVNULL, stdout=out,
+                                            stderr=subprocess.STDOUT, close_fds=True)
+        deadline = time.monotonic() + 30 * LOADED_MACHINE
+        while time.monotonic() < deadline and self.process.poll() is None:
+            with open(self.output, 'rb') as out:
+                found = re.search(rb'started successfully on port (\d+)', out.read())
+            if found:
+                self.port = int(found.group(1))
+                return
+            time.sleep(0.02)
+        self.process.kill()
+        with open(self.output, 'rb') as out:
+            raise RuntimeError('chromedriver did not start:\n' + out.read().decode(errors='replace'))
+
+
 def start_browser(profile, downloads, javascript=True):
     options = Options()
     for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--user-data-dir=' + profile,
@@ -68,7 +95,7 @@ def start_browser(profile, downloads, javascript=True):
                                               'download.prompt_for_download': False,
                                               'profile.managed_default_content_settings.javascript':
                                                   1 if javascript else 2})
-    browser = webdriver.Chrome(service=Service(shutil.which('chromedriver')), options=options)
+    browser = webdriver.Chrome(service=DriverOnItsOwnPort(profile + '.driver'), options=options)
     browser.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
     return browser
 

@@ -43,22 +43,26 @@ constexpr uint32_t Black = 0x000000;
 class WindowHostE2e : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(display_.Ready()) << "Xvfb did not start"; }
-  void Start(int missingLevel = 0) {
+  // Each says what is missing; the caller asserts it, so that the test ends there.
+  ::testing::AssertionResult Start(int missingLevel = 0) {
     play_.emplace(missingLevel);
     game_.emplace(display_, play_->Path());
-    ASSERT_TRUE(game_->WaitForWindow(WindowTimeout)) << "no window";
+    if (game_->WaitForWindow(WindowTimeout)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no window";
   }
-  void ReachMainMenu() { ASSERT_TRUE(game_->WaitForText(16, 3, Welcome, WindowTimeout)) << "no main menu"; }
+  ::testing::AssertionResult ReachMainMenu() {
+    if (WaitForMainMenu(*game_, WindowTimeout)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no main menu";
+  }
 
   XDisplay display_;
   std::optional<PlayDirectory> play_;
   std::optional<WindowedGame> game_;
 };
 
-TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen) {
-  Start();
-  ReachMainMenu();
-  Screenshot shot = game_->Shot();
+// The main menu's title in its colours, and each item's hot letter in light green.
+void ExpectMainMenuPicture(WindowedGame& game) {
+  Screenshot shot = game.Shot();
   PictureReader picture(shot);
   EXPECT_EQ(picture.Cell(16, 3, '!').Foreground, Yellow);
   EXPECT_EQ(picture.Cell(16, 3, '!').Background, Black);
@@ -75,16 +79,8 @@ TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen)
   }
 }
 
-// The window manager shows the game's own icon for the window.
-TEST_F(WindowHostE2e, TheWindowCarriesTheGamesIcon) {
-  Start();
-  ReachMainMenu();
-  EXPECT_EQ(game_->IconSize(), std::make_pair(64, 64));
-}
-
-TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
-  Start();
-  ReachMainMenu();
+// The ticker at the foot of the main menu moves while the items stand still.
+void ExpectTickerMoving(WindowedGame& game) {
   auto rowPixels = [](const Screenshot& shot, int row) {
     std::vector<uint32_t> pixels;
     PictureReader picture(shot);
@@ -93,11 +89,43 @@ TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
         if (auto colour = picture.Pixel(x, y)) pixels.push_back(*colour);
     return pixels;
   };
-  Screenshot before = game_->Shot();
+  Screenshot before = game.Shot();
   Screenshot after = before;
-  EXPECT_TRUE(WaitUntil([&] { return rowPixels(after = game_->Shot(), 24) != rowPixels(before, 24); }, ScreenTimeout))
+  EXPECT_TRUE(WaitUntil([&] { return rowPixels(after = game.Shot(), 24) != rowPixels(before, 24); }, ScreenTimeout))
       << "the ticker stands still";
   EXPECT_EQ(rowPixels(before, 17), rowPixels(after, 17));
+}
+
+TEST_F(WindowHostE2e, TheMainMenuShowsItsTitleAndEachItemsHotLetterInLightGreen) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMainMenu());
+  ExpectMainMenuPicture(*game_);
+}
+
+// The window manager shows the game's own icon for the window.
+TEST_F(WindowHostE2e, TheWindowCarriesTheGamesIcon) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMainMenu());
+  EXPECT_EQ(game_->IconSize(), std::make_pair(64, 64));
+}
+
+TEST_F(WindowHostE2e, TheTickerMovesWhileTheRestOfTheMenuStandsStill) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMainMenu());
+  ExpectTickerMoving(*game_);
+}
+
+// A server that shares no memory with the program (as one on another machine) is handed the lines
+// through the connection: the same picture, moving as it should.
+TEST(WindowHostWithoutSharedMemory, ShowsTheMainMenuAndItsTickerMoving) {
+  XDisplay display(1280, 1024, "MIT-SHM");
+  ASSERT_TRUE(display.Ready()) << "Xvfb did not start";
+  PlayDirectory play;
+  WindowedGame game(display, play.Path());
+  ASSERT_TRUE(game.WaitForWindow(WindowTimeout)) << "no window";
+  ASSERT_TRUE(WaitForMainMenu(game, WindowTimeout)) << "no main menu";
+  ExpectMainMenuPicture(game);
+  ExpectTickerMoving(game);
 }
 
 // The window on a display of 1920 x 1200, at the main menu.
@@ -106,7 +134,7 @@ class WindowHostSizes : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(display_.Ready()) << "Xvfb did not start";
     ASSERT_TRUE(game_.WaitForWindow(WindowTimeout)) << "no window";
-    ASSERT_TRUE(game_.WaitForText(16, 3, Welcome, WindowTimeout)) << "no main menu";
+    ASSERT_TRUE(WaitForMainMenu(game_, WindowTimeout)) << "no main menu";
   }
 
   XDisplay display_{1920, 1200};
@@ -166,8 +194,8 @@ TEST_F(WindowHostSizes, AOnePixelLineShowsItsShareOfTheHeightWithAtMostOneMixedL
 // Alt+Enter switches to full screen and back; each time the picture is laid out for the window's real
 // size, even where no size change is reported (no window manager, as here).
 TEST_F(WindowHostE2e, AltEnterTwiceLaysThePictureOutForTheWindowAgain) {
-  Start();
-  ReachMainMenu();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMainMenu());
   const Screenshot before = game_->Shot();
   game_->Key("alt+Return");
   EXPECT_TRUE(game_->WaitUntilShown(
@@ -184,8 +212,8 @@ TEST_F(WindowHostE2e, AltEnterTwiceLaysThePictureOutForTheWindowAgain) {
 // Over the picture the program's pointer, the inverted cell, takes the place of the system's; beside
 // the picture the system's shows again.
 TEST_F(WindowHostE2e, OverThePictureThePointerIsTheInvertedCellAndTheSystemPointerHides) {
-  Start();
-  ReachMainMenu();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMainMenu());
   game_->ResizeWindow(1000, 700);  // the picture at 140, 80, factor 1
   ASSERT_TRUE(game_->WaitForText(16, 3, Welcome, ScreenTimeout));
   game_->MovePointer(140 + 4 * 9 + 4, 80 + (13 * 16 + 8) * 540 / 400);  // cell 5, 14
@@ -198,8 +226,8 @@ TEST_F(WindowHostE2e, OverThePictureThePointerIsTheInvertedCellAndTheSystemPoint
 }
 
 TEST_F(WindowHostE2e, AClickOnVerlassenEndsTheProgramWithStatusZero) {
-  Start();
-  ReachMainMenu();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMainMenu());
   game_->ClickCell(60, 20);
   EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);
   EXPECT_EQ(game_->Output(), "");
@@ -208,8 +236,8 @@ TEST_F(WindowHostE2e, AClickOnVerlassenEndsTheProgramWithStatusZero) {
 // A name with an umlaut typed as real key events, then the first steps of the worm: half blocks in
 // worm 1's yellow over the field's magenta, split at the middle of the cell.
 TEST_F(WindowHostE2e, AGameStepIsDrawnWithHalfBlocksInTheProfilesColours) {
-  Start();
-  ReachMainMenu();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ReachMainMenu());
   ASSERT_EQ(StartGameInWindow(*game_, "Jürgen", 50), "");
   game_->Key("space");
   const auto wormHalves = [](const PictureReader& picture) {
@@ -229,7 +257,7 @@ TEST_F(WindowHostE2e, AGameStepIsDrawnWithHalfBlocksInTheProfilesColours) {
   game_->Key("Escape");
   ASSERT_TRUE(game_->WaitForText(MessageColumn(PauseMessage), 13, PauseMessage, ScreenTimeout));
   game_->Key("a");
-  ReachMainMenu();
+  ASSERT_TRUE(ReachMainMenu());
   game_->Key("v");
   EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);
 }
@@ -248,8 +276,8 @@ TEST_F(WindowHostE2e, EveryOtherWayOutEndsAtOnceWithItsStatusAndTheFilesWhole) {
       {"SIGTERM", [](WindowedGame& game) { kill(game.Pid(), SIGTERM); }, 143},
   };
   for (const Way& way : ways) {
-    Start();
-    ReachMainMenu();
+    ASSERT_TRUE(Start()) << way.Name;
+    ASSERT_TRUE(ReachMainMenu()) << way.Name;
     way.Take(*game_);
     EXPECT_EQ(game_->WaitForExit(ScreenTimeout), way.Status) << way.Name;
     EXPECT_EQ(std::filesystem::file_size(play_->Path() / "records.dat"), 560u) << way.Name;
@@ -265,7 +293,7 @@ TEST_F(WindowHostE2e, ASessionInTheWindowIsRecordedAndReplays) {
   const std::filesystem::path recording = play_->Path() / "window.zzrec";
   game_.emplace(display_, play_->Path(), std::vector<std::string>{"--window", "--quick", "--record", recording.string()});
   ASSERT_TRUE(game_->WaitForWindow(WindowTimeout)) << "no window";
-  ReachMainMenu();
+  ASSERT_TRUE(ReachMainMenu());
   game_->Key("v");
   EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);
   std::ifstream in(recording);
@@ -279,7 +307,7 @@ TEST_F(WindowHostE2e, ASessionInTheWindowIsRecordedAndReplays) {
 }
 
 TEST_F(WindowHostE2e, TheMissingLevelMessageShowsInTheWindowAndIsPrintedAfterItCloses) {
-  Start(9);
+  ASSERT_TRUE(Start(9));
   ASSERT_TRUE(game_->WaitForText(15, 12, MissingLevels, WindowTimeout));
   EXPECT_EQ(PictureReader(game_->Shot()).Cell(15, 12, 'L').Foreground, White);
   EXPECT_EQ(game_->WaitForExit(ScreenTimeout), 0);

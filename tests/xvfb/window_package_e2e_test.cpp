@@ -51,7 +51,7 @@ TEST(WindowGameFromItsPackage, StartsFromTheTerminalGameWithItsIconAndFindsTheIn
   ::unsetenv("XDG_DATA_HOME");
   WindowedGame game(display, empty, {"--window", "--quick"}, (root / "usr/games/zickzack").string());
   ASSERT_TRUE(game.WaitForWindow(WindowTimeout)) << "no window";
-  ASSERT_TRUE(game.WaitForText(16, 3, Welcome, WindowTimeout)) << "no main menu";
+  ASSERT_TRUE(WaitForMainMenu(game, WindowTimeout)) << "no main menu";
   EXPECT_EQ(game.IconSize(), std::make_pair(64, 64));
   game.Key("v");
   EXPECT_EQ(game.WaitForExit(5s), 0);

@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <sstream>
 #include <thread>
 
@@ -27,6 +29,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+// How long Xvfb may take to start: generous, for a loaded machine.
+constexpr auto StartBound = 30s;
 
 std::string Run(const std::string& command) {
   std::string out;
@@ -91,9 +96,16 @@ std::map<std::string, int> ShellValues(const std::string& text) {
   return values;
 }
 
+// Whether `fd` has something to read before `end`.
+bool ReadableBefore(int fd, Clock::time_point end) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+  pollfd wait{fd, POLLIN, 0};
+  return left > 0 && poll(&wait, 1, static_cast<int>(left)) > 0;
+}
+
 }  // namespace
 
-XDisplay::XDisplay(int width, int height) {
+XDisplay::XDisplay(int width, int height, const std::string& without) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -104,24 +116,58 @@ XDisplay::XDisplay(int width, int height) {
     dup2(devNull, 2);
     std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    std::vector<const char*> arguments = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                          "-nolisten", "tcp", "-noreset"};
+    if (!without.empty()) arguments.insert(arguments.end(), {"-extension", without.c_str()});
+    arguments.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   close(fds[1]);
-  // Xvfb writes the number of the display it took once it is ready.
+  // Xvfb writes the number of the display it took, and a newline, once it listens; an Xvfb that ends
+  // first closes the pipe.
   std::string number;
-  pollfd wait{fds[0], POLLIN, 0};
+  const auto end = Clock::now() + StartBound;
   char c = 0;
-  while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  while (ReadableBefore(fds[0], end) && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
-  if (!number.empty()) name_ = ":" + number;
+  if (c != '\n' || number.empty()) return;
+  name_ = ":" + number;
+  connection_ = XOpenDisplay(name_.c_str());
 }
 
 XDisplay::~XDisplay() {
+  if (connection_) XCloseDisplay(connection_);
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+void XDisplay::KeepKeysFor(std::string_view utf8) const {
+  int first = 0, last = 0, perKey = 0;
+  XDisplayKeycodes(connection_, &first, &last);
+  for (size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> character = DecodeUtf8(utf8, at);
+    if (!character || *character < 0x80) continue;
+    // Latin-1 characters are their own keysyms; every other one is its code point plus 0x1000000.
+    const KeySym wanted = *character < 0x100 ? KeySym{*character} : KeySym{*character | 0x1000000u};
+    // The mapping as the server has it now: this connection reads no MappingNotify to keep its own.
+    KeySym* map = XGetKeyboardMapping(connection_, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    if (!map) return;
+    const auto symbolsOf = [&](int key) { return std::span(map + (key - first) * perKey, static_cast<size_t>(perKey)); };
+    std::optional<int> spare;
+    bool bound = false;
+    for (int key = first; key <= last && !bound; ++key) {
+      const auto symbols = symbolsOf(key);
+      bound = std::ranges::find(symbols, wanted) != symbols.end();
+      if (!spare && std::ranges::all_of(symbols, [](KeySym symbol) { return symbol == NoSymbol; })) spare = key;
+    }
+    XFree(map);
+    if (bound || !spare) continue;
+    KeySym symbol = wanted;
+    XChangeKeyboardMapping(connection_, *spare, 1, &symbol, 1);
+    XSync(connection_, False);
+  }
 }
 
 PictureReader::PictureReader(const Screenshot& shot) : shot_(shot) {
@@ -215,12 +261,12 @@ bool WindowedGame::WaitForWindow(Milliseconds timeout) {
   while (Clock::now() < end) {
     std::string found = Run("DISPLAY=" + display_.Name() + " xdotool search --onlyvisible --pid " +
                             std::to_string(pid_) + " --name ZickZack 2>/dev/null");
-    if (!found.empty()) {
-      window_ = found.substr(0, found.find('\n'));
-      auto geometry = ShellValues(Run("DISPLAY=" + display_.Name() + " xdotool getwindowgeometry --shell " + window_));
+    window_ = std::strtoul(found.c_str(), nullptr, 10);  // the first line's id; 0 for none
+    if (window_) {
+      auto geometry = ShellValues(Run("DISPLAY=" + display_.Name() + " xdotool getwindowgeometry --shell " + Id()));
       windowX_ = geometry["X"];
       windowY_ = geometry["Y"];
-      Tool("xdotool windowfocus --sync " + window_);
+      Tool("xdotool windowfocus --sync " + Id());
       return true;
     }
     std::this_thread::sleep_for(50ms);
@@ -229,7 +275,8 @@ bool WindowedGame::WaitForWindow(Milliseconds timeout) {
 }
 
 Screenshot WindowedGame::Shot() const {
-  return ParseXwd(Run("DISPLAY=" + display_.Name() + " xwd -silent -id " + window_ + " 2>/dev/null"));
+  if (!window_) return {};
+  return ParseXwd(Run("DISPLAY=" + display_.Name() + " xwd -silent -id " + Id() + " 2>/dev/null"));
 }
 
 bool WindowedGame::WaitForText(int column, int row, std::string_view utf8, Milliseconds timeout) {
@@ -248,7 +295,10 @@ bool WindowedGame::WaitUntilShown(const std::function<bool(const PictureReader&)
 
 void WindowedGame::Key(const std::string& keys) const { Tool("xdotool key --delay 40 " + keys); }
 
-void WindowedGame::Type(const std::string& text) const { Tool("xdotool type --delay 40 '" + text + "'"); }
+void WindowedGame::Type(const std::string& text) const {
+  display_.KeepKeysFor(text);
+  Tool("xdotool type --delay 40 '" + text + "'");
+}
 
 void WindowedGame::ClickCell(int column, int row, int button) const {
   // The middle of the cell, at whole factor 1: 9 pixels a column, 21.6 lines a row.
@@ -259,18 +309,17 @@ void WindowedGame::ClickCell(int column, int row, int button) const {
 
 void WindowedGame::CloseWindow() const {
   // What a window manager's close button does: the window is asked to delete itself.
-  Display* x = XOpenDisplay(display_.Name().c_str());
-  if (!x) return;
-  Window window = static_cast<Window>(std::stoul(window_));
+  if (!window_) return;
+  Display* x = display_.Connection();
   XEvent event{};
   event.xclient.type = ClientMessage;
-  event.xclient.window = window;
+  event.xclient.window = window_;
   event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, window, False, NoEventMask, &event);
-  XCloseDisplay(x);
+  XSendEvent(x, window_, False, NoEventMask, &event);
+  XSync(x, False);
 }
 
 void WindowedGame::MovePointer(int x, int y) const {
@@ -278,38 +327,35 @@ void WindowedGame::MovePointer(int x, int y) const {
 }
 
 bool WindowedGame::SystemPointerShown() const {
-  Display* x = XOpenDisplay(display_.Name().c_str());
-  if (!x) return false;
+  Display* x = display_.Connection();
   bool shown = false;
   if (XFixesCursorImage* image = XFixesGetCursorImage(x)) {
     for (int i = 0; i < image->width * image->height; ++i) shown = shown || (image->pixels[i] >> 24) != 0;
     XFree(image);
   }
-  XCloseDisplay(x);
   return shown;
 }
 
 std::pair<int, int> WindowedGame::IconSize() const {
-  Display* x = XOpenDisplay(display_.Name().c_str());
-  if (!x) return {0, 0};
+  if (!window_) return {0, 0};
+  Display* x = display_.Connection();
   Atom type = 0;
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
   std::pair<int, int> size{0, 0};
-  if (XGetWindowProperty(x, static_cast<Window>(std::stoul(window_)), XInternAtom(x, "_NET_WM_ICON", False), 0, 2,
+  if (XGetWindowProperty(x, window_, XInternAtom(x, "_NET_WM_ICON", False), 0, 2,
                          False, AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
       data && format == 32 && items == 2) {
     const long* values = reinterpret_cast<const long*>(data);  // format 32 comes as longs
     size = {static_cast<int>(values[0]), static_cast<int>(values[1])};
   }
   if (data) XFree(data);
-  XCloseDisplay(x);
   return size;
 }
 
 void WindowedGame::ResizeWindow(int width, int height) const {
-  Tool("xdotool windowsize --sync " + window_ + " " + std::to_string(width) + " " + std::to_string(height));
+  Tool("xdotool windowsize --sync " + Id() + " " + std::to_string(width) + " " + std::to_string(height));
 }
 
 std::optional<int> WindowedGame::WaitForExit(Milliseconds timeout) {
@@ -329,6 +375,12 @@ std::optional<int> WindowedGame::WaitForExit(Milliseconds timeout) {
 std::string WindowedGame::Output() const {
   std::ifstream in(output_, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool WaitForMainMenu(WindowedGame& game, Milliseconds timeout) {
+  return game.WaitUntilShown([](const PictureReader& picture) {
+    return picture.ShowsText(16, 3, Welcome) && picture.ShowsText(14, 12, BannerLastRow);
+  }, timeout);
 }
 
 std::string StartGameInWindow(WindowedGame& game, const std::string& name, int speed) {

@@ -16,21 +16,36 @@
 
 #include "pty/pty_terminal.h"
 
+struct _XDisplay;  // Xlib's Display, whose header defines macros that clash with ordinary names
+
 namespace zz::test {
 
-// An X server on a display of its own, for as long as this lives.
+// An X server on a display of its own, for as long as this lives, and the test's own connection to
+// it. The server never resets: a reset, when the last client leaves, closes every connection still
+// being set up, and the program's first one would be lost where a tool's query had just left.
 class XDisplay {
  public:
-  explicit XDisplay(int width = 1280, int height = 1024);
+  // `without`: an extension the server leaves out (as MIT-SHM, which a server on another machine
+  // cannot offer), or none.
+  explicit XDisplay(int width = 1280, int height = 1024, const std::string& without = "");
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
   const std::string& Name() const { return name_; }  // ":N"
-  bool Ready() const { return !name_.empty(); }
+  // Ready once the server has set up a connection: it takes the program's from then on.
+  bool Ready() const { return connection_ != nullptr; }
+  // The test's own connection, for what the test asks the server or sends through it.
+  _XDisplay* Connection() const { return connection_; }
+  // Gives each character of `utf8` that no key has a spare key of its own, for as long as the
+  // display lives. xdotool types such a character by binding a spare key for that one press and
+  // unbinding it right after: a program that reads the press only after the unbinding, as on a
+  // loaded machine, gets no character.
+  void KeepKeysFor(std::string_view utf8) const;
 
  private:
   pid_t pid_ = -1;
   std::string name_;
+  _XDisplay* connection_ = nullptr;
 };
 
 // One taken picture of the window: 0xRRGGBB pixels.
@@ -94,13 +109,13 @@ class WindowedGame {
   void Key(const std::string& keys) const;
   void Type(const std::string& text) const;
   void ClickCell(int column, int row, int button = 1) const;
-  void CloseWindow() const;
+  void CloseWindow() const;  // as the window manager's close button asks; nothing before the window shows
   void ResizeWindow(int width, int height) const;
   void MovePointer(int x, int y) const;  // to this point of the window
   // Whether the X server shows a pointer with any visible pixel (SDL hides it by a blank one).
   bool SystemPointerShown() const;
   // The width and height of the window's own icon (_NET_WM_ICON) as the window manager reads it;
-  // 0 x 0 for none.
+  // 0 x 0 for none, or before the window shows.
   std::pair<int, int> IconSize() const;
 
   std::optional<int> WaitForExit(Milliseconds timeout);
@@ -109,13 +124,17 @@ class WindowedGame {
 
  private:
   void Tool(const std::string& command) const;
+  std::string Id() const { return std::to_string(window_); }  // the window as xdotool and xwd name it
 
   const XDisplay& display_;
   std::filesystem::path output_;
   pid_t pid_ = -1;
-  std::string window_;  // the X window id
+  unsigned long window_ = 0;  // the X window, 0 until WaitForWindow found it
   int windowX_ = 0, windowY_ = 0;
 };
+
+// Waits until the whole main menu shows: its title and, drawn last, its banner.
+bool WaitForMainMenu(WindowedGame& game, Milliseconds timeout);
 
 // From the main menu: S, one player of this name (typed as text) at this speed, up to the level's start
 // box. Empty when it shows; otherwise what was missing.

@@ -52,7 +52,8 @@ struct PaintResult {
 
 // Keeps the picture in 0xAARRGGBB pixels, row after row, and repaints only the cells that change;
 // of those, it tells the pixel lines that came out different (the ticker's letters leave the lines
-// above and below them as they were).
+// above and below them as they were). A row whose bytes, blink phase, pointer and cursor stayed is
+// not looked at again.
 class TextRasteriser {
  public:
   TextRasteriser();
@@ -62,12 +63,23 @@ class TextRasteriser {
   uint32_t PixelAt(int x, int y) const { return pixels_[static_cast<size_t>(y * PictureWidth + x)]; }
 
  private:
-  // Returns bit l for each line l of the cell whose pixels changed.
-  uint16_t PaintCell(int index, uint8_t character, uint8_t attribute, CursorLines cursor, bool cursorHere);
+  // Whether cell row `row` (from 0) may show anything else than it did: its bytes changed, its
+  // blinking cells turned phase, or the pointer or the cursor is or was on it.
+  bool RowMayDiffer(int row, const TextPicture& picture, int cursorCell) const;
+  // Paints cell `index` as key `after` shows it over what key `before` showed; returns bit l for each
+  // line l of the cell whose pixels changed.
+  uint16_t PaintCell(int index, uint32_t before, uint32_t after);
 
+  // Each cell's pixels are what its key shows: at the start, key 0 (black on black) on black pixels.
   std::vector<uint32_t> pixels_;
   std::array<uint32_t, ScreenColumns * ScreenRows> shown_{};  // what each cell shows, packed
-  bool fresh_ = true;
+  bool fresh_ = true;  // the next Paint reports every line
+  // What the last Paint was given, to pass over the rows that cannot have changed.
+  std::array<uint8_t, ScreenBytes> shownBytes_{};
+  std::bitset<ScreenRows> rowBlinks_;  // the row has a blinking cell
+  bool shownBlinkOn_ = true;
+  int shownPointerCell_ = -1;
+  int shownCursorCell_ = -1;
 };
 
 }  // namespace zz

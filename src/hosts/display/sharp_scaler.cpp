@@ -1,6 +1,7 @@
 #include "hosts/display/sharp_scaler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zz {
 
@@ -14,6 +15,34 @@ uint32_t Mix(uint32_t first, uint32_t second, uint32_t weight) {
   uint32_t redBlue = ((first & 0xFF00FF) * keep + (second & 0xFF00FF) * weight + 0x800080) >> 8 & 0xFF00FF;
   uint32_t green = ((first & 0x00FF00) * keep + (second & 0x00FF00) * weight + 0x008000) >> 8 & 0x00FF00;
   return 0xFF000000 | redBlue | green;
+}
+
+// Four pixels at a time, each as two 16-bit halves: blue and red in one, green and alpha in the other.
+// A colour of at most 255 weighed by at most 256 fits a half with the rounding: the same as Mix,
+// without a branch.
+using FourPixels = uint32_t __attribute__((vector_size(16)));
+using EightHalves = uint16_t __attribute__((vector_size(16)));
+
+FourPixels MixFour(FourPixels first, FourPixels second, uint16_t weight) {
+  const auto keep = static_cast<uint16_t>(256 - weight);
+  auto weigh = [&](FourPixels a, FourPixels b) {
+    EightHalves mixed = (reinterpret_cast<EightHalves>(a & 0x00FF00FF) * keep +
+                         reinterpret_cast<EightHalves>(b & 0x00FF00FF) * weight + 0x80) >> 8;
+    return reinterpret_cast<FourPixels>(mixed);
+  };
+  return weigh(first, second) | weigh(first >> 8, second >> 8) << 8 | 0xFF000000;
+}
+
+// `count` (a multiple of 4) pixels of `first` with `weight` 256ths of `second` mixed in.
+void MixLines(const uint32_t* first, const uint32_t* second, uint32_t* out, int count, uint16_t weight) {
+  for (int i = 0; i < count; i += 4) {
+    FourPixels a;
+    FourPixels b;
+    std::memcpy(&a, first + i, sizeof a);
+    std::memcpy(&b, second + i, sizeof b);
+    FourPixels mixed = MixFour(a, b, weight);
+    std::memcpy(out + i, &mixed, sizeof mixed);
+  }
 }
 
 }  // namespace
@@ -38,23 +67,30 @@ std::vector<SourceShare> SharpShares(int source, int shown) {
   return shares;
 }
 
-void SharpScaler::Resize(int width, int height, const PictureRect& picture) {
+void SharpScaler::Resize(int width, int height, const PictureRect& picture, std::span<uint32_t> target) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   picture_ = picture;
   lines_ = SharpShares(PictureHeight, picture.Height);
   columns_ = SharpShares(PictureWidth, picture.Width);
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0xFF000000);
+  const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (target.size() == size) {
+    own_ = {};
+    pixels_ = target;
+  } else {
+    own_.resize(size);
+    pixels_ = own_;
+  }
+  std::fill(pixels_.begin(), pixels_.end(), 0xFF000000);
 }
 
-const uint32_t* SharpScaler::SourceLine(const std::vector<uint32_t>& picture, const SourceShare& source) {
+const uint32_t* SharpScaler::SourceLine(const std::vector<uint32_t>& picture, const SourceShare& source,
+                                        uint32_t* mixed) {
   const uint32_t* line = &picture[static_cast<size_t>(source.From * PictureWidth)];
   if (source.Weight == 0) return line;
-  const uint32_t* next = line + PictureWidth;
-  auto weight = static_cast<uint32_t>(source.Weight);
-  for (int column = 0; column < PictureWidth; ++column)
-    mixed_[static_cast<size_t>(column)] = Mix(line[column], next[column], weight);
-  return mixed_.data();
+  static_assert(PictureWidth % 4 == 0);
+  MixLines(line, line + PictureWidth, mixed, PictureWidth, static_cast<uint16_t>(source.Weight));
+  return mixed;
 }
 
 void SharpScaler::DrawColumns(const uint32_t* line, uint32_t* out) const {
@@ -81,11 +117,32 @@ SharpScaler::Lines SharpScaler::Draw(const std::vector<uint32_t>& picture, int f
     if (source.From > last) break;
     int row = picture_.Y + y;
     if (row < 0 || row >= height_) continue;
-    DrawColumns(SourceLine(picture, source), &pixels_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(picture_.X)]);
+    uint32_t* out = &pixels_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(picture_.X)];
+    if (picture_.Width == PictureWidth) {
+      // Column for column: a mixed line goes straight to where it shows.
+      const uint32_t* line = SourceLine(picture, source, out);
+      if (line != out) std::copy_n(line, PictureWidth, out);
+    } else {
+      DrawColumns(SourceLine(picture, source, mixed_.data()), out);
+    }
     drawn.First = std::min(drawn.First, row);
     drawn.Last = std::max(drawn.Last, row);
   }
   return drawn;
+}
+
+const std::vector<SharpScaler::Lines>& SharpScaler::DrawChanged(const std::vector<uint32_t>& picture,
+                                                                const std::bitset<PictureHeight>& changed) {
+  bands_.clear();
+  for (int line = 0; line < PictureHeight; ++line) {
+    if (!changed[static_cast<size_t>(line)]) continue;
+    int last = line;
+    while (last + 1 < PictureHeight && changed[static_cast<size_t>(last + 1)]) ++last;
+    Lines shown = Draw(picture, line, last);
+    if (shown.Last >= shown.First) bands_.push_back(shown);
+    line = last;
+  }
+  return bands_;
 }
 
 }  // namespace zz

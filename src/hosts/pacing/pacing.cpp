@@ -36,7 +36,8 @@ void Pacing::Look(int64_t emulatedNs, uint64_t videoChanges, bool input) {
   int64_t now = NowNs();
   // Held up, not merely slow: the emulated PC stood still meanwhile.
   if (WallOf(emulatedNs) < now - BehindLimitNs) pausedNs_ = now - emulatedNs;
-  if (videoChanges != noticedChanges_) lastChangeNs_ = emulatedNs;
+  const bool changed = videoChanges != noticedChanges_;
+  if (changed) lastChangeNs_ = emulatedNs;
   int64_t emulatedWall = WallOf(emulatedNs);
   // How far ahead the program may be here. Sleeping ends with the wall clock that far past the
   // emulated one, so that the program then runs twice as long before the next sleep.
@@ -62,9 +63,11 @@ void Pacing::Look(int64_t emulatedNs, uint64_t videoChanges, bool input) {
     Wait(now, false);
     now = NowNs();
   }
-  // The start is shown once the program has caught up with the wall clock, or, too slow a machine
-  // to, has run a frame interval.
-  if (WallOf(emulatedNs) + SyncToleranceNs >= now || emulatedNs >= FrameIntervalNs) started_ = true;
+  // The start is shown once the program has drawn it (a look finds the screen as the last one left
+  // it) and has caught up with the wall clock, or, too slow a machine to, has run a frame interval.
+  // Where the start's file work is quick, the clocks agree from the first moment: the cleared
+  // screen alone would go out, and hold the first screen a frame interval.
+  if ((!changed && WallOf(emulatedNs) + SyncToleranceNs >= now) || emulatedNs >= FrameIntervalNs) started_ = true;
   if (now >= NextFrameNs() && host_.PictureDue(now)) Show(now);
   PlanNextService(now, videoChanges);
   // Once more than the tolerance behind, the program races to catch up: input is looked at as often

@@ -90,7 +90,8 @@ class Pacing {
   // Shows the picture now and starts the next frame interval.
   void Show(int64_t nowNs);
   // No picture before this. What the program draws as it starts (a cleared screen, then its first
-  // screen) is held until it has caught up with the wall clock, and goes out as one picture then.
+  // screen) is held until it has drawn it and caught up with the wall clock, and goes out as one
+  // picture then.
   int64_t NextFrameNs() const { return started_ ? nextFrameNs_ : NowNs() + FrameIntervalNs; }
 
  private:
@@ -117,7 +118,7 @@ class Pacing {
   int64_t lastClockQueryNs_ = 0;   // emulated time of the program's last clock query
   int64_t lastChangeNs_ = 0;       // emulated time a look last saw the screen changed
   int64_t nextFrameNs_ = 0;        // no picture before this
-  bool started_ = false;           // the program has caught up with the wall clock, or a picture was shown
+  bool started_ = false;           // the program has drawn its start and caught up, or a picture was shown
 };
 
 }  // namespace zz

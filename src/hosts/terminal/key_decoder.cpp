@@ -241,7 +241,10 @@ KeyDecoder::Result KeyDecoder::DecodeCsi(size_t& pos, std::vector<TerminalInput>
   }
   if (!body.empty() && (body[0] < '0' || body[0] > ';')) return Result::Done;  // replies we never asked for
   auto values = Parameters(body);
-  if (final == 'R' && values[0] > 1) return Result::Done;  // where the cursor stands, asked at the start
+  if (final == 'R' && values[0] > 1) {  // where the cursor stands: no key
+    if (values.size() == 2) out.push_back(CursorReport{values[1], values[0]});
+    return Result::Done;
+  }
   Modifiers mods = ModifiersOf(values.size() > 1 ? values[1] : 1);
   std::optional<Keystroke> key;
   if (final == '~') key = TildeKey(values[0], mods);

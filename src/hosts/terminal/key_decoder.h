@@ -26,12 +26,19 @@ struct CtrlC {};
 // Ctrl+Z: in raw mode it arrives as a byte too, and suspends the program.
 struct CtrlZ {};
 
-using TerminalInput = std::variant<Keystroke, TerminalMouse, CtrlC, CtrlZ>;
+// Where the cursor stands (counted from 1), as the terminal answers when asked: the host asks once,
+// at the start, on a row below the first. On row 1 the same bytes are xterm's F3 with a modifier.
+struct CursorReport {
+  int Column = 1;
+  int Row = 1;
+};
+
+using TerminalInput = std::variant<Keystroke, TerminalMouse, CtrlC, CtrlZ, CursorReport>;
 
 // Decodes xterm-style input: UTF-8 text, control bytes, CSI and SS3 key sequences with their
-// modifier parameters, the Linux console's function keys, and SGR and X10 mouse reports. Bytes of a
-// sequence may arrive in several reads; a lone Esc is only known to be the Esc key once no further
-// byte has followed within the escape delay.
+// modifier parameters, the Linux console's function keys, SGR and X10 mouse reports, and cursor
+// position reports. Bytes of a sequence may arrive in several reads; a lone Esc is only known to be
+// the Esc key once no further byte has followed within the escape delay.
 class KeyDecoder {
  public:
   // Long enough for a sequence whose bytes a remote link or a loaded machine brought apart.

@@ -10,11 +10,6 @@ namespace {
 constexpr int QuestionRow = 3;  // counted from 1
 constexpr int Repeats = 4;      // the character written this many times in all
 
-struct CursorReport {
-  int Row = 0;
-  int Column = 0;
-};
-
 // The number of one to five digits at the start of `text`, which is then left after it.
 std::optional<int> TakeNumber(std::string_view& text) {
   const size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
@@ -32,7 +27,7 @@ std::optional<CursorReport> ReportAt(std::string_view text) {
   text.remove_prefix(1);
   std::optional<int> column = TakeNumber(text);
   if (!column || !text.starts_with('R')) return std::nullopt;
-  return CursorReport{*row, *column};
+  return CursorReport{.Column = *column, .Row = *row};
 }
 
 }  // namespace
@@ -42,10 +37,15 @@ std::string RepeatQuestion(const TerminalCapabilities& caps) {
   return Expand(caps.CursorAddress, QuestionRow - 1, 0) + Expand(caps.Repeat, 'x', Repeats) + caps.CursorReport;
 }
 
-std::optional<bool> RepeatAnswer(std::string_view answer) {
-  for (size_t at = answer.find("\x1b["); at != std::string_view::npos; at = answer.find("\x1b[", at + 1)) {
-    std::optional<CursorReport> report = ReportAt(answer.substr(at + 2));
-    if (report && report->Row == QuestionRow) return report->Column == 1 + Repeats;
+std::optional<bool> RepeatAnswer(const CursorReport& report) {
+  if (report.Row != QuestionRow) return std::nullopt;
+  return report.Column == 1 + Repeats;
+}
+
+std::optional<CursorReport> QuestionRowReport(std::string_view sent) {
+  for (size_t at = sent.find("\x1b["); at != std::string_view::npos; at = sent.find("\x1b[", at + 1)) {
+    std::optional<CursorReport> report = ReportAt(sent.substr(at + 2));
+    if (report && report->Row == QuestionRow) return report;
   }
   return std::nullopt;
 }

@@ -60,12 +60,17 @@ void ScreenRenderer::Resize(int columns, int rows) {
   int height = std::min(rows, MostRows);
   area_ = {(columns - width) / 2, (rows - height) / 2, width, height};
   writer_.Resize(columns, rows, area_);
-  shown_.fill(NothingPut);
+  ForgetShown();
 }
 
 void ScreenRenderer::Forget() {
   writer_.Forget();
+  ForgetShown();
+}
+
+void ScreenRenderer::ForgetShown() {
   shown_.fill(NothingPut);
+  lookAtAll_ = true;
 }
 
 void ScreenRenderer::PutMargins() {
@@ -90,35 +95,63 @@ int ScreenRenderer::FieldOf(const std::array<ShownCell, ScreenColumns * ScreenRo
 bool ScreenRenderer::Draw(const ShownScreen& screen, std::string& out) {
   if (writer_.Fresh()) {
     PutMargins();
-    shown_.fill(NothingPut);
+    ForgetShown();
     noteShown_ = false;  // cleared with the rest
   }
   if (!noteShown_) PutNote();
-  bool blinks = false;
+  const ScreenRowSet rows = RowsToLook(screen);
   const auto& bytes = screen.Video->Bytes();
-  for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-    cells_[static_cast<size_t>(i)] = CellShown(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)],
-                                               i == screen.PointerCell, screen.BlinkOn);
-    blinks = blinks || cells_[static_cast<size_t>(i)].Blinks;
+  for (int row = 0; row < ScreenRows; ++row) {
+    if (!rows[static_cast<size_t>(row)]) continue;
+    bool blinks = false;
+    for (int i = row * ScreenColumns; i < (row + 1) * ScreenColumns; ++i) {
+      cells_[static_cast<size_t>(i)] = CellShown(bytes[static_cast<size_t>(2 * i)],
+                                                 bytes[static_cast<size_t>(2 * i + 1)], i == screen.PointerCell,
+                                                 screen.BlinkOn);
+      blinks = blinks || cells_[static_cast<size_t>(i)].Blinks;
+    }
+    blinkingRows_[static_cast<size_t>(row)] = blinks;
   }
   if (depth_ == ColourDepth::Mono) {
     int field = FieldOf(cells_);
-    if (field != field_) shown_.fill(NothingPut);
+    if (field != field_) shown_.fill(NothingPut);  // every row is looked at without colours
     field_ = field;
   }
-  for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-    const ShownCell& cell = cells_[static_cast<size_t>(i)];
-    auto packed = static_cast<uint16_t>(cell.Character | cell.Attribute << 8);
-    if (shown_[static_cast<size_t>(i)] == packed) continue;
-    shown_[static_cast<size_t>(i)] = packed;
-    writer_.Put(left_ + i % ScreenColumns, top_ + i / ScreenColumns,
-                CellOnTerminal(depth_, cell.Character, cell.Attribute, field_));
+  for (int row = 0; row < ScreenRows; ++row) {
+    if (rows[static_cast<size_t>(row)]) PutRow(row);
   }
   bool cursor = screen.CursorVisible && screen.CursorColumn >= 1 && screen.CursorColumn <= ScreenColumns &&
                 screen.CursorRow >= 1 && screen.CursorRow <= ScreenRows;
   writer_.PlaceCursor(cursor, left_ + screen.CursorColumn - 1, top_ + screen.CursorRow - 1);
   writer_.Finish(out);
-  return blinks;
+  drawn_ = {screen.Video, screen.Video->ChangeCount(), screen.PointerCell, screen.BlinkOn};
+  lookAtAll_ = false;
+  return blinkingRows_.any();
+}
+
+// The rows whose cells may show otherwise than when last drawn: those stored to since, those whose
+// blinking cells change phase, those the pointer leaves or enters. Without colours every cell may
+// change with the field's colour.
+ScreenRowSet ScreenRenderer::RowsToLook(const ShownScreen& screen) const {
+  ScreenRowSet rows;
+  if (lookAtAll_ || depth_ == ColourDepth::Mono || screen.Video != drawn_.Video) return rows.set();
+  rows = screen.Video->RowsChangedSince(drawn_.Changes);
+  if (screen.BlinkOn != drawn_.BlinkOn) rows |= blinkingRows_;
+  if (screen.PointerCell != drawn_.PointerCell) {
+    for (int cell : {screen.PointerCell, drawn_.PointerCell})
+      if (cell >= 0 && cell < ScreenColumns * ScreenRows) rows.set(static_cast<size_t>(cell / ScreenColumns));
+  }
+  return rows;
+}
+
+void ScreenRenderer::PutRow(int row) {
+  for (int i = row * ScreenColumns; i < (row + 1) * ScreenColumns; ++i) {
+    const ShownCell& cell = cells_[static_cast<size_t>(i)];
+    auto packed = static_cast<uint16_t>(cell.Character | cell.Attribute << 8);
+    if (shown_[static_cast<size_t>(i)] == packed) continue;
+    shown_[static_cast<size_t>(i)] = packed;
+    writer_.Put(left_ + i % ScreenColumns, top_ + row, CellOnTerminal(depth_, cell.Character, cell.Attribute, field_));
+  }
 }
 
 void ScreenRenderer::DrawNotice(std::string& out) {
@@ -136,7 +169,7 @@ void ScreenRenderer::DrawNotice(std::string& out) {
   }
   writer_.PlaceCursor(false);
   writer_.Finish(out);
-  shown_.fill(NothingPut);  // the screen is drawn afresh once it fits
+  ForgetShown();  // the screen is drawn afresh once it fits
   noteShown_ = false;
 }
 

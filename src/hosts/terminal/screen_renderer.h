@@ -34,6 +34,8 @@ class ScreenRenderer {
   bool Fits() const { return columns_ >= ScreenColumns && rows_ >= ScreenRows; }
   // What the terminal shows is not known any more: the next Draw paints everything afresh.
   void Forget();
+  // Repeats (rep) from now on, once the terminal has shown that it has them; empty: without.
+  void UseRepeat(const std::string& repeat) { writer_.UseRepeat(repeat); }
 
   // Appends the bytes that show `screen` where the last picture stands; returns whether any shown
   // cell blinks.
@@ -63,6 +65,10 @@ class ScreenRenderer {
   // Puts `utf8` from `column` on in `look`, as far as the row goes.
   void PutText(int column, int row, std::string_view utf8, TerminalLook look);
   int FieldOf(const std::array<ShownCell, ScreenColumns * ScreenRows>& cells) const;
+  // No cell is known to show anything: the next Draw puts every one.
+  void ForgetShown();
+  ScreenRowSet RowsToLook(const ShownScreen& screen) const;
+  void PutRow(int row);  // puts the cells of the row (counted from 0) that show otherwise than last put
 
   ColourDepth depth_;
   TerminalWriter writer_;
@@ -76,7 +82,16 @@ class ScreenRenderer {
   bool noteShown_ = true;  // the note row shows note_
   int field_ = 0;  // without colours: the background the blocks are seen against
   std::array<uint16_t, ScreenColumns * ScreenRows> shown_{};  // character and attribute per cell last put
-  std::array<ShownCell, ScreenColumns * ScreenRows> cells_{};
+  std::array<ShownCell, ScreenColumns * ScreenRows> cells_{};  // what each cell showed in the last Draw
+  ScreenRowSet blinkingRows_;  // the rows of cells_ with a blinking cell
+  bool lookAtAll_ = true;      // shown_ was forgotten since the last Draw
+  // What the last Draw showed, for the next to tell which rows may have changed since.
+  struct Drawn {
+    const VideoMemory* Video = nullptr;
+    uint64_t Changes = 0;
+    int PointerCell = -1;
+    bool BlinkOn = true;
+  } drawn_;
 };
 
 }  // namespace zz

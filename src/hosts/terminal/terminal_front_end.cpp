@@ -1,6 +1,6 @@
 #include "hosts/terminal/terminal_front_end.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +16,23 @@ namespace zz {
 
 namespace {
 constexpr uint8_t CtrlL = 12;
+
+// The kernel's set of descriptors a wait wakes for.
+int NewWaitSet() {
+  int set = epoll_create1(EPOLL_CLOEXEC);
+  if (set < 0) throw NoTerminal("Kein Dateideskriptor frei, um auf das Terminal zu warten.");
+  return set;
+}
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd()
-    : renderer_(session_.Capabilities(), session_.Depth()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
+    : waitSet_(NewWaitSet()),
+      renderer_(session_.Capabilities(), session_.Depth()),
+      decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
+  if (!Watch(session_.InputFd())) {
+    close(waitSet_);
+    throw NoTerminal("Auf die Eingabe des Terminals kann nicht gewartet werden.");
+  }
   TerminalSize size = session_.Size();
   renderer_.Resize(size.Columns, size.Rows);
   // Started in a terminal too small (the 80 x 24 a menu's terminal opens with), the game asks it for
@@ -28,9 +41,24 @@ TerminalFrontEnd::TerminalFrontEnd()
   ShowNotice();
 }
 
+TerminalFrontEnd::~TerminalFrontEnd() { close(waitSet_); }
+
+// Each descriptor with its own number as its events' data; none for a descriptor not open (-1).
+bool TerminalFrontEnd::Watch(int fd) {
+  if (fd < 0) return true;
+  epoll_event watched{};
+  watched.events = EPOLLIN;
+  watched.data.fd = fd;
+  return epoll_ctl(waitSet_, EPOLL_CTL_ADD, fd, &watched) == 0;
+}
+
 Inputs TerminalFrontEnd::Wait(int64_t untilNs, const LiveClock& clock) {
   Inputs inputs;
-  pollfd fds[2] = {{session_.InputFd(), POLLIN, 0}, {session_.WakeFd(), POLLIN, 0}};
+  // Hung up, the input is gone for good (what stands there now is /dev/null, which is never waited on).
+  if (session_.HungUp()) {
+    LoseTerminal(inputs);
+    return inputs;
+  }
   timespec timeout{};
   timespec* limit = nullptr;
   if (untilNs >= 0) {
@@ -38,14 +66,24 @@ Inputs TerminalFrontEnd::Wait(int64_t untilNs, const LiveClock& clock) {
     timeout = {static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
     limit = &timeout;
   }
-  int ready = ppoll(fds, 2, limit, nullptr);
+  // The descriptors stay in the kernel's wait set from one wait to the next: a wait costs no look at
+  // each of them, as a poll would. The signals' wake-up is watched from whenever it is there.
+  if (session_.WakeFd() != watchedWake_ && Watch(session_.WakeFd())) watchedWake_ = session_.WakeFd();
+  epoll_event events[2];
+  int ready = epoll_pwait2(waitSet_, events, 2, limit, nullptr);
   int64_t now = clock.NowNs();
   if (ready < 0 && errno != EINTR) {
     LoseTerminal(inputs);
     return inputs;
   }
-  if (session_.SignalsPending() || (ready > 0 && (fds[1].revents & POLLIN))) TakeSignals(inputs);
-  if (ready > 0 && fds[0].revents) ReadInput(now, inputs);
+  bool input = false;
+  bool woken = false;
+  for (int i = 0; i < ready; ++i) {
+    if (events[i].data.fd == session_.InputFd()) input = true;
+    else woken = woken || (events[i].events & EPOLLIN);
+  }
+  if (session_.SignalsPending() || woken) TakeSignals(inputs);
+  if (input) ReadInput(now, inputs);
   decoder_.Expire(now, decoded_);
   Take(decoded_, inputs);
   // Whatever came, a terminal still too small shows why nothing else does (also over what another
@@ -66,6 +104,8 @@ void TerminalFrontEnd::Take(const std::vector<TerminalInput>& decoded, Inputs& i
   for (const auto& input : decoded) {
     if (std::holds_alternative<CtrlC>(input)) inputs.Ending = ExitStatusFor(SIGINT);
     if (std::holds_alternative<CtrlZ>(input)) inputs.Suspend = true;
+    if (const auto* report = std::get_if<CursorReport>(&input))
+      if (session_.TakeCursorReport(*report)) renderer_.UseRepeat(session_.Capabilities().Repeat);
     if (!renderer_.Fits()) continue;  // nobody can see the game: what is typed meanwhile goes nowhere
     if (const auto* key = std::get_if<Keystroke>(&input)) {
       // Ctrl+L, as in other terminal programs, also draws the screen afresh over whatever another
@@ -106,6 +146,8 @@ void TerminalFrontEnd::LeaveLastPicture() {
 
 void TerminalFrontEnd::Suspend() {
   session_.Suspend();
+  // The answer about rep may have come as the terminal was given back.
+  renderer_.UseRepeat(session_.Capabilities().Repeat);
   Resized();
 }
 

@@ -132,28 +132,6 @@ void StopWhileInBackground() {
   }
 }
 
-// Without an answer in time the terminal is taken to lack rep (repeat_probe.h).
-bool RepeatWorks(const TerminalCapabilities& caps) {
-  const std::string question = RepeatQuestion(caps);
-  constexpr auto deadline = std::chrono::milliseconds(TerminalSession::RepeatProbeMs);
-  if (question.empty() || !WriteAll(question)) return false;
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  std::string answer;
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&input, 1, static_cast<int>(left.count()) + 1);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    char bytes[64];
-    ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (got <= 0) return false;
-    answer.append(bytes, static_cast<size_t>(got));
-    if (std::optional<bool> works = RepeatAnswer(answer)) return *works;
-  }
-}
-
 }  // namespace
 
 bool WriteAllTo(int fd, std::string_view bytes) {
@@ -195,8 +173,48 @@ TerminalSession::TerminalSession() {
   InstallHandlers();
   SetTerminalRestore(GiveBackBytes(), original_ ? &*original_ : nullptr);
   TakeOver();
-  // Asked once: the first picture clears what the question wrote.
-  if (!RepeatWorks(caps_)) caps_.Repeat.clear();
+  AskWhetherRepeatWorks();
+}
+
+void TerminalSession::AskWhetherRepeatWorks() {
+  // Asked once. The first picture clears what the question wrote, and until the answer comes the
+  // pictures do without rep.
+  std::string question = RepeatQuestion(caps_);
+  if (!question.empty() && WriteAll(question)) {
+    repeat_ = caps_.Repeat;
+    repeatAskedAt_ = std::chrono::steady_clock::now();
+  }
+  caps_.Repeat.clear();
+}
+
+bool TerminalSession::TakeCursorReport(const CursorReport& report) {
+  if (!repeatAskedAt_) return false;
+  std::optional<bool> works = RepeatAnswer(report);
+  if (!works) return false;
+  repeatAskedAt_.reset();
+  if (!*works) return false;
+  caps_.Repeat = std::move(repeat_);
+  return true;
+}
+
+void TerminalSession::AwaitRepeatAnswer() {
+  if (!repeatAskedAt_) return;
+  const auto end = *repeatAskedAt_ + std::chrono::milliseconds(RepeatAnswerMs);
+  std::string answer;
+  while (repeatAskedAt_) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&input, 1, static_cast<int>(left.count()) + 1);
+    if (ready < 0 && errno == EINTR && NotedEndingSignal() == 0) continue;
+    if (ready <= 0) break;
+    char bytes[64];
+    ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) break;
+    answer.append(bytes, static_cast<size_t>(got));
+    if (std::optional<CursorReport> report = QuestionRowReport(answer)) TakeCursorReport(*report);
+  }
+  repeatAskedAt_.reset();
 }
 
 TerminalSession::~TerminalSession() { Restore(); }
@@ -220,6 +238,7 @@ std::string TerminalSession::GiveBackBytes() const {
 }
 
 void TerminalSession::GiveBack() {
+  AwaitRepeatAnswer();
   StopSignalsHeld held;
   WriteAll(GiveBackBytes());
   if (original_) tcsetattr(STDIN_FILENO, TCSADRAIN, &*original_);

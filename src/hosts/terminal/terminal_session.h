@@ -5,11 +5,13 @@
 #include <termios.h>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_colours.h"
 
@@ -33,8 +35,9 @@ struct TerminalSize {
 
 class TerminalSession {
  public:
-  // How long the terminal is given to answer whether it has rep, at the start.
-  static constexpr int RepeatProbeMs = 250;
+  // How long after the start the answer whether the terminal has rep is still waited for when the
+  // terminal is given back: one that came later would reach the shell.
+  static constexpr int RepeatAnswerMs = 250;
 
   // Takes over the terminal on standard input and output: alternate screen, raw input, no echo,
   // mouse reporting where the terminal has it. Throws NoTerminal.
@@ -82,7 +85,13 @@ class TerminalSession {
   // (size_request.h); a terminal that does so reports its new size as any resize.
   void AskForSize(TerminalSize wanted);
   ColourDepth Depth() const { return depth_; }
+  // Without rep (Repeat empty) until the terminal has shown it has it: see TakeCursorReport.
   const TerminalCapabilities& Capabilities() const { return caps_; }
+  // Whether the terminal repeats characters as its entry says (rep) is asked at the start, and not
+  // waited for: the answer is a cursor position report, read with the keys whenever it comes.
+  // Takes such a report: true where it is the answer and shows that rep works, which Capabilities()
+  // then has. A report of another row is no answer, and the question stays open.
+  bool TakeCursorReport(const CursorReport& report);
   // Whether the terminal reports the mouse: decided by its terminfo entry naming a mouse key (kmous),
   // as the entries of xterm and its kin, tmux and screen do; on the Linux console only where a
   // mouse daemon runs.
@@ -90,9 +99,13 @@ class TerminalSession {
 
  private:
   void GiveBack();  // main screen, cursor, modes; the handlers stay
+  void AskWhetherRepeatWorks();
+  void AwaitRepeatAnswer();  // what is typed meanwhile goes nowhere
   std::string GiveBackBytes() const;
 
   TerminalCapabilities caps_;
+  std::string repeat_;  // the entry's rep while its question is open
+  std::optional<std::chrono::steady_clock::time_point> repeatAskedAt_;  // the question is open
   std::optional<termios> original_;  // the terminal's modes before the program took it over
   ColourDepth depth_ = ColourDepth::Mono;
   bool mouse_ = false;

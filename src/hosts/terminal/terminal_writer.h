@@ -52,6 +52,8 @@ class TerminalWriter {
   bool Fresh() const { return fresh_; }
   // What a clear is to leave where the terminal fills it with the colours set (bce).
   void SetBlank(TerminalLook look) { blank_ = look; }
+  // Repeats (rep) from now on, once the terminal has shown that it has them; empty: without.
+  void UseRepeat(std::string repeat) { caps_.Repeat = std::move(repeat); }
 
   // The cell at `column`, `row` (counted from 0) is to show `cell`. Cells not put keep what they show.
   void Put(int column, int row, TerminalCell cell);

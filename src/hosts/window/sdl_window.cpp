@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,7 @@ SdlWindow::SdlWindow() {
 }
 
 SdlWindow::~SdlWindow() {
+  shared_.reset();
   if (gc_) XFreeGC(display_, gc_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -106,8 +108,15 @@ void SdlWindow::Resized() {
       height = attributes.height;
     }
   }
+  if (gc_ && shareable_ && (!shared_ || shared_->Width() != width || shared_->Height() != height)) {
+    shared_.reset();
+    shared_ = SharedImage::Create(display_, depth_, width, height);
+    shareable_ = shared_ != nullptr;
+    unsent_ = true;
+  }
   picture_ = PictureIn(width, height);
-  scaler_.Resize(width, height, picture_);
+  // Drawn where the server reads the pixels itself, they need no copy.
+  scaler_.Resize(width, height, picture_, shared_ ? shared_->Pixels() : std::span<uint32_t>());
   whole_ = true;
 }
 
@@ -117,23 +126,22 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<Pic
   SDL_GetWindowSize(window_, &width, &height);
   if (width != reportedWidth_ || height != reportedHeight_) Resized();
   // Each run of changed picture lines is one band of the window.
-  std::vector<Band> bands;
-  for (int line = 0; line < PictureHeight; ++line) {
-    if (!whole_ && !lines[static_cast<size_t>(line)]) continue;
-    int last = line;
-    while (last + 1 < PictureHeight && (whole_ || lines[static_cast<size_t>(last + 1)])) ++last;
-    SharpScaler::Lines shown = scaler_.Draw(picture, line, last);
-    if (shown.Last >= shown.First) bands.push_back({shown.First, shown.Last});
-    line = last;
-  }
-  if (whole_) bands = {{0, scaler_.Height() - 1}};
+  std::span<const SharpScaler::Lines> bands =
+      scaler_.DrawChanged(picture, whole_ ? std::bitset<PictureHeight>().set() : lines);
+  const SharpScaler::Lines everything{0, scaler_.Height() - 1};
+  if (whole_) bands = {&everything, 1};
   whole_ = false;
   if (bands.empty()) return;
   if (gc_) PutOnWindow(bands);
   else PutOnSurface(bands);
 }
 
-void SdlWindow::PutOnWindow(const std::vector<Band>& bands) {
+void SdlWindow::PutOnWindow(std::span<const SharpScaler::Lines> bands) {
+  if (shared_ && shared_->Pixels().data() == scaler_.Pixels().data()) {
+    for (const SharpScaler::Lines& band : bands) shared_->Put(xWindow_, gc_, band.First, band.Last);
+    Flush();
+    return;
+  }
   XImage image{};
   image.width = scaler_.Width();
   image.height = scaler_.Height();
@@ -150,19 +158,19 @@ void SdlWindow::PutOnWindow(const std::vector<Band>& bands) {
   image.green_mask = 0x00FF00;
   image.blue_mask = 0x0000FF;
   if (!XInitImage(&image)) return;
-  for (const Band& band : bands)
+  for (const SharpScaler::Lines& band : bands)
     XPutImage(display_, xWindow_, gc_, &image, 0, band.First, 0, band.First, static_cast<unsigned>(image.width),
               static_cast<unsigned>(band.Last - band.First + 1));
   Flush();
 }
 
-void SdlWindow::PutOnSurface(const std::vector<Band>& bands) {
+void SdlWindow::PutOnSurface(std::span<const SharpScaler::Lines> bands) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) Fail("window surface");
   if (surface->w != scaler_.Width() || surface->h != scaler_.Height()) return;  // a resize is on its way
   std::vector<SDL_Rect> rects;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  for (const Band& band : bands) {
+  for (const SharpScaler::Lines& band : bands) {
     SDL_Rect rect{0, band.First, scaler_.Width(), band.Last - band.First + 1};
     const uint32_t* from = scaler_.Pixels().data() + static_cast<size_t>(rect.y) * static_cast<size_t>(rect.w);
     auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(rect.y) * static_cast<size_t>(surface->pitch);

@@ -6,12 +6,15 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "hosts/window/picture_layout.h"
 #include "hosts/display/sharp_scaler.h"
 #include "hosts/display/rasteriser.h"
+#include "hosts/window/shared_image.h"
 
 struct _XDisplay;
 struct _XGC;
@@ -27,7 +30,8 @@ class NoWindow : public std::runtime_error {
 // Draws into the window's own pixels and hands the X server only the lines that changed: a picture
 // that changes a few lines at a time costs next to nothing, with or without a graphics card. Under X
 // the lines go straight to the window, without waiting for the server to take them (SDL's window
-// surface waits, and the process wakes once more for every picture).
+// surface waits, and the process wakes once more for every picture), and from memory the server
+// shares where it can (a server on this machine), so that a picture is a request of a few bytes.
 class SdlWindow {
  public:
   SdlWindow();  // opens the window; throws NoWindow
@@ -50,12 +54,9 @@ class SdlWindow {
   void WaitForEvents(int timeoutMs, int wakeFd);
 
  private:
-  struct Band {
-    int First = 0;  // window lines
-    int Last = 0;
-  };
-  void PutOnSurface(const std::vector<Band>& bands);
-  void PutOnWindow(const std::vector<Band>& bands);
+  // `bands`: window lines
+  void PutOnSurface(std::span<const SharpScaler::Lines> bands);
+  void PutOnWindow(std::span<const SharpScaler::Lines> bands);
   // Hands the X server what Xlib holds. Xlib reads the connection at every flush, two system calls
   // even when nothing came: so only after something was asked of the server, not at every wait.
   void Flush();
@@ -66,6 +67,9 @@ class SdlWindow {
   unsigned long xWindow_ = 0;
   _XGC* gc_ = nullptr;
   int depth_ = 0;
+  // The window's pixels where the X server reads them itself; none where it cannot.
+  std::unique_ptr<SharedImage> shared_;
+  bool shareable_ = true;  // the server has not refused to share memory
   SharpScaler scaler_;
   PictureRect picture_;
   bool whole_ = true;  // the next Show draws everything
