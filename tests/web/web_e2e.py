@@ -62,25 +62,31 @@ LOADED_MACHINE = 4
 class DriverOnItsOwnPort(Service):
     """chromedriver on a port it takes itself (--port=0) and names on its standard output. Selenium
     would pick a free port and hand it over; with many browsers starting at once another process may
-    take that port first, and chromedriver then exits at once ("IPv4 port not available")."""
+    take that port first, and chromedriver then exits at once ("IPv4 port not available"). Taking its
+    own, chromedriver binds IPv6 first and then the same port on IPv4, which another process may hold
+    as well: it is started again then, on another port."""
+    ATTEMPTS = 5
 
     def __init__(self, output):
         super().__init__(shutil.which('chromedriver'))
         self.output = output
 
     def start(self):
-        with open(self.output, 'wb') as out:
-            self.process = subprocess.Popen([self.path, '--port=0'], stdin=subprocess.DEVNULL, stdout=out,
-                                            stderr=subprocess.STDOUT, close_fds=True)
-        deadline = time.monotonic() + 30 * LOADED_MACHINE
-        while time.monotonic() < deadline and self.process.poll() is None:
-            with open(self.output, 'rb') as out:
-                found = re.search(rb'started successfully on port (\d+)', out.read())
-            if found:
-                self.port = int(found.group(1))
-                return
-            time.sleep(0.02)
-        self.process.kill()
+        for _ in range(self.ATTEMPTS):
+            with open(self.output, 'wb') as out:
+                self.process = subprocess.Popen([self.path, '--port=0'], stdin=subprocess.DEVNULL, stdout=out,
+                                                stderr=subprocess.STDOUT, close_fds=True)
+            deadline = time.monotonic() + 30 * LOADED_MACHINE
+            while time.monotonic() < deadline and self.process.poll() is None:
+                with open(self.output, 'rb') as out:
+                    found = re.search(rb'started successfully on port (\d+)', out.read())
+                if found:
+                    self.port = int(found.group(1))
+                    return
+                time.sleep(0.02)
+            if self.process.poll() is None:
+                self.process.kill()
+                break
         with open(self.output, 'rb') as out:
             raise RuntimeError('chromedriver did not start:\n' + out.read().decode(errors='replace'))
 
