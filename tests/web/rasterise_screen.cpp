@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "hosts/display/rasteriser.h"
@@ -42,18 +43,18 @@ int main(int argc, char** argv) {
   picture.CursorEnd = rest[9];
   zz::TextRasteriser rasteriser;
   rasteriser.Paint(picture);
-  const std::vector<uint32_t>* pixels = &rasteriser.Pixels();
+  std::span<const uint32_t> pixels = rasteriser.Pixels();
   zz::SharpScaler scaler;
   if (argc == 3) {
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
     scaler.Resize(width, height, {0, 0, width, height});
     scaler.Draw(rasteriser.Pixels(), 0, zz::PictureHeight - 1);
-    pixels = &scaler.Pixels();
+    pixels = scaler.Pixels();
   }
   std::vector<uint8_t> out;
-  out.reserve(pixels->size() * 4);
-  for (uint32_t argb : *pixels) {
+  out.reserve(pixels.size() * 4);
+  for (uint32_t argb : pixels) {
     out.push_back(static_cast<uint8_t>(argb >> 16));
     out.push_back(static_cast<uint8_t>(argb >> 8));
     out.push_back(static_cast<uint8_t>(argb));

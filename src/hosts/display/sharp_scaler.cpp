@@ -67,13 +67,21 @@ std::vector<SourceShare> SharpShares(int source, int shown) {
   return shares;
 }
 
-void SharpScaler::Resize(int width, int height, const PictureRect& picture) {
+void SharpScaler::Resize(int width, int height, const PictureRect& picture, std::span<uint32_t> target) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   picture_ = picture;
   lines_ = SharpShares(PictureHeight, picture.Height);
   columns_ = SharpShares(PictureWidth, picture.Width);
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0xFF000000);
+  const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (target.size() == size) {
+    own_ = {};
+    pixels_ = target;
+  } else {
+    own_.resize(size);
+    pixels_ = own_;
+  }
+  std::fill(pixels_.begin(), pixels_.end(), 0xFF000000);
 }
 
 const uint32_t* SharpScaler::SourceLine(const std::vector<uint32_t>& picture, const SourceShare& source,
@@ -123,18 +131,18 @@ SharpScaler::Lines SharpScaler::Draw(const std::vector<uint32_t>& picture, int f
   return drawn;
 }
 
-std::vector<SharpScaler::Lines> SharpScaler::DrawChanged(const std::vector<uint32_t>& picture,
-                                                         const std::bitset<PictureHeight>& changed) {
-  std::vector<Lines> bands;
+const std::vector<SharpScaler::Lines>& SharpScaler::DrawChanged(const std::vector<uint32_t>& picture,
+                                                                const std::bitset<PictureHeight>& changed) {
+  bands_.clear();
   for (int line = 0; line < PictureHeight; ++line) {
     if (!changed[static_cast<size_t>(line)]) continue;
     int last = line;
     while (last + 1 < PictureHeight && changed[static_cast<size_t>(last + 1)]) ++last;
     Lines shown = Draw(picture, line, last);
-    if (shown.Last >= shown.First) bands.push_back(shown);
+    if (shown.Last >= shown.First) bands_.push_back(shown);
     line = last;
   }
-  return bands;
+  return bands_;
 }
 
 }  // namespace zz

@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "hosts/display/rasteriser.h"
@@ -45,7 +46,9 @@ std::vector<SourceShare> SharpShares(int source, int shown);
 class SharpScaler {
  public:
   // The size of the shown pixels and where the picture stands in them; everything beside it is black.
-  void Resize(int width, int height, const PictureRect& picture);
+  // The pixels are kept in `target` (width x height of them, as a window's memory that its display
+  // reads), or in the scaler's own memory where none is given.
+  void Resize(int width, int height, const PictureRect& picture, std::span<uint32_t> target = {});
 
   // Redraws the shown lines that come from picture lines `first` to `last` (counted from 0); returns
   // the first and last shown line redrawn.
@@ -55,10 +58,11 @@ class SharpScaler {
   };
   Lines Draw(const std::vector<uint32_t>& picture, int first, int last);
   // Redraws the shown lines that the picture lines with a bit in `changed` reach, each run of them at
-  // once; returns the shown lines redrawn as bands, top to bottom.
-  std::vector<Lines> DrawChanged(const std::vector<uint32_t>& picture, const std::bitset<PictureHeight>& changed);
+  // once; returns the shown lines redrawn as bands, top to bottom, kept until the next call.
+  const std::vector<Lines>& DrawChanged(const std::vector<uint32_t>& picture,
+                                        const std::bitset<PictureHeight>& changed);
 
-  const std::vector<uint32_t>& Pixels() const { return pixels_; }
+  std::span<const uint32_t> Pixels() const { return pixels_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -72,8 +76,10 @@ class SharpScaler {
   PictureRect picture_;
   std::vector<SourceShare> lines_;
   std::vector<SourceShare> columns_;
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t> own_;     // the pixels where no target holds them
+  std::span<uint32_t> pixels_;
   std::array<uint32_t, PictureWidth> mixed_{};
+  std::vector<Lines> bands_;  // what DrawChanged drew, in memory kept from picture to picture
 };
 
 }  // namespace zz

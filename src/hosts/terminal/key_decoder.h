@@ -37,9 +37,8 @@ using TerminalInput = std::variant<Keystroke, TerminalMouse, CtrlC, CtrlZ, Curso
 
 // Decodes xterm-style input: UTF-8 text, control bytes, CSI and SS3 key sequences with their
 // modifier parameters, the Linux console's function keys, SGR and X10 mouse reports, and cursor
-// position reports. Bytes of a
-// sequence may arrive in several reads; a lone Esc is only known to be the Esc key once no further
-// byte has followed within the escape delay.
+// position reports. Bytes of a sequence may arrive in several reads; a lone Esc is only known to be
+// the Esc key once no further byte has followed within the escape delay.
 class KeyDecoder {
  public:
   // Long enough for a sequence whose bytes a remote link or a loaded machine brought apart.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,15 +108,16 @@ void SdlWindow::Resized() {
       height = attributes.height;
     }
   }
-  picture_ = PictureIn(width, height);
-  scaler_.Resize(width, height, picture_);
-  whole_ = true;
   if (gc_ && shareable_ && (!shared_ || shared_->Width() != width || shared_->Height() != height)) {
     shared_.reset();
     shared_ = SharedImage::Create(display_, depth_, width, height);
     shareable_ = shared_ != nullptr;
     unsent_ = true;
   }
+  picture_ = PictureIn(width, height);
+  // Drawn where the server reads the pixels itself, they need no copy.
+  scaler_.Resize(width, height, picture_, shared_ ? shared_->Pixels() : std::span<uint32_t>());
+  whole_ = true;
 }
 
 void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<PictureHeight>& lines) {
@@ -124,17 +126,19 @@ void SdlWindow::Show(const std::vector<uint32_t>& picture, const std::bitset<Pic
   SDL_GetWindowSize(window_, &width, &height);
   if (width != reportedWidth_ || height != reportedHeight_) Resized();
   // Each run of changed picture lines is one band of the window.
-  std::vector<SharpScaler::Lines> bands = scaler_.DrawChanged(picture, whole_ ? std::bitset<PictureHeight>().set() : lines);
-  if (whole_) bands = {{0, scaler_.Height() - 1}};
+  std::span<const SharpScaler::Lines> bands =
+      scaler_.DrawChanged(picture, whole_ ? std::bitset<PictureHeight>().set() : lines);
+  const SharpScaler::Lines everything{0, scaler_.Height() - 1};
+  if (whole_) bands = {&everything, 1};
   whole_ = false;
   if (bands.empty()) return;
   if (gc_) PutOnWindow(bands);
   else PutOnSurface(bands);
 }
 
-void SdlWindow::PutOnWindow(const std::vector<SharpScaler::Lines>& bands) {
-  if (shared_ && shared_->Width() == scaler_.Width() && shared_->Height() == scaler_.Height()) {
-    for (const SharpScaler::Lines& band : bands) shared_->Put(scaler_.Pixels().data(), xWindow_, gc_, band.First, band.Last);
+void SdlWindow::PutOnWindow(std::span<const SharpScaler::Lines> bands) {
+  if (shared_ && shared_->Pixels().data() == scaler_.Pixels().data()) {
+    for (const SharpScaler::Lines& band : bands) shared_->Put(xWindow_, gc_, band.First, band.Last);
     Flush();
     return;
   }
@@ -160,7 +164,7 @@ void SdlWindow::PutOnWindow(const std::vector<SharpScaler::Lines>& bands) {
   Flush();
 }
 
-void SdlWindow::PutOnSurface(const std::vector<SharpScaler::Lines>& bands) {
+void SdlWindow::PutOnSurface(std::span<const SharpScaler::Lines> bands) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) Fail("window surface");
   if (surface->w != scaler_.Width() || surface->h != scaler_.Height()) return;  // a resize is on its way

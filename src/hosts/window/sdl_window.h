@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -54,8 +55,8 @@ class SdlWindow {
 
  private:
   // `bands`: window lines
-  void PutOnSurface(const std::vector<SharpScaler::Lines>& bands);
-  void PutOnWindow(const std::vector<SharpScaler::Lines>& bands);
+  void PutOnSurface(std::span<const SharpScaler::Lines> bands);
+  void PutOnWindow(std::span<const SharpScaler::Lines> bands);
   // Hands the X server what Xlib holds. Xlib reads the connection at every flush, two system calls
   // even when nothing came: so only after something was asked of the server, not at every wait.
   void Flush();

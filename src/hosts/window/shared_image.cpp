@@ -5,7 +5,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <cstring>
 #include <utility>
 
 namespace zz {
@@ -74,7 +73,11 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, int depth, in
 }
 
 SharedImage::SharedImage(Display* display, std::unique_ptr<Segment> segment, int width, int height)
-    : display_(display), segment_(std::move(segment)), width_(width), height_(height) {}
+    : display_(display),
+      segment_(std::move(segment)),
+      pixels_(reinterpret_cast<uint32_t*>(segment_->Info.shmaddr), static_cast<size_t>(width) * static_cast<size_t>(height)),
+      width_(width),
+      height_(height) {}
 
 SharedImage::~SharedImage() {
   // The server lets go once it has shown what was asked before.
@@ -82,10 +85,7 @@ SharedImage::~SharedImage() {
   shmdt(segment_->Info.shmaddr);
 }
 
-void SharedImage::Put(const uint32_t* pixels, unsigned long window, GC gc, int first, int last) {
-  const size_t from = static_cast<size_t>(first) * static_cast<size_t>(width_);
-  const size_t count = static_cast<size_t>(last - first + 1) * static_cast<size_t>(width_);
-  std::memcpy(segment_->Info.shmaddr + from * 4, pixels + from, count * 4);
+void SharedImage::Put(unsigned long window, GC gc, int first, int last) {
   XShmPutImage(display_, window, gc, &segment_->Image, 0, first, 0, first, static_cast<unsigned>(width_),
                static_cast<unsigned>(last - first + 1), False);
 }

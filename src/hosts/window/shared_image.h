@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 struct _XDisplay;
 struct _XGC;
@@ -23,10 +24,12 @@ class SharedImage {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Copies lines `first` to `last` of `pixels` (as wide as this) and asks the server to show them in
-  // `window`. The server reads them when it comes to the request: should it come later than the
-  // next Put, it shows that one's lines a picture early, and that Put shows them again.
-  void Put(const uint32_t* pixels, unsigned long window, _XGC* gc, int first, int last);
+  // The pixels, row after row.
+  std::span<uint32_t> Pixels() const { return pixels_; }
+  // Asks the server to show lines `first` to `last` in `window`. The server reads them when it comes
+  // to the request: should they change before, it shows them as they are then, and the request that
+  // follows the change shows them again.
+  void Put(unsigned long window, _XGC* gc, int first, int last);
 
  private:
   struct Segment;
@@ -34,6 +37,7 @@ class SharedImage {
 
   _XDisplay* display_;
   std::unique_ptr<Segment> segment_;
+  std::span<uint32_t> pixels_;
   int width_;
   int height_;
 };
