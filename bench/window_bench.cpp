@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hosts/display/rasteriser.h"
 #include "hosts/display/sharp_scaler.h"
@@ -48,14 +49,24 @@ struct Usage {
   double WakeupsPerSecond = 0;
 };
 
-// CPU and voluntary context switches of `pid` while `pass` lets `duration` go by.
-Usage Measure(pid_t pid, std::chrono::milliseconds duration, const std::function<void(std::chrono::milliseconds)>& pass) {
-  double cpu = ProcessCpuSeconds(pid);
-  long wakeups = ProcessWakeups(pid);
+// CPU and voluntary context switches of each of `pids` over the same `duration`, while `pass` lets
+// it go by: the load of the machine weighs on all of them alike.
+std::vector<Usage> Measure(const std::vector<pid_t>& pids, std::chrono::milliseconds duration,
+                           const std::function<void(std::chrono::milliseconds)>& pass) {
+  std::vector<double> cpu;
+  std::vector<long> wakeups;
+  for (pid_t pid : pids) {
+    cpu.push_back(ProcessCpuSeconds(pid));
+    wakeups.push_back(ProcessWakeups(pid));
+  }
   double from = SteadySeconds();
   pass(duration);
   double seconds = SteadySeconds() - from;
-  return {(ProcessCpuSeconds(pid) - cpu) / seconds * 100, static_cast<double>(ProcessWakeups(pid) - wakeups) / seconds};
+  std::vector<Usage> usage;
+  for (size_t i = 0; i < pids.size(); ++i)
+    usage.push_back({(ProcessCpuSeconds(pids[i]) - cpu[i]) / seconds * 100,
+                     static_cast<double>(ProcessWakeups(pids[i]) - wakeups[i]) / seconds});
+  return usage;
 }
 
 void Print(benchmark::State& state, const std::string& name, const Usage& usage) {
@@ -65,9 +76,6 @@ void Print(benchmark::State& state, const std::string& name, const Usage& usage)
               usage.WakeupsPerSecond);
 }
 
-// The terminal host's CPU in the menu, measured first, for the window host's to be set against.
-double terminalMenuCpuPercent = 0;
-
 void TerminalHostAtWork(benchmark::State& state) {
   for (auto _ : state) {
     PlayDirectory play;
@@ -75,18 +83,18 @@ void TerminalHostAtWork(benchmark::State& state) {
     if (!terminal.WaitForText(16, 3, Welcome, 10s)) return state.SkipWithError("no main menu");
     terminal.Pump(1s);
     auto pump = [&terminal](std::chrono::milliseconds d) { terminal.Pump(d); };
-    Usage menu = Measure(terminal.Pid(), MenuSeconds, pump);
-    Print(state, "terminal_menu", menu);
-    terminalMenuCpuPercent = menu.CpuPercent;
+    Print(state, "terminal_menu", Measure({terminal.Pid()}, MenuSeconds, pump)[0]);
     std::string error = StartGame(terminal, {{"Messung"}, 50});
     if (!error.empty()) return state.SkipWithError(error.c_str());
     terminal.Send(" ");
     terminal.Pump(200ms);
-    Print(state, "terminal_game", Measure(terminal.Pid(), GameSeconds, pump));
+    Print(state, "terminal_game", Measure({terminal.Pid()}, GameSeconds, pump)[0]);
   }
 }
 BENCHMARK(TerminalHostAtWork)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The window host in the menu beside the terminal host in its menu, both measured over the same
+// seconds, then the window in a game.
 void WindowHostAtWork(benchmark::State& state) {
   for (auto _ : state) {
     XDisplay display;
@@ -94,17 +102,23 @@ void WindowHostAtWork(benchmark::State& state) {
     PlayDirectory play;
     WindowedGame game(display, play.Path());
     if (!game.WaitForWindow(10s) || !game.WaitForText(16, 3, Welcome, 10s)) return state.SkipWithError("no main menu");
-    std::this_thread::sleep_for(1s);
-    auto sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
-    Usage menu = Measure(game.Pid(), MenuSeconds, sleep);
-    Print(state, "window_menu", menu);
-    if (terminalMenuCpuPercent > 0)
-      std::printf("window / terminal CPU in the menu: %.2f (goal <= 1.0)\n", menu.CpuPercent / terminalMenuCpuPercent);
+    PlayDirectory besidePlay;
+    PtyTerminal beside(ZZ_BINARY, besidePlay.Path(), Launch{{"--quick"}, {}});
+    if (!beside.WaitForText(16, 3, Welcome, 10s)) return state.SkipWithError("no main menu in the terminal");
+    beside.Pump(1s);
+    auto pump = [&beside](std::chrono::milliseconds d) { beside.Pump(d); };
+    std::vector<Usage> menus = Measure({game.Pid(), beside.Pid()}, MenuSeconds, pump);
+    Print(state, "window_menu", menus[0]);
+    Print(state, "terminal_menu_beside", menus[1]);
+    if (menus[1].CpuPercent > 0)
+      std::printf("window / terminal CPU in the menu, over the same seconds: %.2f (goal <= 1.0)\n",
+                  menus[0].CpuPercent / menus[1].CpuPercent);
     std::string error = StartGameInWindow(game, "Messung", 50);
     if (!error.empty()) return state.SkipWithError(error.c_str());
     game.Key("space");
     std::this_thread::sleep_for(200ms);
-    Print(state, "window_game", Measure(game.Pid(), GameSeconds, sleep));
+    auto sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
+    Print(state, "window_game", Measure({game.Pid()}, GameSeconds, sleep)[0]);
   }
 }
 BENCHMARK(WindowHostAtWork)->Iterations(1)->Unit(benchmark::kSecond);

@@ -62,25 +62,31 @@ LOADED_MACHINE = 4
 class DriverOnItsOwnPort(Service):
     """chromedriver on a port it takes itself (--port=0) and names on its standard output. Selenium
     would pick a free port and hand it over; with many browsers starting at once another process may
-    take that port first, and chromedriver then exits at once ("IPv4 port not available")."""
+    take that port first, and chromedriver then exits at once ("IPv4 port not available"). Taking its
+    own, chromedriver binds IPv6 first and then the same port on IPv4, which another process may hold
+    as well: it is started again then, on another port."""
+    ATTEMPTS = 5
 
     def __init__(self, output):
         super().__init__(shutil.which('chromedriver'))
         self.output = output
 
     def start(self):
-        with open(self.output, 'wb') as out:
-            self.process = subprocess.Popen([self.path, '--port=0'], stdin=subprocess.DEVNULL, stdout=out,
-                                            stderr=subprocess.STDOUT, close_fds=True)
-        deadline = time.monotonic() + 30 * LOADED_MACHINE
-        while time.monotonic() < deadline and self.process.poll() is None:
-            with open(self.output, 'rb') as out:
-                found = re.search(rb'started successfully on port (\d+)', out.read())
-            if found:
-                self.port = int(found.group(1))
-                return
-            time.sleep(0.02)
-        self.process.kill()
+        for _ in range(self.ATTEMPTS):
+            with open(self.output, 'wb') as out:
+                self.process = subprocess.Popen([self.path, '--port=0'], stdin=subprocess.DEVNULL, stdout=out,
+                                                stderr=subprocess.STDOUT, close_fds=True)
+            deadline = time.monotonic() + 30 * LOADED_MACHINE
+            while time.monotonic() < deadline and self.process.poll() is None:
+                with open(self.output, 'rb') as out:
+                    found = re.search(rb'started successfully on port (\d+)', out.read())
+                if found:
+                    self.port = int(found.group(1))
+                    return
+                time.sleep(0.02)
+            if self.process.poll() is None:
+                self.process.kill()
+                break
         with open(self.output, 'rb') as out:
             raise RuntimeError('chromedriver did not start:\n' + out.read().decode(errors='replace'))
 
@@ -777,65 +783,75 @@ class WebPage(PageTest):
         self.assertIn('Otto', self.screen())
 
 
-OPPOSITE = {Keys.ARROW_LEFT: Keys.ARROW_RIGHT, Keys.ARROW_RIGHT: Keys.ARROW_LEFT,
-            Keys.ARROW_UP: Keys.ARROW_DOWN, Keys.ARROW_DOWN: Keys.ARROW_UP}
-
-
-def toward(head, digit, moving):
-    """The arrow that takes the head nearer the digit without turning the worm back on itself: to the
-    digit's row first, then along it; where the digit lies straight behind, a step aside first."""
-    vertical = Keys.ARROW_UP if head[1] > digit[1] else Keys.ARROW_DOWN if head[1] < digit[1] else None
-    horizontal = Keys.ARROW_LEFT if head[0] > digit[0] else Keys.ARROW_RIGHT if head[0] < digit[0] else None
-    for want in (vertical, horizontal):
-        if want and want != OPPOSITE.get(moving):
-            return want
-    if moving in (Keys.ARROW_LEFT, Keys.ARROW_RIGHT):
-        return Keys.ARROW_DOWN if head[1] < 13 else Keys.ARROW_UP
-    return Keys.ARROW_RIGHT if head[0] < 40 else Keys.ARROW_LEFT
+# Steers worm 1 over digit 1 from inside the page: it looks between the program's own steps (the
+# program hands the tab back every few milliseconds), so the key for a step seen comes before the next
+# one. Steered through the driver instead, each look and each key is a round trip that a loaded
+# machine makes longer than a step, and the worm overshoots every turn. The worm never turns back on
+# itself: to the digit's row first, then along it; where the digit lies straight behind, a step aside
+# first. zzSteering.outcome says how it ended: 'eaten', or the text of the box that stopped it.
+STEER_TO_DIGIT = """
+    const opposite = {ArrowLeft: 'ArrowRight', ArrowRight: 'ArrowLeft', ArrowUp: 'ArrowDown', ArrowDown: 'ArrowUp'};
+    const toward = (head, digit, moving) => {
+      const vertical = head[1] > digit[1] ? 'ArrowUp' : head[1] < digit[1] ? 'ArrowDown' : null;
+      const horizontal = head[0] > digit[0] ? 'ArrowLeft' : head[0] < digit[0] ? 'ArrowRight' : null;
+      for (const want of [vertical, horizontal])
+        if (want && want !== opposite[moving]) return want;
+      if (moving === 'ArrowLeft' || moving === 'ArrowRight') return head[1] < 13 ? 'ArrowDown' : 'ArrowUp';
+      return head[0] < 40 ? 'ArrowRight' : 'ArrowLeft';
+    };
+    const look = () => {
+      const cells = Module.zzShownScreen().cells;
+      const worm = new Map();
+      let digit = null, text = '';
+      for (let row = 1; row <= 25; ++row)
+        for (let column = 1; column <= 80; ++column) {
+          const i = ((row - 1) * 80 + column - 1) * 2;
+          text += String.fromCharCode(cells[i]);
+          if (row < 3 || row > 24 || column < 2 || column > 79) continue;
+          if (cells[i] === 49 && digit === null) digit = [column, row];
+          if ([220, 223, 219].includes(cells[i]) && (cells[i + 1] & 0x0F) === 14) worm.set(column + ',' + row, [column, row]);
+        }
+      return {worm, digit, text};
+    };
+    const press = code => {
+      for (const type of ['keydown', 'keyup']) dispatchEvent(new KeyboardEvent(type, {code, key: code}));
+    };
+    const first = look();
+    const digit = first.digit;
+    let worm = first.worm, head = null, moving = null, heading = null;
+    const steering = window.zzSteering = {outcome: digit ? null : 'no digit'};
+    const step = () => {
+      const now = look();
+      if (String(now.digit) !== String(digit)) steering.outcome = 'eaten';
+      else if (now.text.includes('Leben verloren')) steering.outcome = 'Leben verloren';
+      if (steering.outcome) return clearInterval(steering.timer);
+      const grown = [...now.worm.keys()].filter(key => !worm.has(key)).map(key => now.worm.get(key));
+      if (grown.length) {
+        const distance = cell => Math.abs(cell[0] - digit[0]) + Math.abs(cell[1] - digit[1]);
+        const newHead = grown.reduce((best, cell) => distance(cell) < distance(best) ? cell : best);
+        if (head && String(newHead) !== String(head)) {
+          const dx = newHead[0] - head[0], dy = newHead[1] - head[1];
+          if (Math.abs(dx) > Math.abs(dy)) moving = dx > 0 ? 'ArrowRight' : 'ArrowLeft';
+          else if (dy) moving = dy > 0 ? 'ArrowDown' : 'ArrowUp';
+        }
+        head = newHead;
+      }
+      worm = now.worm;
+      if (head && moving) {  // where it heads is seen after its first step
+        const want = toward(head, digit, moving);
+        if (want !== heading) press(heading = want);
+      }
+    };
+    if (digit) steering.timer = setInterval(step, 0);
+"""
 
 
 def eat_a_digit(test):
-    """Steers worm 1 over digit 1; the worm never turns back on itself."""
-    def worm_and_digit():
-        shown = test.shown()
-        cells = shown['cells']
-        worm, digit = set(), None
-        for row in range(3, 25):
-            for column in range(2, 80):
-                i = ((row - 1) * 80 + column - 1) * 2
-                if cells[i] == ord('1') and digit is None:
-                    digit = (column, row)
-                if cells[i] in (220, 223, 219) and cells[i + 1] & 0x0F == 14:
-                    worm.add((column, row))
-        return worm, digit
-    worm, digit = worm_and_digit()
-    test.assertIsNotNone(digit, test.screen())
-    head = None
-    moving = None
-    heading = None
-    deadline = time.monotonic() + 40
-    while time.monotonic() < deadline:
-        now, digit_now = worm_and_digit()
-        if digit_now != digit:
-            return
-        grown = now - worm
-        if grown:
-            new_head = min(grown, key=lambda c: abs(c[0] - digit[0]) + abs(c[1] - digit[1]))
-            if head and new_head != head:
-                dx, dy = new_head[0] - head[0], new_head[1] - head[1]
-                if abs(dx) > abs(dy):
-                    moving = Keys.ARROW_RIGHT if dx > 0 else Keys.ARROW_LEFT
-                elif dy:
-                    moving = Keys.ARROW_DOWN if dy > 0 else Keys.ARROW_UP
-            head = new_head
-        worm = now
-        if head and moving:  # where it heads is seen after its first step
-            want = toward(head, digit, moving)
-            if want != heading:
-                test.keys(want)
-                heading = want
-        time.sleep(0.02)
-    test.fail('the worm did not reach the digit:\n' + test.screen())
+    """Steers worm 1 over digit 1 (STEER_TO_DIGIT)."""
+    test.browser.execute_script(STEER_TO_DIGIT)
+    outcome = lambda: test.browser.execute_script('return zzSteering.outcome')
+    test.wait_for(outcome, 10, 'the worm to reach the digit')
+    test.assertEqual(outcome(), 'eaten', 'the worm did not reach the digit:\n' + test.screen())
 
 
 def replay_in_terminal(recording):

@@ -1,6 +1,6 @@
 #include "hosts/terminal/terminal_front_end.h"
 
-#include <sys/epoll.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,23 +16,10 @@ namespace zz {
 
 namespace {
 constexpr uint8_t CtrlL = 12;
-
-// The kernel's set of descriptors a wait wakes for.
-int NewWaitSet() {
-  int set = epoll_create1(EPOLL_CLOEXEC);
-  if (set < 0) throw NoTerminal("Kein Dateideskriptor frei, um auf das Terminal zu warten.");
-  return set;
-}
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd()
-    : waitSet_(NewWaitSet()),
-      renderer_(session_.Capabilities(), session_.Depth()),
-      decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
-  if (!Watch(session_.InputFd())) {
-    close(waitSet_);
-    throw NoTerminal("Auf die Eingabe des Terminals kann nicht gewartet werden.");
-  }
+    : renderer_(session_.Capabilities(), session_.Depth()), decoder_(KeyDecoder::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
   TerminalSize size = session_.Size();
   renderer_.Resize(size.Columns, size.Rows);
   // Started in a terminal too small (the 80 x 24 a menu's terminal opens with), the game asks it for
@@ -41,24 +28,9 @@ TerminalFrontEnd::TerminalFrontEnd()
   ShowNotice();
 }
 
-TerminalFrontEnd::~TerminalFrontEnd() { close(waitSet_); }
-
-// Each descriptor with its own number as its events' data; none for a descriptor not open (-1).
-bool TerminalFrontEnd::Watch(int fd) {
-  if (fd < 0) return true;
-  epoll_event watched{};
-  watched.events = EPOLLIN;
-  watched.data.fd = fd;
-  return epoll_ctl(waitSet_, EPOLL_CTL_ADD, fd, &watched) == 0;
-}
-
 Inputs TerminalFrontEnd::Wait(int64_t untilNs, const LiveClock& clock) {
   Inputs inputs;
-  // Hung up, the input is gone for good (what stands there now is /dev/null, which is never waited on).
-  if (session_.HungUp()) {
-    LoseTerminal(inputs);
-    return inputs;
-  }
+  pollfd fds[2] = {{session_.InputFd(), POLLIN, 0}, {session_.WakeFd(), POLLIN, 0}};
   timespec timeout{};
   timespec* limit = nullptr;
   if (untilNs >= 0) {
@@ -66,24 +38,14 @@ Inputs TerminalFrontEnd::Wait(int64_t untilNs, const LiveClock& clock) {
     timeout = {static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
     limit = &timeout;
   }
-  // The descriptors stay in the kernel's wait set from one wait to the next: a wait costs no look at
-  // each of them, as a poll would. The signals' wake-up is watched from whenever it is there.
-  if (session_.WakeFd() != watchedWake_ && Watch(session_.WakeFd())) watchedWake_ = session_.WakeFd();
-  epoll_event events[2];
-  int ready = epoll_pwait2(waitSet_, events, 2, limit, nullptr);
+  int ready = ppoll(fds, 2, limit, nullptr);
   int64_t now = clock.NowNs();
   if (ready < 0 && errno != EINTR) {
     LoseTerminal(inputs);
     return inputs;
   }
-  bool input = false;
-  bool woken = false;
-  for (int i = 0; i < ready; ++i) {
-    if (events[i].data.fd == session_.InputFd()) input = true;
-    else woken = woken || (events[i].events & EPOLLIN);
-  }
-  if (session_.SignalsPending() || woken) TakeSignals(inputs);
-  if (input) ReadInput(now, inputs);
+  if (session_.SignalsPending() || (ready > 0 && (fds[1].revents & POLLIN))) TakeSignals(inputs);
+  if (ready > 0 && fds[0].revents) ReadInput(now, inputs);
   decoder_.Expire(now, decoded_);
   Take(decoded_, inputs);
   // Whatever came, a terminal still too small shows why nothing else does (also over what another

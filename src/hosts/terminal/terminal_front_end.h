@@ -25,9 +25,6 @@ class TerminalFrontEnd : public FrontEnd {
  public:
   // Takes over the terminal; throws NoTerminal.
   TerminalFrontEnd();
-  ~TerminalFrontEnd() override;
-  TerminalFrontEnd(const TerminalFrontEnd&) = delete;
-  TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
   Inputs Wait(int64_t untilNs, const LiveClock& clock) override;
   bool Pending() const override { return session_.SignalsPending(); }
@@ -51,7 +48,6 @@ class TerminalFrontEnd : public FrontEnd {
   ExitMessage ExitMessageShows() const override { return ExitMessage::Printed; }
 
  private:
-  bool Watch(int fd);  // adds `fd` to the wait set
   void ReadInput(int64_t nowNs, Inputs& inputs);
   void TakeSignals(Inputs& inputs);
   void Take(const std::vector<TerminalInput>& decoded, Inputs& inputs);
@@ -61,8 +57,6 @@ class TerminalFrontEnd : public FrontEnd {
   void LoseTerminal(Inputs& inputs);
 
   TerminalSession session_;
-  int waitSet_;  // the kernel's set of the input and the signals' wake-up, waited on together
-  int watchedWake_ = -1;  // the signals' wake-up in it
   ScreenRenderer renderer_;
   KeyDecoder decoder_;
   std::vector<TerminalInput> decoded_;  // decoded in this wait
