@@ -98,29 +98,25 @@ TEST(ScreenRenderer, OnlyABlankBlackLastPictureIsClearedWhereItWouldStay) {
   };
   TerminalCapabilities mainScreenOnly = Xterm();
   mainScreenOnly.EnterScreen = mainScreenOnly.LeaveScreen = "";
-  for (const Case& c : cases) {
-    VideoMemory video;
-    for (const Cell& cell : c.Cells) video.Store(cell.Column, cell.Row, cell.Character, cell.Attribute);
+  // The bytes that leave `video` as the last picture on a terminal of `caps`.
+  const auto left = [](const TerminalCapabilities& caps, const VideoMemory& video) {
     std::string out;
-    ScreenRenderer renderer(mainScreenOnly, ColourDepth::Full);
+    ScreenRenderer renderer(caps, ColourDepth::Full);
     renderer.Resize(80, 25);
     renderer.Draw({.Video = &video}, out);
     out.clear();
     renderer.LeaveBlank(out);
-    EXPECT_EQ(out, c.Left) << c.What;
+    return out;
+  };
+  for (const Case& c : cases) {
+    VideoMemory video;
+    for (const Cell& cell : c.Cells) video.Store(cell.Column, cell.Row, cell.Character, cell.Attribute);
+    EXPECT_EQ(left(mainScreenOnly, video), c.Left) << c.What;
   }
   TerminalCapabilities noClear = mainScreenOnly;
   noClear.Clear = "";
-  for (const TerminalCapabilities& caps : {Xterm(), noClear}) {
-    VideoMemory blank;
-    std::string out;
-    ScreenRenderer renderer(caps, ColourDepth::Full);
-    renderer.Resize(80, 25);
-    renderer.Draw({.Video = &blank}, out);
-    out.clear();
-    renderer.LeaveBlank(out);
-    EXPECT_EQ(out, "") << (caps.Clear.empty() ? "no clear" : "an alternate screen");
-  }
+  EXPECT_EQ(left(Xterm(), VideoMemory()), "") << "an alternate screen";
+  EXPECT_EQ(left(noClear, VideoMemory()), "") << "no clear";
 }
 
 // A picture drawn from the rows that may have changed is byte for byte the picture drawn after
