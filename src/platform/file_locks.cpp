@@ -31,7 +31,7 @@ enum class Polled { Locked, Failed, GivenUp };
 
 // Polled rather than waited for in flock itself, so that the waiter is asked between polls.
 Polled WaitForLock(int fd, int operation, LockWait& wait, LockClock::time_point since) {
-  while (::flock(fd, operation | LOCK_NB) != 0) {
+  while (LockCalls.Lock(fd, operation | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) return Polled::Failed;
     if (!wait.KeepWaiting(LockCalls.Now() - since)) return Polled::GivenUp;
     LockCalls.Pause();
@@ -82,7 +82,7 @@ int OpenSessionFile(const std::string& name) {
 
 }  // namespace
 
-LockWaitCalls LockCalls = {SteadyNow, PauseBetweenPolls};
+LockWaitCalls LockCalls = {SteadyNow, PauseBetweenPolls, ::flock};
 
 const std::vector<std::string>& UnusableLockFiles() { return UnusableLocks(); }
 

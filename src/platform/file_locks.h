@@ -27,11 +27,13 @@ class BoundedWait : public LockWait {
   bool KeepWaiting(LockClock::duration waited) override { return waited < LongestReadWait; }
 };
 
-// The clock of the waits, and the pause between two polls. Only tests replace them, to let a wait
-// run as long as they say without waiting that long.
+// The clock of the waits, the pause between two polls and the poll itself (flock). Only tests replace
+// them: to let a wait run as long as they say without waiting that long, and to make the lock call
+// fail as it does on a file system without locks.
 struct LockWaitCalls {
   LockClock::time_point (*Now)();
   void (*Pause)();
+  int (*Lock)(int fd, int operation);
 };
 extern LockWaitCalls LockCalls;
 

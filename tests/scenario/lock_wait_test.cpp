@@ -67,7 +67,7 @@ std::vector<std::string> NamesOnDisk(int places) {
 class LockWaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LockCalls = {PollCountingNow, NextPoll};
+    LockCalls = {PollCountingNow, NextPoll, ::flock};
     polls = 0;
     CreateHighScores(scores);
     PutEntry(scores, 1, "Alt", 900);

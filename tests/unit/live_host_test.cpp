@@ -11,7 +11,9 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "programs/live_session.h"
 #include "programs/recorded_play.h"
 #include "support/temp_dir.h"
 
@@ -313,6 +316,67 @@ TEST(ReplayEnd, AReplayStoppedEarlyShowsItsLastPictureBeforeTheDisplayIsGivenBac
                                });
   EXPECT_EQ(end.Text, "Wiedergabe abgebrochen.");
   EXPECT_EQ(closedShowing, std::optional<bool>(true)) << "the display was given back before the last picture";
+}
+
+// A session that cannot be opened, or that breaks off (the memory running out in the middle, the
+// display lost), ends with status 1 and what went wrong in the player's words, the display given back
+// first: the live game and the replay alike.
+TEST(SessionFailure, IsSaidInGermanWithStatusOneAndTheDisplayGivenBack) {
+  struct Case {
+    const char* What;
+    bool WhileOpening;
+    std::function<void()> Fail;
+    const char* Failure;
+  };
+  const Case cases[] = {
+      {"no memory for the display", true, [] { throw std::bad_alloc(); }, "Nicht genug Arbeitsspeicher."},
+      {"no display", true, [] { throw std::runtime_error("Kein Bildschirm."); }, "Kein Bildschirm."},
+      {"the memory running out", false, [] { throw std::bad_alloc(); }, "Nicht genug Arbeitsspeicher."},
+      {"the display lost", false, [] { throw std::runtime_error("Bildschirm weg."); }, "Bildschirm weg."},
+  };
+  // Fails in its first wait, once the program runs, and notes that it was closed.
+  class FailingFront : public ScriptedFront {
+   public:
+    FailingFront(std::function<void()> fail, bool& closed) : fail_(std::move(fail)), closed_(closed) {}
+    Inputs Wait(int64_t, const LiveClock&) override {
+      fail_();
+      return {};
+    }
+    void Close() override { closed_ = true; }
+
+   private:
+    std::function<void()> fail_;
+    bool& closed_;
+  };
+  test::ScopedTempDir dir;
+  const FileLocations files{ZZ_LEVEL_DIR, dir.Path()};
+  const FileLocations before = CurrentFileLocations();
+  UseFileLocations(files);
+  for (const Case& c : cases) {
+    for (bool replay : {false, true}) {
+      SCOPED_TRACE(std::string(c.What) + (replay ? " in a replay" : " in a game"));
+      bool closed = false;
+      const OpenLiveHost open = [&] {
+        if (c.WhileOpening) c.Fail();
+        return std::make_unique<LiveHost>(std::make_unique<FailingFront>(c.Fail, closed), 10);
+      };
+      if (replay) {
+        const ReplayEnd end = Replay(std::string(ZZ_GOLDEN_DIR) + "/one_player_two_levels.zzrec", files, open);
+        EXPECT_EQ(end.Status, 1);
+        EXPECT_EQ(end.Text, c.Failure);
+      } else {
+        const SessionEnd end = PlayLive(open, nullptr, files, DelaySource::ClockRate);
+        EXPECT_EQ(end.Status, 1);
+        EXPECT_EQ(end.Failure, c.Failure);
+      }
+      EXPECT_EQ(closed, !c.WhileOpening);
+    }
+  }
+  // A recording refused opens no display at all.
+  const ReplayEnd refused = Replay("fehlt.zzrec", files, [] { return std::unique_ptr<LiveHost>(); });
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_EQ(refused.Text, "Die Aufnahme fehlt.zzrec lässt sich nicht lesen.");
+  UseFileLocations(before);
 }
 
 }  // namespace

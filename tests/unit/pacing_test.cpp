@@ -31,6 +31,7 @@ class TestHost : public PacedHost {
   void Wait(int64_t untilNs, bool blocked) override {
     (void)blocked;
     int64_t now = clock_.now - origin;
+    if (pacing) picturesFreeFrom.push_back(pacing->NextFrameNs() - now);
     int64_t end = untilNs < 0 ? keyAtNs : untilNs;
     if (!keyTyped && keyAtNs < end) end = std::max(keyAtNs, now);  // a key ends the wait early
     if (end > now) {
@@ -64,6 +65,9 @@ class TestHost : public PacedHost {
   int64_t keyAtNs = INT64_MAX / 2;
   bool keyTyped = false;
   int64_t stopDuringSleepNs = 0;
+  // Where set, how far past the start of each wait the pacing would let a picture go.
+  const Pacing* pacing = nullptr;
+  std::vector<int64_t> picturesFreeFrom;
 
  private:
   TestClock& clock_;
@@ -212,6 +216,7 @@ TEST_P(PacingStart, TheStartsDrawingGoesOutAsOnePictureAtOnce) {
   clock.now += start.FilesBeforeNs;
   ChangeScreen();  // the screen cleared
   Query();         // the random seed from the clock
+  LookAtInput();   // the keyboard's buffer emptied: a look, no wait
   clock.now += start.FilesAfterNs;
   ChangeScreen();  // the main menu drawn
   while (host.pictures.empty() && EmulatedNs() < 200 * Ms) {
@@ -307,6 +312,18 @@ TEST_F(PacingTest, AMachineTooSlowToKeepUpNeverSleepsYetStillLooksAtInput) {
   // The emulated PC went on at its own rate; the wall time beyond was a pause.
   EXPECT_GT(pacing.PausedNs(), 400 * Ms);
   EXPECT_LE(LagNs(), Pacing::BehindLimitNs + 5 * Ms);
+}
+
+// A program that waits for a key before its first picture has begun all the same: whatever the host
+// comes to show meanwhile (a blink, a window exposed or resized) goes out at once, not a frame
+// interval after each look.
+TEST_F(PacingTest, AKeyWaitBeforeAnyPictureLetsTheHostShowOneAtOnce) {
+  host.pacing = &pacing;
+  host.keyAtNs = 3'000 * Ms;
+  pacing.WaitForKey(EmulatedNs(), [this] { return host.keyTyped; });
+  EXPECT_TRUE(host.pictures.empty()) << "nothing to show";
+  ASSERT_FALSE(host.picturesFreeFrom.empty());
+  EXPECT_LE(host.picturesFreeFrom.front(), 0);
 }
 
 TEST_F(PacingTest, ABlockingKeyWaitIsAPause) {

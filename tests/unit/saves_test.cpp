@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -414,6 +415,51 @@ TEST_F(SaveCallsTest, AStartOrAnExitThatChangesNoByteOfATableWritesNothing) {
   named[48] = 100;  // the score's low byte
   WriteBytes("records.dat", named);
   EXPECT_EQ(StartAndLeave(), "Runtime error 101 at 0200:0005.\n");
+}
+
+// Why no file could be made beside the table, for every save that tried.
+int noNewFileError = 0;
+int NoNewFileFor(const char*) {
+  errno = noNewFileError;
+  return -1;
+}
+
+// Where no file may be made beside a table (no permission, a read-only file system), the table is
+// rewritten in place; where none can be made for another reason (a full disk, too many open files)
+// the save fails with that reason's runtime error and the old table stays as it was. A table that is
+// not there cannot be rewritten in place either.
+TEST_F(SaveCallsTest, OnlyWhereNoNewFileMayBeMadeIsATableRewrittenInPlace) {
+  struct Case {
+    int Error;
+    bool TableThere;
+    const char* Message;  // empty: rewritten in place
+  };
+  const Case cases[] = {
+      {EACCES, true, ""},
+      {EPERM, true, ""},
+      {EROFS, true, ""},
+      {ENOSPC, true, "Runtime error 005 at 0200:0002.\n"},
+      {EIO, true, "Runtime error 005 at 0200:0002.\n"},
+      {EMFILE, true, "Runtime error 004 at 0200:0002.\n"},
+      {ENAMETOOLONG, true, "Runtime error 003 at 0200:0002.\n"},
+      {EACCES, false, "Runtime error 005 at 0200:0002.\n"},
+      {EROFS, false, "Runtime error 150 at 0200:0002.\n"},
+  };
+  SaveSystemCalls.TempSuffix = real_.TempSuffix;
+  SaveSystemCalls.MakeTemp = NoNewFileFor;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::strerror(c.Error) + std::string(c.TableThere ? "" : ", no table"));
+    fs::remove("records.dat");
+    if (c.TableThere) WriteBytes("records.dat", {1, 1, 1});
+    noNewFileError = c.Error;
+    EXPECT_EQ(SaveError("records.dat", {2, 2}), c.Message);
+    if (!c.TableThere) {
+      EXPECT_FALSE(fs::exists("records.dat"));
+    } else {
+      EXPECT_EQ(ReadBytes("records.dat"), (*c.Message ? Bytes{1, 1, 1} : Bytes{2, 2}));
+    }
+    EXPECT_EQ(EntriesIn("."), c.TableThere ? 1u : 0u);
+  }
 }
 
 // In place, the old records are written over and only what is left over of a longer file is cut off,

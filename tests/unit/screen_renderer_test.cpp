@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/terminal/screen_renderer.h"
 #include "hosts/terminal/terminal_capabilities.h"
@@ -68,6 +69,57 @@ TEST(ScreenRenderer, TheScreenFitsFromEightyByTwentyFiveCells) {
       EXPECT_EQ(renderer.FirstColumn(), c.FirstColumn);
       EXPECT_EQ(renderer.FirstRow(), c.FirstRow);
     }
+  }
+}
+
+// The orderly end's black screen, left on a terminal without an alternate screen, is cleared in the
+// terminal's own colours; any picture with something to read on it, or on another background, stays
+// as it is, and so does any picture where the terminal's own screen comes back or cannot be cleared.
+TEST(ScreenRenderer, OnlyABlankBlackLastPictureIsClearedWhereItWouldStay) {
+  struct Cell {
+    int Column, Row;
+    uint8_t Character, Attribute;
+  };
+  struct Case {
+    const char* What;
+    std::vector<Cell> Cells;  // put on a screen of light grey spaces on black
+    const char* Left;         // the bytes that leave it
+  };
+  const char* cleared = "\x1b(B\x1b[m\x1b[H\x1b[2J";
+  const Case cases[] = {
+      {"spaces", {}, cleared},
+      {"empty cells and full blocks of black", {{1, 1, 0, 0x07}, {80, 25, 255, 0x07}, {40, 12, 0, 0x00}}, cleared},
+      {"any foreground, blinking", {{1, 1, ' ', 0x0F}, {80, 25, ' ', 0x8E}}, cleared},
+      {"a letter in the first cell", {{1, 1, 'Z', 0x07}}, ""},
+      {"a letter in the last cell", {{80, 25, 'Z', 0x07}}, ""},
+      {"a space on blue in the first cell", {{1, 1, ' ', 0x17}}, ""},
+      {"a space on grey in the last cell", {{80, 25, ' ', 0x70}}, ""},
+      {"a block in the middle", {{40, 12, 219, 0x07}}, ""},
+  };
+  TerminalCapabilities mainScreenOnly = Xterm();
+  mainScreenOnly.EnterScreen = mainScreenOnly.LeaveScreen = "";
+  for (const Case& c : cases) {
+    VideoMemory video;
+    for (const Cell& cell : c.Cells) video.Store(cell.Column, cell.Row, cell.Character, cell.Attribute);
+    std::string out;
+    ScreenRenderer renderer(mainScreenOnly, ColourDepth::Full);
+    renderer.Resize(80, 25);
+    renderer.Draw({.Video = &video}, out);
+    out.clear();
+    renderer.LeaveBlank(out);
+    EXPECT_EQ(out, c.Left) << c.What;
+  }
+  TerminalCapabilities noClear = mainScreenOnly;
+  noClear.Clear = "";
+  for (const TerminalCapabilities& caps : {Xterm(), noClear}) {
+    VideoMemory blank;
+    std::string out;
+    ScreenRenderer renderer(caps, ColourDepth::Full);
+    renderer.Resize(80, 25);
+    renderer.Draw({.Video = &blank}, out);
+    out.clear();
+    renderer.LeaveBlank(out);
+    EXPECT_EQ(out, "") << (caps.Clear.empty() ? "no clear" : "an alternate screen");
   }
 }
 

@@ -67,7 +67,7 @@ void TerminalFrontEnd::Take(const std::vector<TerminalInput>& decoded, Inputs& i
     if (std::holds_alternative<CtrlC>(input)) inputs.Ending = ExitStatusFor(SIGINT);
     if (std::holds_alternative<CtrlZ>(input)) inputs.Suspend = true;
     if (const auto* report = std::get_if<CursorReport>(&input))
-      if (session_.TakeCursorReport(report->Column)) renderer_.UseRepeat(session_.Capabilities().Repeat);
+      if (session_.TakeCursorReport(*report)) renderer_.UseRepeat(session_.Capabilities().Repeat);
     if (!renderer_.Fits()) continue;  // nobody can see the game: what is typed meanwhile goes nowhere
     if (const auto* key = std::get_if<Keystroke>(&input)) {
       // Ctrl+L, as in other terminal programs, also draws the screen afresh over whatever another

@@ -1,5 +1,6 @@
 #include "hosts/terminal/terminal_session.h"
 
+#include "hosts/terminal/repeat_probe.h"
 #include "hosts/terminal/size_request.h"
 
 #include <fcntl.h>
@@ -131,32 +132,6 @@ void StopWhileInBackground() {
   }
 }
 
-// The column (counted from 1) in the first cursor position report ("\x1b[row;columnR") in `answer`.
-std::optional<int> ReportedColumn(std::string_view answer) {
-  constexpr std::string_view digits = "0123456789";
-  for (size_t at = answer.find("\x1b["); at != std::string_view::npos; at = answer.find("\x1b[", at + 1)) {
-    size_t semicolon = answer.find_first_not_of(digits, at + 2);
-    if (semicolon == std::string_view::npos || semicolon == at + 2 || answer[semicolon] != ';') continue;
-    size_t end = answer.find_first_not_of(digits, semicolon + 1);
-    if (end == std::string_view::npos || end == semicolon + 1 || end - semicolon > 6 || answer[end] != 'R') continue;
-    return std::stoi(std::string(answer.substr(semicolon + 1, end - semicolon - 1)));
-  }
-  return std::nullopt;
-}
-
-// Whether the terminal repeats a character as its entry says (rep): not all that call themselves
-// xterm do (urxvt ignores the sequence), and the screens would pile up there. Asked by writing a
-// character and its repeat on the third row and asking where the cursor stands (u7); a terminal
-// without rep has it one cell after the character. The third row, so that the answer reads as no
-// key (xterm's F3 with modifiers is a report of row 1). Nothing where there is no way to ask (u7
-// and the answer's form, u6): the terminal is then taken to lack rep.
-constexpr int RepeatedCount = 4;
-
-std::string RepeatQuestion(const TerminalCapabilities& caps) {
-  if (caps.Repeat.empty() || caps.CursorReport.empty() || caps.CursorReportFormat.empty()) return {};
-  return Expand(caps.CursorAddress, 2, 0) + Expand(caps.Repeat, 'x', RepeatedCount) + caps.CursorReport;
-}
-
 }  // namespace
 
 bool WriteAllTo(int fd, std::string_view bytes) {
@@ -212,10 +187,12 @@ void TerminalSession::AskWhetherRepeatWorks() {
   caps_.Repeat.clear();
 }
 
-bool TerminalSession::TakeCursorReport(int column) {
+bool TerminalSession::TakeCursorReport(const CursorReport& report) {
   if (!repeatAskedAt_) return false;
+  std::optional<bool> works = RepeatAnswer(report);
+  if (!works) return false;
   repeatAskedAt_.reset();
-  if (column != 1 + RepeatedCount) return false;
+  if (!*works) return false;
   caps_.Repeat = std::move(repeat_);
   return true;
 }
@@ -235,7 +212,7 @@ void TerminalSession::AwaitRepeatAnswer() {
     ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
     if (got <= 0) break;
     answer.append(bytes, static_cast<size_t>(got));
-    if (std::optional<int> column = ReportedColumn(answer)) TakeCursorReport(*column);
+    if (std::optional<CursorReport> report = QuestionRowReport(answer)) TakeCursorReport(*report);
   }
   repeatAskedAt_.reset();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_colours.h"
 
@@ -88,9 +89,9 @@ class TerminalSession {
   const TerminalCapabilities& Capabilities() const { return caps_; }
   // Whether the terminal repeats characters as its entry says (rep) is asked at the start, and not
   // waited for: the answer is a cursor position report, read with the keys whenever it comes.
-  // Takes such a report (its column): true where it is the answer and shows that rep works, which
-  // Capabilities() then has.
-  bool TakeCursorReport(int column);
+  // Takes such a report: true where it is the answer and shows that rep works, which Capabilities()
+  // then has. A report of another row is no answer, and the question stays open.
+  bool TakeCursorReport(const CursorReport& report);
   // Whether the terminal reports the mouse: decided by its terminfo entry naming a mouse key (kmous),
   // as the entries of xterm and its kin, tmux and screen do; on the Linux console only where a
   // mouse daemon runs.
