@@ -40,7 +40,9 @@ if(EMCMAKE_PROGRAM AND CHROMIUM_PROGRAM AND CHROMEDRIVER_PROGRAM AND SELENIUM_FO
     TheCanvasIsThePictureScaledSharpInTheScreensPixels
     OnePlayerGameByKeysStepsAndIsAbandoned TheProgramsPointerShowsOnceAMouseMoved ClickOnAMenuItem TapOnAMenuItem
     AHiddenTabStandsStill AGameWithoutAKeyboard LeavingShowsTheEndAndStartsAgain RuntimeErrorShowsOnTheCanvas
-    ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AStoreRefusedIsToldOnThePage
+    ASecondTabWaitsForTheFirst ASecondTabWaitsForTheFirstOverPlainHttp AFrozenTabKeepsNothingOverASecondTabsSaves
+    ATabBackFromTheCacheKeepsNothingOverASecondTabsSaves ATabBackFromTheCacheHoldsOnWhereNoneTookOver
+    AStoreRefusedIsToldOnThePage
     ALoadingLineWhileTheFilesCome ThePagePlaysOffline TheTabAndTheInstalledAppShowTheGamesIcon
     AFailedLoadIsToldInGerman WithoutJavaScriptThePageSaysSo
     GoldenRecordingReplaysToItsEnd

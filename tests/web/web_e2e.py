@@ -556,15 +556,91 @@ class WebPage(PageTest):
         self.assertFalse(self.browser.execute_script('return window.isSecureContext || !!navigator.locks'))
         self.second_tab_waits_for_the_first(address)
 
-    def save_the_settings(self):
+    def save_the_settings(self, profiles_down=0):
         self.keys('o')
         self.wait_for_text('OPTIONEN - MEN')
-        self.keys('a')
+        self.keys(*[Keys.ARROW_DOWN] * profiles_down, 'a')
         self.wait_for_text('HERZLICH WILLKOMMEN')
 
-    def test_AStoreRefusedIsToldOnThePage(self):
-        failure = lambda: self.browser.execute_script(
+    def store_told(self):
+        return self.browser.execute_script(
             "const p = document.getElementById('store-failed'); return p.hidden ? '' : p.textContent")
+
+    def active_profile(self):
+        return self.browser.execute_script("return Array.from(Module.FS.readFile('/zickzack/daten/data.ini'))")
+
+    def first_tab_put_away_while_a_second_saves(self, put_away, back):
+        """Over plain http: the first tab is put away as put_away does it, a second tab takes the
+        files and saves another profile, the first comes back and saves its settings. The second's
+        save must be what is stored, and the first must say that it keeps nothing more."""
+        address = self.address.replace('127.0.0.1', PLAIN_HOST)
+        self.browser.get(address)
+        self.load_waited_for()
+        self.wait_for(lambda: not self.browser.execute_script('return Module.zzStorePending()'), 10, 'the first store')
+        first = self.browser.current_window_handle
+        put_away()
+        self.browser.switch_to.new_window('tab')
+        self.browser.get(address)
+        self.load_waited_for()  # the files taken from the first tab, which does not answer
+        second = self.browser.current_window_handle
+        self.save_the_settings(profiles_down=1)
+        self.wait_for(lambda: self.browser.execute_script('return Module.zzStores > 0 && !Module.zzStorePending()'),
+                      10, "the second tab's store")
+        saved = self.active_profile()
+        self.browser.switch_to.window(first)
+        back()
+        self.assertNotEqual(self.active_profile(), saved)
+        stores = self.browser.execute_script('return Module.zzStores')
+        self.save_the_settings()
+        self.wait_for(lambda: self.store_told() or self.browser.execute_script(
+            'return Module.zzStores > arguments[0] && !Module.zzStorePending()', stores), 10, "the first tab's store")
+        told = self.store_told()
+        self.browser.close()
+        self.browser.switch_to.window(second)
+        self.browser.refresh()
+        self.load_waited_for()
+        self.assertEqual(self.active_profile(), saved, "the second tab's save was stored over")
+        self.assertIn('in einem anderen Fenster', told)
+        self.assertIn('nicht mehr gespeichert', told)
+
+    def freeze(self):
+        """Freezes the page as the browser freezes a tab in the background. Chromium's freeze stops
+        the page's timers but still hands it the channel's messages, which a frozen page (its tasks
+        stopped) never sees: its scripts are kept from running besides."""
+        self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': 'frozen'})
+        self.browser.execute_cdp_cmd('Emulation.setScriptExecutionDisabled', {'value': True})
+
+    def resume(self):
+        self.browser.execute_cdp_cmd('Emulation.setScriptExecutionDisabled', {'value': False})
+        self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': 'active'})
+
+    def test_AFrozenTabKeepsNothingOverASecondTabsSaves(self):
+        self.first_tab_put_away_while_a_second_saves(self.freeze, self.resume)
+
+    def page_transition(self, kind):
+        """What the browser dispatches when it puts the page into the back/forward cache (pagehide)
+        and shows it from there (pageshow). Headless Chromium keeps the page there while it is alone,
+        but not once another tab took the files: it loads the page afresh on going back."""
+        self.browser.execute_script(
+            "dispatchEvent(new PageTransitionEvent(arguments[0], {persisted: true}))", kind)
+
+    def test_ATabBackFromTheCacheKeepsNothingOverASecondTabsSaves(self):
+        self.first_tab_put_away_while_a_second_saves(lambda: self.page_transition('pagehide'),
+                                                     lambda: self.page_transition('pageshow'))
+
+    def test_ATabBackFromTheCacheHoldsOnWhereNoneTookOver(self):
+        self.browser.get(self.address.replace('127.0.0.1', PLAIN_HOST))
+        self.load_waited_for()
+        self.page_transition('pagehide')
+        self.page_transition('pageshow')
+        stores = self.browser.execute_script('return Module.zzStores')
+        self.save_the_settings(profiles_down=1)
+        self.wait_for(lambda: self.browser.execute_script(
+            'return Module.zzStores > arguments[0] && !Module.zzStorePending()', stores), 10, 'the store')
+        self.assertEqual(self.store_told(), '')
+
+    def test_AStoreRefusedIsToldOnThePage(self):
+        failure = self.store_told
         self.assertEqual(failure(), '')
         # As a full quota or a private window refuses it: the settings' save cannot be stored.
         self.browser.execute_script("""
