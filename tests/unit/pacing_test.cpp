@@ -216,7 +216,6 @@ TEST_P(PacingStart, TheStartsDrawingGoesOutAsOnePictureAtOnce) {
   clock.now += start.FilesBeforeNs;
   ChangeScreen();  // the screen cleared
   Query();         // the random seed from the clock
-  LookAtInput();   // the keyboard's buffer emptied: a look, no wait
   clock.now += start.FilesAfterNs;
   ChangeScreen();  // the main menu drawn
   while (host.pictures.empty() && EmulatedNs() < 200 * Ms) {
