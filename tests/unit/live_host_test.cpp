@@ -101,8 +101,11 @@ TEST(TimelinePhases, BlinkAndCursorPhasesFollowTheVgaFrames) {
   EXPECT_TRUE(timeline.PictureAt(blink - 1, video, overlay).BlinkOn);
   EXPECT_FALSE(timeline.PictureAt(blink, video, overlay).BlinkOn);
   EXPECT_TRUE(timeline.PictureAt(2 * blink, video, overlay).BlinkOn);
+  EXPECT_FALSE(timeline.PictureAt(3 * blink, video, overlay).BlinkOn);
   EXPECT_TRUE(timeline.PictureAt(cursor - 1, video, overlay).CursorOn);
   EXPECT_FALSE(timeline.PictureAt(cursor, video, overlay).CursorOn);
+  EXPECT_TRUE(timeline.PictureAt(2 * cursor, video, overlay).CursorOn);
+  EXPECT_FALSE(timeline.PictureAt(3 * cursor, video, overlay).CursorOn);
   // Shown just before the phase turns, the next picture is wanted exactly when it does.
   timeline.Shown(timeline.PictureAt(blink - 1, video, overlay), blink - 1, {.Blinks = true});
   EXPECT_EQ(timeline.NextChangeNs(), blink);
