@@ -202,10 +202,11 @@ struct StartCase {
   int64_t FilesBeforeNs;  // the start's file work before the screen is cleared
   int64_t FilesAfterNs;   // and between the cleared screen and the main menu
   int64_t ShownByNs;      // the picture is out by then
+  bool LooksAtInput;      // a look at input (no wait) right after the cleared screen, while it lags
 };
 const StartCase StartCases[] = {
-    {"SlowFileWork", 30 * Ms, 10 * Ms, 42 * Ms},
-    {"QuickFileWork", 0, 1 * Ms, 4 * Ms},
+    {"SlowFileWork", 30 * Ms, 10 * Ms, 42 * Ms, true},
+    {"QuickFileWork", 0, 1 * Ms, 4 * Ms, false},
 };
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.Name; }
 
@@ -216,6 +217,7 @@ TEST_P(PacingStart, TheStartsDrawingGoesOutAsOnePictureAtOnce) {
   clock.now += start.FilesBeforeNs;
   ChangeScreen();  // the screen cleared
   Query();         // the random seed from the clock
+  if (start.LooksAtInput) LookAtInput();  // the keyboard's buffer emptied: a look, no wait
   clock.now += start.FilesAfterNs;
   ChangeScreen();  // the main menu drawn
   while (host.pictures.empty() && EmulatedNs() < 200 * Ms) {
