@@ -142,22 +142,9 @@ void SdlWindow::PutOnWindow(std::span<const SharpScaler::Lines> bands) {
     Flush();
     return;
   }
-  XImage image{};
-  image.width = scaler_.Width();
-  image.height = scaler_.Height();
-  image.format = ZPixmap;
-  image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(scaler_.Pixels().data()));
-  image.byte_order = LSBFirst;
-  image.bitmap_unit = 32;
-  image.bitmap_bit_order = LSBFirst;
-  image.bitmap_pad = 32;
-  image.depth = depth_;
-  image.bytes_per_line = scaler_.Width() * 4;
-  image.bits_per_pixel = 32;
-  image.red_mask = 0xFF0000;
-  image.green_mask = 0x00FF00;
-  image.blue_mask = 0x0000FF;
-  if (!XInitImage(&image)) return;
+  XImage image;
+  if (!DescribePixels(image, depth_, scaler_.Width(), scaler_.Height(), const_cast<uint32_t*>(scaler_.Pixels().data())))
+    return;
   for (const SharpScaler::Lines& band : bands)
     XPutImage(display_, xWindow_, gc_, &image, 0, band.First, 0, band.First, static_cast<unsigned>(image.width),
               static_cast<unsigned>(band.Last - band.First + 1));

@@ -21,18 +21,12 @@ int NoteRefusal(Display*, XErrorEvent*) {
 
 }  // namespace
 
-struct SharedImage::Segment {
-  XShmSegmentInfo Info{};
-  XImage Image{};
-};
-
-std::unique_ptr<SharedImage> SharedImage::Create(Display* display, int depth, int width, int height) {
-  if (width <= 0 || height <= 0 || !XShmQueryExtension(display)) return nullptr;
-  auto segment = std::make_unique<Segment>();
-  XImage& image = segment->Image;
+bool DescribePixels(XImage& image, int depth, int width, int height, uint32_t* pixels) {
+  image = XImage{};
   image.width = width;
   image.height = height;
   image.format = ZPixmap;
+  image.data = reinterpret_cast<char*>(pixels);
   image.byte_order = LSBFirst;
   image.bitmap_unit = 32;
   image.bitmap_bit_order = LSBFirst;
@@ -43,7 +37,19 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, int depth, in
   image.red_mask = 0xFF0000;
   image.green_mask = 0x00FF00;
   image.blue_mask = 0x0000FF;
-  if (!XInitImage(&image)) return nullptr;
+  return XInitImage(&image) != 0;
+}
+
+struct SharedImage::Segment {
+  XShmSegmentInfo Info{};
+  XImage Image{};
+};
+
+std::unique_ptr<SharedImage> SharedImage::Create(Display* display, int depth, int width, int height) {
+  if (width <= 0 || height <= 0 || !XShmQueryExtension(display)) return nullptr;
+  auto segment = std::make_unique<Segment>();
+  XImage& image = segment->Image;
+  if (!DescribePixels(image, depth, width, height, nullptr)) return nullptr;
   XShmSegmentInfo& info = segment->Info;
   info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(width) * static_cast<size_t>(height) * 4, IPC_CREAT | 0600);
   if (info.shmid < 0) return nullptr;

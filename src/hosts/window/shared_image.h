@@ -9,8 +9,13 @@
 
 struct _XDisplay;
 struct _XGC;
+struct _XImage;
 
 namespace zz {
+
+// Fills `image` in as `width` x `height` pixels of 8-bit red, green and blue, 32 bits each, at
+// `pixels`, for a window of `depth`; false where Xlib cannot take them so.
+bool DescribePixels(_XImage& image, int depth, int width, int height, uint32_t* pixels);
 
 class SharedImage {
  public:
